@@ -1,0 +1,40 @@
+# Two entry points on a fresh Debian 12 machine: `make run` plays the bundled demo headless,
+# `make test` builds the release and sanitizer builds and runs the whole suite in both.
+JOBS ?= $(shell nproc)
+WAYMARK = build/release/apps/waymark/waymark
+
+.PHONY: deps build build-asan run play test test-release test-asan bench format clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+build-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+run: build
+	$(WAYMARK)
+
+play: build
+	$(WAYMARK) play demo/game.json
+
+test-release: build
+	ctest --preset release -j $(JOBS)
+
+test-asan: build-asan
+	ctest --preset asan -j $(JOBS)
+
+test: test-release test-asan
+
+bench: build
+	build/release/bench/waymark_bench
+
+format:
+	find engine game apps tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

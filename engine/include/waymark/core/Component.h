@@ -1,0 +1,128 @@
+#pragma once
+// Base of every component. The engine calls the lifecycle steps below at fixed moments; a
+// component type registers its designer name, fields and operations once (see
+// reflect/TypeRegistry.h), and only the steps a type overrides cost anything per frame.
+
+#include <string_view>
+
+#include "waymark/core/Object.h"
+#include "waymark/core/Ref.h"
+#include "waymark/core/Routine.h"
+
+namespace waymark {
+
+class SceneObject;
+class Transform;
+class World;
+struct Time;
+struct TypeInfo;
+struct OperationInfo;
+class Collider;
+struct CollisionInfo;
+struct PointerEvent;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    const Time& time() const;
+    const TypeInfo& type() const { return *type_; }
+
+    /// The component's own enabled flag.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object that is active in the hierarchy, and not being destroyed.
+    bool isActiveAndEnabled() const { return live_; }
+    bool destroyPending() const { return destroyPending_; }
+    bool started() const { return started_; }
+
+    // Lifecycle, called by the engine. Override what the component needs.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Notifications from engine systems, delivered to every component of the object concerned.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const CollisionInfo& /*collision*/) {}
+    virtual void OnPointerDown(const PointerEvent& /*event*/) {}
+    virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+    // Scheduling.
+    /// Calls `Method` (a member of this component's class taking no argument) after `delay`
+    /// seconds of game time; a delay of 0 runs on a later frame. Later calls do not cancel it.
+    template <auto Method>
+    void Invoke(float delay);
+    /// Calls a registered operation of this component, by name, after `delay` game seconds.
+    /// Returns false (and logs an error) when the type has no such operation without argument.
+    bool InvokeOperation(std::string_view operation, float delay);
+    /// Starts a routine owned by this component; its first step runs before this returns.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Conveniences on the owning object.
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class World;
+    friend class SceneObject;
+    template <class T>
+    friend struct TypeBuilder;
+
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable has run and OnDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;  // OnDestroy has run
+    bool inBatch_ = false;    // created by a load that has not finished
+    uint32_t updateSlot_ = UINT32_MAX;
+    uint32_t fixedSlot_ = UINT32_MAX;
+    uint32_t lateSlot_ = UINT32_MAX;
+};
+
+/// The registration of T; T must have been registered with WAYMARK_COMPONENT.
+template <class T>
+const TypeInfo& TypeOf();
+
+}  // namespace waymark
+
+#include "waymark/core/SceneObject.h"
+#include "waymark/core/World.h"
+#include "waymark/reflect/TypeRegistry.h"
+
+namespace waymark {
+
+template <auto Method>
+void Component::Invoke(float delay) {
+    using Traits = detail::MemberFnTraits<decltype(Method)>;
+    using T = typename Traits::Class;
+    static_assert(Traits::kArity == 0, "Invoke takes an operation without arguments");
+    world().scheduler().Schedule(*this, +[](Component* c) { (static_cast<T*>(c)->*Method)(); },
+                                 nullptr, delay);
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+
+}  // namespace waymark

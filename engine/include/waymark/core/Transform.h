@@ -1,0 +1,102 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale under an optional parent, with
+// world values derived on demand and cached until the object or an ancestor moves.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "waymark/core/Math.h"
+
+namespace waymark {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& object() const { return *owner_; }
+
+    // Local values, relative to the parent.
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q);
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+    /// Local rotation as Euler angles in degrees, each in [0, 360).
+    Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
+    void SetLocalPositionAndRotation(Vec3 p, Quat q);
+
+    // World values.
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    Quat rotation() const;
+    void SetRotation(Quat q);
+    void SetPositionAndRotation(Vec3 p, Quat q);
+    /// World scale, exact without skewing parents.
+    Vec3 lossyScale() const;
+    /// World rotation as Euler angles in degrees, each in [0, 360).
+    Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
+    const Mat4& localToWorld() const;
+    Mat4 worldToLocal() const;
+
+    Vec3 forward() const { return rotation() * math::kForward; }
+    Vec3 right() const { return rotation() * math::kRight; }
+    Vec3 up() const { return rotation() * math::kUp; }
+
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+
+    /// Turns by Euler angles in degrees, about the local axes (`worldSpace` false) or world axes.
+    void Rotate(Vec3 degrees, bool worldSpace = false);
+    void Translate(Vec3 delta, bool worldSpace = true);
+    /// Turns so that forward points at `target`.
+    void LookAt(Vec3 target, Vec3 up = math::kUp);
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    /// Finds a descendant by a path of child names ("Arm/Hand").
+    Transform* Find(std::string_view path) const;
+    /// True when `ancestor` is this transform or one of its ancestors.
+    bool IsChildOf(const Transform& ancestor) const;
+    /// Re-parents; by default keeps the world placement. nullptr makes it a root. Moving under a
+    /// parent in another scene moves the object (and its subtree) into that scene.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    size_t siblingIndex() const;
+
+    /// Bumped whenever this transform's own local values are set; a way for systems that mirror
+    /// placements (physics) to see that code moved an object.
+    uint32_t changeCount() const { return changeCount_; }
+
+private:
+    friend class World;
+    void MarkDirty();
+    void UpdateWorld() const;
+
+    SceneObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+    uint32_t changeCount_ = 0;
+
+    mutable bool dirty_ = true;  // invariant: a dirty transform has only dirty descendants
+    mutable Mat4 world_{1.f};
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 worldScale_{1.f};
+};
+
+}  // namespace waymark

@@ -1,0 +1,89 @@
+#pragma once
+// Event lists: the designer's wiring between components. An ordered list of entries, each bound
+// at load time to a registered operation of a target component, with at most one fixed argument,
+// plus listeners added from code. Raising calls each in order.
+//
+// Raising is safe when an operation raises lists (this one included, up to a depth limit), adds
+// or removes listeners, or destroys objects: entries are visited by index, listeners added
+// during a raise wait for the next one, and a target destroyed before its turn is reported on
+// the error log and skipped.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "waymark/core/Ref.h"
+#include "waymark/reflect/Arg.h"
+
+namespace waymark {
+
+class Component;
+struct OperationInfo;
+
+/// One designer entry of an event list.
+struct EventEntry {
+    Ref<Component> target;
+    const OperationInfo* operation = nullptr;
+    Arg arg;
+    /// "Path/To/Object.Component.operation", for messages and traces.
+    std::string label;
+};
+
+/// Identifies a listener added from code.
+struct ListenerId {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+class EventList {
+public:
+    EventList() = default;
+    /// Copies the designer entries; code listeners belong to the original only.
+    EventList(const EventList& other) : entries_(other.entries_), name_(other.name_) {}
+    EventList& operator=(const EventList& other) {
+        if (this != &other) {
+            entries_ = other.entries_;
+            name_ = other.name_;
+        }
+        return *this;
+    }
+
+    /// Calls every entry, then every listener, in order.
+    void Raise();
+
+    /// Adds an entry calling `operation` of `target` with `arg` (whose kind must match).
+    void AddEntry(Component& target, const OperationInfo& operation, Arg arg = {});
+    std::vector<EventEntry>& entries() { return entries_; }
+    const std::vector<EventEntry>& entries() const { return entries_; }
+
+    ListenerId AddListener(std::function<void()> listener);
+    void RemoveListener(ListenerId id);
+    void RemoveAllListeners();
+    size_t listenerCount() const;
+
+    bool empty() const { return entries_.empty() && listenerCount() == 0; }
+    /// "Object.Component.Field", shown in traces and errors.
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    /// Deepest nesting of raises before a raise is refused as runaway recursion.
+    static constexpr int kMaxDepth = 64;
+
+private:
+    struct Listener {
+        uint64_t id;
+        std::function<void()> fn;  // empty once removed
+    };
+    void CompactListeners();
+
+    std::vector<EventEntry> entries_;
+    std::vector<Listener> listeners_;
+    std::string name_;
+    int raising_ = 0;
+    bool listenersDirty_ = false;
+    static inline uint64_t nextListenerId_ = 1;
+    static inline int depth_ = 0;
+};
+
+}  // namespace waymark

@@ -1,0 +1,530 @@
+#pragma once
+// The type registry: every component class registers, once, its designer name, its fields and
+// its event-list operations. The level loader, event lists, copying of objects, the linter and
+// the schema export read it; nothing else repeats the names.
+//
+//     WAYMARK_COMPONENT(FlipFlop, "FlipFlop") {
+//         type.Field<&FlipFlop::Flip>("Flip");
+//         type.Field<&FlipFlop::state>("state").Hidden();
+//         type.Operation<&FlipFlop::_Toggle>("_Toggle");
+//     }
+//
+// Struct values inside fields (a list of case/event pairs, say) register their own fields with
+// WAYMARK_STRUCT; enumerations name their values with WAYMARK_ENUM_NAMES next to the enum.
+
+#include <functional>
+#include <tuple>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "waymark/core/Assert.h"
+#include "waymark/core/LayerMask.h"
+#include "waymark/core/Math.h"
+#include "waymark/core/Ref.h"
+#include "waymark/reflect/Arg.h"
+
+namespace waymark {
+
+class Asset;
+class Component;
+class EventList;
+class SceneObject;
+struct StructInfo;
+struct TypeInfo;
+
+/// What a field holds.
+enum class ValueKind : uint8_t {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Rotation,  // a Quat, written as Euler angles in degrees
+    Color,
+    Enum,
+    LayerMask,
+    List,
+    Struct,
+    ObjectRef,
+    ComponentRef,
+    AssetRef,
+    EventList,
+};
+
+/// Designer-facing name of a value kind ("bool", "vector3", "event list", ...).
+const char* ValueKindName(ValueKind kind);
+
+/// One named value of an enumeration.
+struct EnumEntry {
+    const char* name;
+    int64_t value;
+};
+
+/// The type of a field value, with the type-erased operations that generic code (loading,
+/// copying, re-pointing references) needs.
+struct TypeDesc {
+    ValueKind kind = ValueKind::Bool;
+    /// The C++ spelling of the type, for messages.
+    const char* cppName = "";
+    void (*copy)(void* dst, const void* src) = nullptr;
+
+    // Enum
+    std::span<const EnumEntry> enumEntries;
+    int64_t (*enumGet)(const void*) = nullptr;
+    void (*enumSet)(void*, int64_t) = nullptr;
+
+    // List
+    const TypeDesc* element = nullptr;
+    size_t (*listSize)(const void*) = nullptr;
+    void (*listResize)(void*, size_t) = nullptr;
+    void* (*listAt)(void*, size_t) = nullptr;
+
+    // Struct
+    const std::type_info* structType = nullptr;
+    const StructInfo* (*structInfo)() = nullptr;
+
+    // ComponentRef: the component type referred to.
+    const std::type_info* componentType = nullptr;
+    bool (*acceptsComponent)(Component*) = nullptr;
+    Component* (*getComponent)(const void*) = nullptr;
+    void (*setComponent)(void*, Component*) = nullptr;
+
+    // AssetRef
+    const char* assetKind = "";
+    bool (*acceptsAsset)(Asset*) = nullptr;
+    Asset* (*getAsset)(const void*) = nullptr;
+    void (*setAsset)(void*, Asset*) = nullptr;
+};
+
+/// A registered field of a component or a struct.
+struct FieldInfo {
+    std::string name;
+    const TypeDesc* type = nullptr;
+    /// Hidden fields are run-time state: copied with the object, not set from level data.
+    bool hidden = false;
+    /// The field inside its owner (a Component* for component fields, the struct for struct
+    /// fields), both passed as void*.
+    void* (*address)(void* owner) = nullptr;
+};
+
+/// A registered event-list operation.
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    void (*invoke)(Component* target, const Arg& arg) = nullptr;
+    const TypeInfo* owner = nullptr;
+};
+
+/// A registered struct value type.
+struct StructInfo {
+    std::string name;
+    const std::type_info* cppType = nullptr;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view name) const;
+};
+
+/// A registered component class.
+struct TypeInfo {
+    std::string name;
+    const std::type_info* cppType = nullptr;
+    /// Dense index, in order of names; the world keeps per-type state by it.
+    size_t index = 0;
+    const TypeInfo* base = nullptr;
+    /// Abstract types are registered for their fields only and cannot be placed in levels.
+    bool abstract = false;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    std::unique_ptr<Component> (*create)() = nullptr;
+    // Per-frame steps the class overrides, run over all live instances in one loop.
+    void (*updateBatch)(std::vector<Component*>& items, size_t count) = nullptr;
+    void (*fixedUpdateBatch)(std::vector<Component*>& items, size_t count) = nullptr;
+    void (*lateUpdateBatch)(std::vector<Component*>& items, size_t count) = nullptr;
+
+    const FieldInfo* FindField(std::string_view name) const;
+    /// The operation with that name taking that kind of argument.
+    const OperationInfo* FindOperation(std::string_view name, ArgKind arg) const;
+    /// The first operation with that name, whatever its argument.
+    const OperationInfo* FindOperation(std::string_view name) const;
+    /// True when this type is `other` or derives from it.
+    bool IsA(const TypeInfo& other) const;
+    /// A default-constructed instance, never attached: the source of default field values.
+    const Component& prototype() const;
+
+    mutable std::unique_ptr<Component> prototype_;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    /// Every registered component type, sorted by name.
+    const std::vector<const TypeInfo*>& types();
+    const std::vector<const StructInfo*>& structs();
+    const TypeInfo* Find(std::string_view name);
+    const TypeInfo* Find(const std::type_info& type);
+    const StructInfo* FindStruct(const std::type_info& type);
+    /// Among `candidates`, the one closest to `name` by edit distance, or "" when none is close.
+    static std::string Nearest(std::string_view name, const std::vector<std::string>& candidates);
+    /// One line for each type, field and operation: the registry's contract with level data.
+    std::vector<std::string> DescribeNames();
+
+    // Registration, used by the macros.
+    using Describe = std::function<void(TypeInfo&)>;
+    using DescribeStruct = std::function<void(StructInfo&)>;
+    bool Declare(std::string name, const std::type_info& type, Describe describe);
+    bool DeclareStruct(std::string name, const std::type_info& type, DescribeStruct describe);
+    /// Builds the registration of `type` now (so that a derived type can copy its base's).
+    const TypeInfo& Build(const std::type_info& type);
+
+private:
+    struct Entry {
+        std::unique_ptr<TypeInfo> info;
+        Describe describe;
+        bool building = false;
+        bool built = false;
+    };
+    struct StructEntry {
+        std::unique_ptr<StructInfo> info;
+        DescribeStruct describe;
+        bool built = false;
+    };
+    void Finalize();
+    Entry* EntryOf(const std::type_info& type);
+
+    std::vector<Entry> entries_;
+    std::vector<StructEntry> structEntries_;
+    std::vector<const TypeInfo*> sorted_;
+    std::vector<const StructInfo*> sortedStructs_;
+    bool finalized_ = false;
+};
+
+namespace detail {
+
+template <class F>
+struct MemberFnTraits;
+template <class R, class C, class... A>
+struct MemberFnTraits<R (C::*)(A...)> {
+    using Class = C;
+    using Args = std::tuple<A...>;
+    static constexpr size_t kArity = sizeof...(A);
+};
+template <class R, class C, class... A>
+struct MemberFnTraits<R (C::*)(A...) noexcept> : MemberFnTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct MemberFnTraits<R (C::*)(A...) const> : MemberFnTraits<R (C::*)(A...)> {};
+
+template <class M>
+struct MemberTraits;
+template <class U, class C>
+struct MemberTraits<U C::*> {
+    using Value = U;
+    using Class = C;
+};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    { WaymarkEnumEntries(e) } -> std::convertible_to<std::span<const EnumEntry>>;
+};
+
+template <class A>
+concept AssetArgPointer = std::is_pointer_v<A> && requires { std::remove_pointer_t<A>::kArgKind; };
+
+/// The argument kind of an operation parameter of type P.
+template <class P>
+constexpr ArgKind ArgKindOf() {
+    using A = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<A, int32_t>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<A, SceneObject*> || std::is_same_v<A, Ref<SceneObject>>)
+        return ArgKind::Object;
+    else if constexpr (AssetArgPointer<A>) return std::remove_pointer_t<A>::kArgKind;
+    else static_assert(sizeof(A) == 0, "unsupported operation argument type");
+}
+
+template <class P>
+decltype(auto) ArgCast(const Arg& a) {
+    using A = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<A, bool>) return a.b;
+    else if constexpr (std::is_same_v<A, int32_t>) return a.i;
+    else if constexpr (std::is_same_v<A, float>) return a.f;
+    else if constexpr (std::is_same_v<A, std::string>) return (a.s);
+    else if constexpr (std::is_same_v<A, std::string_view>) return std::string_view(a.s);
+    else if constexpr (std::is_same_v<A, SceneObject*>) return a.object.Get();
+    else if constexpr (std::is_same_v<A, Ref<SceneObject>>) return a.object;
+    else return static_cast<A>(a.asset);
+}
+
+template <class U>
+void CopyValue(void* d, const void* s) {
+    *static_cast<U*>(d) = *static_cast<const U*>(s);
+}
+
+template <class U>
+const TypeDesc& DescOf();
+
+template <class U>
+TypeDesc MakeDesc() {
+    TypeDesc d;
+    d.cppName = typeid(U).name();
+    d.copy = &CopyValue<U>;
+    if constexpr (std::is_same_v<U, bool>) d.kind = ValueKind::Bool;
+    else if constexpr (std::is_same_v<U, int32_t>) d.kind = ValueKind::Int;
+    else if constexpr (std::is_same_v<U, float>) d.kind = ValueKind::Float;
+    else if constexpr (std::is_same_v<U, std::string>) d.kind = ValueKind::String;
+    else if constexpr (std::is_same_v<U, Vec2>) d.kind = ValueKind::Vec2;
+    else if constexpr (std::is_same_v<U, Vec3>) d.kind = ValueKind::Vec3;
+    else if constexpr (std::is_same_v<U, Quat>) d.kind = ValueKind::Rotation;
+    else if constexpr (std::is_same_v<U, Color>) d.kind = ValueKind::Color;
+    else if constexpr (std::is_same_v<U, LayerMask>) d.kind = ValueKind::LayerMask;
+    else if constexpr (std::is_same_v<U, EventList>) d.kind = ValueKind::EventList;
+    else if constexpr (NamedEnum<U>) {
+        d.kind = ValueKind::Enum;
+        d.enumEntries = WaymarkEnumEntries(U{});
+        d.enumGet = +[](const void* p) { return static_cast<int64_t>(*static_cast<const U*>(p)); };
+        d.enumSet = +[](void* p, int64_t v) { *static_cast<U*>(p) = static_cast<U>(v); };
+    } else if constexpr (IsVector<U>::value) {
+        using E = typename IsVector<U>::Element;
+        d.kind = ValueKind::List;
+        d.element = &DescOf<E>();
+        d.listSize = +[](const void* p) { return static_cast<const U*>(p)->size(); };
+        d.listResize = +[](void* p, size_t n) { static_cast<U*>(p)->resize(n); };
+        d.listAt = +[](void* p, size_t i) -> void* { return &(*static_cast<U*>(p))[i]; };
+    } else if constexpr (IsRef<U>::value) {
+        using T = typename IsRef<U>::Target;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            d.kind = ValueKind::ObjectRef;
+        } else {
+            d.kind = ValueKind::ComponentRef;
+            d.componentType = &typeid(T);
+            d.acceptsComponent = +[](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
+            d.getComponent = +[](const void* p) -> Component* {
+                return static_cast<const U*>(p)->Get();
+            };
+            d.setComponent = +[](void* p, Component* c) {
+                *static_cast<U*>(p) = U(dynamic_cast<T*>(c));
+            };
+        }
+    } else if constexpr (std::is_pointer_v<U> && requires { std::remove_pointer_t<U>::kAssetKind; }) {
+        using A = std::remove_pointer_t<U>;
+        d.kind = ValueKind::AssetRef;
+        d.assetKind = A::kAssetKind;
+        d.acceptsAsset = +[](Asset* a) { return dynamic_cast<A*>(a) != nullptr; };
+        d.getAsset = +[](const void* p) -> Asset* { return *static_cast<A* const*>(p); };
+        d.setAsset = +[](void* p, Asset* a) { *static_cast<A**>(p) = dynamic_cast<A*>(a); };
+    } else if constexpr (std::is_class_v<U>) {
+        d.kind = ValueKind::Struct;
+        d.structType = &typeid(U);
+        d.structInfo = +[]() { return TypeRegistry::Get().FindStruct(typeid(U)); };
+    } else {
+        static_assert(sizeof(U) == 0, "unsupported field type");
+    }
+    return d;
+}
+
+template <class U>
+const TypeDesc& DescOf() {
+    static const TypeDesc desc = MakeDesc<U>();
+    return desc;
+}
+
+template <class T, auto Method>
+void InvokeOperation(Component* c, const Arg& a) {
+    using Traits = MemberFnTraits<decltype(Method)>;
+    T* self = static_cast<T*>(c);
+    if constexpr (Traits::kArity == 0) {
+        (void)a;
+        (self->*Method)();
+    } else {
+        using P = std::tuple_element_t<0, typename Traits::Args>;
+        (self->*Method)(ArgCast<P>(a));
+    }
+}
+
+// Qualified calls, so that each instance costs a direct call rather than a virtual one.
+template <class T>
+void RunUpdates(std::vector<Component*>& items, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = items[i]) static_cast<T*>(c)->T::Update();
+}
+template <class T>
+void RunFixedUpdates(std::vector<Component*>& items, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = items[i]) static_cast<T*>(c)->T::FixedUpdate();
+}
+template <class T>
+void RunLateUpdates(std::vector<Component*>& items, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = items[i]) static_cast<T*>(c)->T::LateUpdate();
+}
+
+}  // namespace detail
+
+/// Describes a component class T inside WAYMARK_COMPONENT.
+template <class T>
+struct TypeBuilder {
+    TypeInfo& info;
+
+    template <auto Member>
+    TypeBuilder& Field(std::string name) {
+        using Traits = detail::MemberTraits<decltype(Member)>;
+        static_assert(std::is_base_of_v<typename Traits::Class, T>, "field of another class");
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = &detail::DescOf<typename Traits::Value>();
+        f.address = +[](void* owner) -> void* {
+            return &(static_cast<T*>(static_cast<Component*>(owner))->*Member);
+        };
+        info.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// Marks the field just added as run-time state rather than a designer field.
+    TypeBuilder& Hidden() {
+        WAYMARK_ASSERT(!info.fields.empty(), "Hidden() needs a field before it");
+        info.fields.back().hidden = true;
+        return *this;
+    }
+    template <auto Method>
+    TypeBuilder& Operation(std::string name) {
+        using Traits = detail::MemberFnTraits<decltype(Method)>;
+        static_assert(Traits::kArity <= 1, "operations take at most one argument");
+        OperationInfo op;
+        op.name = std::move(name);
+        if constexpr (Traits::kArity == 1)
+            op.arg = detail::ArgKindOf<std::tuple_element_t<0, typename Traits::Args>>();
+        op.invoke = &detail::InvokeOperation<T, Method>;
+        info.operations.push_back(std::move(op));
+        return *this;
+    }
+    /// Takes over the fields and operations of a registered base class.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        const TypeInfo& b = TypeRegistry::Get().Build(typeid(B));
+        info.base = &b;
+        info.fields.insert(info.fields.end(), b.fields.begin(), b.fields.end());
+        info.operations.insert(info.operations.end(), b.operations.begin(), b.operations.end());
+        return *this;
+    }
+};
+
+/// Describes a struct value type S inside WAYMARK_STRUCT.
+template <class S>
+struct StructBuilder {
+    StructInfo& info;
+
+    template <auto Member>
+    StructBuilder& Field(std::string name) {
+        using Traits = detail::MemberTraits<decltype(Member)>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = &detail::DescOf<typename Traits::Value>();
+        f.address = +[](void* owner) -> void* { return &(static_cast<S*>(owner)->*Member); };
+        info.fields.push_back(std::move(f));
+        return *this;
+    }
+};
+
+namespace detail {
+
+template <class T>
+void FillLifecycle(TypeInfo& info, bool abstract) {
+    info.cppType = &typeid(T);
+    info.abstract = abstract;
+    if constexpr (!std::is_abstract_v<T>) {
+        if (!abstract) info.create = +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    }
+    // Only steps the class (or a registered ancestor below Component) overrides are batched.
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        info.updateBatch = &RunUpdates<T>;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        info.fixedUpdateBatch = &RunFixedUpdates<T>;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        info.lateUpdateBatch = &RunLateUpdates<T>;
+}
+
+template <class T, class D>
+bool DeclareComponent(const char* name, D describe, bool abstract) {
+    return TypeRegistry::Get().Declare(name, typeid(T), [describe, abstract](TypeInfo& info) {
+        FillLifecycle<T>(info, abstract);
+        TypeBuilder<T> builder{info};
+        describe(builder);
+    });
+}
+
+template <class S, class D>
+bool DeclareStruct(const char* name, D describe) {
+    return TypeRegistry::Get().DeclareStruct(name, typeid(S), [describe](StructInfo& info) {
+        info.cppType = &typeid(S);
+        StructBuilder<S> builder{info};
+        describe(builder);
+    });
+}
+
+}  // namespace detail
+
+template <class T>
+const TypeInfo& TypeOf() {
+    static const TypeInfo* info = [] {
+        const TypeInfo* t = TypeRegistry::Get().Find(typeid(T));
+        WAYMARK_ASSERT(t != nullptr, "component type is not registered (WAYMARK_COMPONENT)");
+        return t;
+    }();
+    return *info;
+}
+
+}  // namespace waymark
+
+#define WAYMARK_CAT_(a, b) a##b
+#define WAYMARK_CAT(a, b) WAYMARK_CAT_(a, b)
+
+/// Registers component class `Class` under the designer name `Name`; the braces that follow
+/// describe it through `type` (a TypeBuilder<Class>&).
+#define WAYMARK_COMPONENT(Class, Name) WAYMARK_COMPONENT_IMPL_(Class, Name, false, __LINE__)
+/// Registers a base class whose fields and operations derived components take over with Base<>().
+#define WAYMARK_ABSTRACT_COMPONENT(Class, Name) WAYMARK_COMPONENT_IMPL_(Class, Name, true, __LINE__)
+#define WAYMARK_COMPONENT_IMPL_(Class, Name, Abstract, Line)                                     \
+    static void WAYMARK_CAT(waymarkDescribe_, Line)(::waymark::TypeBuilder<Class>&);             \
+    [[maybe_unused]] static const bool WAYMARK_CAT(waymarkRegistered_, Line) =                   \
+        ::waymark::detail::DeclareComponent<Class>(Name, &WAYMARK_CAT(waymarkDescribe_, Line),   \
+                                                   Abstract);                                    \
+    static void WAYMARK_CAT(waymarkDescribe_, Line)([[maybe_unused]] ::waymark::TypeBuilder<Class> & type)
+
+/// Registers struct value type `Struct`; the braces describe it through `type`.
+#define WAYMARK_STRUCT(Struct, Name)                                                             \
+    static void WAYMARK_CAT(waymarkDescribeStruct_, __LINE__)(::waymark::StructBuilder<Struct>&); \
+    [[maybe_unused]] static const bool WAYMARK_CAT(waymarkStructRegistered_, __LINE__) =         \
+        ::waymark::detail::DeclareStruct<Struct>(Name,                                           \
+                                                 &WAYMARK_CAT(waymarkDescribeStruct_, __LINE__)); \
+    static void WAYMARK_CAT(waymarkDescribeStruct_, __LINE__)(::waymark::StructBuilder<Struct> & type)
+
+/// Names the values of an enumeration for level data; put it next to the enum, in its namespace:
+///     WAYMARK_ENUM_NAMES(PlatformKind, {"Auto", 0}, {"PC", 1}, {"Mobile", 2})
+#define WAYMARK_ENUM_NAMES(Enum, ...)                                                   \
+    inline std::span<const ::waymark::EnumEntry> WaymarkEnumEntries(Enum) {              \
+        static const ::waymark::EnumEntry entries[] = {__VA_ARGS__};                    \
+        return entries;                                                                  \
+    }

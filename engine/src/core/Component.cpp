@@ -1,0 +1,41 @@
+#include "waymark/core/Component.h"
+
+#include "waymark/core/Log.h"
+#include "waymark/core/SceneObject.h"
+#include "waymark/core/World.h"
+#include "waymark/reflect/TypeRegistry.h"
+
+namespace waymark {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+const Time& Component::time() const { return object_->world().time(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_) world().RefreshLive(*this);
+}
+
+bool Component::InvokeOperation(std::string_view operation, float delay) {
+    const OperationInfo* op = type_->FindOperation(operation, ArgKind::None);
+    if (!op) {
+        Log::Error(Concat(type_->name, " on ", object_->name(), ": no operation \"", operation,
+                          "\" without argument to invoke"));
+        return false;
+    }
+    world().scheduler().Schedule(*this, nullptr, op, delay);
+    return true;
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return world().scheduler().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { world().scheduler().Stop(handle); }
+
+void Component::StopAllRoutines() { world().scheduler().StopAll(*this); }
+
+}  // namespace waymark

@@ -1,0 +1,59 @@
+#include "waymark/core/SceneObject.h"
+
+#include "waymark/core/Component.h"
+#include "waymark/core/Log.h"
+#include "waymark/core/World.h"
+
+namespace waymark {
+
+SceneObject::SceneObject(World& world, Scene& scene, std::string name)
+    : world_(&world), scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Components go first, while the object they point at still exists.
+    while (!components_.empty()) components_.pop_back();
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error(Concat("SceneObject ", name_, ": layer ", layer, " is outside 0 to 31"));
+        return;
+    }
+    layer_ = layer;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const Transform* p = transform_.parent();
+    SetActiveInHierarchy(active && (!p || p->object().activeInHierarchy()));
+}
+
+void SceneObject::SetActiveInHierarchy(bool active) {
+    if (activeInHierarchy_ != active) {
+        activeInHierarchy_ = active;
+        if (active) everActive_ = true;
+        // Index loops: a component's callback may add components to this object.
+        for (size_t i = 0; i < components_.size(); ++i) world_->RefreshLive(*components_[i]);
+    }
+    for (size_t i = 0; i < transform_.children().size(); ++i) {
+        SceneObject& child = transform_.children()[i]->object();
+        child.SetActiveInHierarchy(active && child.activeSelf_);
+    }
+}
+
+Component& SceneObject::AddComponent(const TypeInfo& type) {
+    WAYMARK_ASSERT(type.create != nullptr, "cannot add an abstract component type");
+    return Attach(type.create(), type);
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
+    Component& ref = *c;
+    ref.object_ = this;
+    ref.type_ = &type;
+    components_.push_back(std::move(c));
+    world_->OnComponentAttached(ref);
+    return ref;
+}
+
+}  // namespace waymark

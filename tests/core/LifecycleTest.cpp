@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "support/WorldFixture.h"
+
+namespace waymark::test {
+namespace {
+
+std::vector<std::string> gEvents;
+
+// Records every lifecycle step it receives as "name:Step".
+class Recorder : public Component {
+public:
+    void Awake() override {
+        gEvents.push_back(object().name() + ":Awake");
+        if (destroySelfInAwake) world().Destroy(object());
+    }
+    void OnEnable() override { gEvents.push_back(object().name() + ":OnEnable"); }
+    void Start() override { gEvents.push_back(object().name() + ":Start"); }
+    void Update() override { gEvents.push_back(object().name() + ":Update"); }
+    void OnDisable() override { gEvents.push_back(object().name() + ":OnDisable"); }
+    void OnDestroy() override { gEvents.push_back(object().name() + ":OnDestroy"); }
+    bool destroySelfInAwake = false;
+};
+
+WAYMARK_COMPONENT(Recorder, "TestRecorder") {}
+
+class LifecycleTest : public WorldFixture {
+protected:
+    LifecycleTest() { gEvents.clear(); }
+};
+
+TEST_F(LifecycleTest, ObjectsLoadedTogetherAllAwakeBeforeAnyStartAndStartBeforeUpdate) {
+    world->BeginLoad();
+    Create("A").AddComponent<Recorder>();
+    Create("B").AddComponent<Recorder>();
+    EXPECT_TRUE(gEvents.empty()) << "nothing awakes while the load is open";
+    world->EndLoad();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
+    gEvents.clear();
+    Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"A:Start", "B:Start", "A:Update", "B:Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyDuringAwakePreventsStart) {
+    world->BeginLoad();
+    SceneObject& o = Create("A");
+    o.AddComponent<Recorder>().destroySelfInAwake = true;
+    Create("B").AddComponent<Recorder>();
+    Ref<SceneObject> a(o);
+    world->EndLoad();
+    EXPECT_TRUE(a) << "destroy takes effect at the end of the frame";
+    EXPECT_EQ(world->FindObject("A"), nullptr) << "finders skip an object being destroyed";
+    Step(2);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"A:Awake", "B:Awake", "B:OnEnable", "B:Start",
+                                                 "B:Update", "A:OnDestroy", "B:Update"}));
+    EXPECT_FALSE(a);
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
+    SceneObject& o = Create("A");
+    o.SetActive(false);
+    o.AddComponent<Recorder>();
+    Step();
+    EXPECT_TRUE(gEvents.empty());
+    o.SetActive(true);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"A:Awake", "A:OnEnable"}));
+    Step();
+    o.SetActive(false);
+    o.SetActive(true);
+    Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update",
+                                                 "A:OnDisable", "A:OnEnable", "A:Update"}));
+}
+
+TEST_F(LifecycleTest, ReferencesReadEmptyOnceDestroyed) {
+    SceneObject& parent = Create("P");
+    SceneObject& child = Create("C", &parent);
+    Recorder& r = child.AddComponent<Recorder>();
+    Ref<SceneObject> pr(parent), cr(child);
+    Ref<Recorder> rr(r);
+    world->Destroy(parent);
+    EXPECT_TRUE(pr && cr && rr);
+    Step();
+    EXPECT_FALSE(pr);
+    EXPECT_FALSE(cr);
+    EXPECT_FALSE(rr);
+    EXPECT_EQ(rr.Get(), nullptr);
+    // A new object may take the freed slot; the old reference still reads empty.
+    Create("New");
+    EXPECT_FALSE(pr);
+}
+
+}  // namespace
+}  // namespace waymark::test
