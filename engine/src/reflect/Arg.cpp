@@ -21,6 +21,13 @@ const char* ArgKindName(ArgKind kind) {
     return "?";
 }
 
+Arg Arg::ObjectRef(SceneObject* o) {
+    Arg a;
+    a.kind = ArgKind::Object;
+    a.object = Ref<SceneObject>(o);
+    return a;
+}
+
 std::string Arg::ToString() const {
     switch (kind) {
         case ArgKind::None: return "";

@@ -60,12 +60,7 @@ struct Arg {
         a.s = std::move(v);
         return a;
     }
-    static Arg ObjectRef(SceneObject* o) {
-        Arg a;
-        a.kind = ArgKind::Object;
-        a.object = Ref<SceneObject>(o);
-        return a;
-    }
+    static Arg ObjectRef(SceneObject* o);
     static Arg AssetRef(ArgKind kind, Asset* asset) {
         Arg a;
         a.kind = kind;
