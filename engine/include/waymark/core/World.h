@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "waymark/core/Math.h"
+#include "waymark/core/ProjectSettings.h"
 #include "waymark/core/Ref.h"
 #include "waymark/core/Scene.h"
 #include "waymark/core/Scheduler.h"
@@ -56,6 +57,9 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// The project's settings (layer names, physics choices); the loader fills them in.
+    ProjectSettings& settings() { return settings_; }
+    const ProjectSettings& settings() const { return settings_; }
 
     // Scenes.
     /// Adds an empty loaded scene; the first one becomes the active scene.
@@ -155,6 +159,7 @@ private:
 
     Time time_;
     Scheduler scheduler_{time_};
+    ProjectSettings settings_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;

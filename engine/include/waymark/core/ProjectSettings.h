@@ -1,0 +1,32 @@
+#pragma once
+// Settings of the project file that engine systems read: tag and physics layer names, and
+// project-wide physics choices. The level loader fills them in from game.json.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace waymark {
+
+struct ProjectSettings {
+    std::string title;
+    std::string version;
+    /// Tags a level may use besides the built-in "Untagged", "Player", "MainCamera".
+    std::vector<std::string> tags;
+    /// Names of physics layers 0 to 31; an empty name is an unused layer.
+    std::array<std::string, 32> layerNames{"Default", "TransparentFX", "Ignore Raycast", "",
+                                           "Water", "UI"};
+    /// Whether ray and overlap queries report trigger colliders.
+    bool queriesHitTriggers = true;
+    /// Seconds of one physics step.
+    float fixedDeltaTime = 0.02f;
+
+    /// The layer with that name, or -1.
+    int LayerIndex(std::string_view name) const {
+        for (int i = 0; i < 32; ++i)
+            if (!layerNames[i].empty() && layerNames[i] == name) return i;
+        return -1;
+    }
+};
+
+}  // namespace waymark
