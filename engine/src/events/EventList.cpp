@@ -17,6 +17,7 @@ void EventList::Raise() {
     if (Log::TraceEnabled()) Log::Trace(Concat("raise ", name_.empty() ? "(unnamed)" : name_));
     ++depth_;
     ++raising_;
+    const size_t listenerCount = listeners_.size();  // listeners added now wait for the next raise
     // Entries are visited by index: an operation may raise this list again, or add to it.
     for (size_t i = 0; i < entries_.size(); ++i) {
         const EventEntry& e = entries_[i];
@@ -35,8 +36,7 @@ void EventList::Raise() {
         }
         e.operation->invoke(target, e.arg);
     }
-    const size_t count = listeners_.size();  // listeners added now wait for the next raise
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < listenerCount; ++i) {
         if (!listeners_[i].fn) continue;
         // Copy: the listener may remove itself (or all listeners) while it runs.
         auto fn = listeners_[i].fn;

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "support/WorldFixture.h"
+#include "waymark/events/EventList.h"
+
+namespace waymark::test {
+namespace {
+
+std::vector<std::string> gCalls;
+
+// A target whose operations do what makes raising hard: raise lists, add listeners, destroy.
+class TestTarget : public Component {
+public:
+    void Mark() { gCalls.push_back(object().name() + ".Mark"); }
+    void SetValue(int32_t v) { gCalls.push_back(object().name() + ".SetValue " + std::to_string(v)); }
+    void RaiseOther() {
+        gCalls.push_back(object().name() + ".RaiseOther");
+        other.Raise();
+    }
+    void AddListenerToOwn() {
+        gCalls.push_back(object().name() + ".AddListener");
+        own->AddListener([] { gCalls.push_back("late listener"); });
+    }
+    void DestroyTarget(SceneObject* o) {
+        gCalls.push_back(object().name() + ".Destroy");
+        if (o) world().Destroy(*o);  // the argument reads empty once its object is gone
+    }
+    void RaiseOwn() {
+        gCalls.push_back(object().name() + ".RaiseOwn");
+        own->Raise();
+    }
+    EventList other;
+    EventList* own = nullptr;
+};
+
+WAYMARK_COMPONENT(TestTarget, "TestTarget") {
+    type.Field<&TestTarget::other>("other");
+    type.Operation<&TestTarget::Mark>("Mark");
+    type.Operation<&TestTarget::SetValue>("SetValue");
+    type.Operation<&TestTarget::RaiseOther>("RaiseOther");
+    type.Operation<&TestTarget::AddListenerToOwn>("AddListenerToOwn");
+    type.Operation<&TestTarget::DestroyTarget>("DestroyTarget");
+    type.Operation<&TestTarget::RaiseOwn>("RaiseOwn");
+}
+
+class EventListTest : public WorldFixture {
+protected:
+    EventListTest() { gCalls.clear(); }
+    TestTarget& Target(const char* name) {
+        auto& t = Create(name).AddComponent<TestTarget>();
+        t.own = &list;
+        return t;
+    }
+    void Add(TestTarget& t, const char* op, Arg arg = {}) {
+        const OperationInfo* info = t.type().FindOperation(op, arg.kind);
+        ASSERT_NE(info, nullptr) << op;
+        list.AddEntry(t, *info, std::move(arg));
+    }
+    EventList list;
+};
+
+TEST_F(EventListTest, EntriesRunInOrderWithTheirArgument) {
+    auto& a = Target("A");
+    auto& b = Target("B");
+    Add(a, "Mark");
+    Add(b, "SetValue", Arg::Int(7));
+    Add(a, "SetValue", Arg::Int(-1));
+    list.AddListener([] { gCalls.push_back("listener"); });
+    list.Raise();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.Mark", "B.SetValue 7", "A.SetValue -1", "listener"}));
+    EventList empty;
+    empty.Raise();  // nothing happens, nothing logged
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(EventListTest, AnEntryMayRaiseListsAddListenersAndDestroyTargets) {
+    auto& a = Target("A");
+    auto& b = Target("B");
+    auto& c = Target("C");
+    const OperationInfo* mark = c.type().FindOperation("Mark", ArgKind::None);
+    a.other.AddEntry(c, *mark);
+    Add(a, "RaiseOther");                              // nested raise of another list
+    Add(b, "AddListenerToOwn");                        // adds to the list being raised
+    Add(b, "DestroyTarget", Arg::ObjectRef(&c.object()));  // destroys a later entry's target
+    Add(c, "Mark");                                    // still there until the frame ends
+    list.Raise();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.RaiseOther", "C.Mark", "B.AddListener",
+                                                "B.Destroy", "C.Mark"}));
+    Step();  // C is gone now
+    gCalls.clear();
+    list.Raise();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.RaiseOther", "B.AddListener", "B.Destroy",
+                                                "late listener"}));
+    // C's entries are reported and skipped, the rest goes on.
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is destroyed"));
+}
+
+TEST_F(EventListTest, DestroyingTheRaiserDuringTheRaiseIsSafe) {
+    auto& a = Target("A");
+    Add(a, "DestroyTarget", Arg::ObjectRef(&a.object()));
+    Add(a, "Mark");
+    a.other = list;  // the raiser's own list destroys the raiser
+    gCalls.clear();
+    a.other.Raise();
+    Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.Destroy", "A.Mark"}));
+}
+
+TEST_F(EventListTest, ListenersRemovedDuringARaiseAreSkippedAndRunawayRecursionStops) {
+    ListenerId second;
+    list.AddListener([&] {
+        gCalls.push_back("first");
+        list.RemoveListener(second);
+    });
+    second = list.AddListener([] { gCalls.push_back("second"); });
+    list.Raise();
+    EXPECT_EQ(gCalls, std::vector<std::string>{"first"});
+    EXPECT_EQ(list.listenerCount(), 1u);
+
+    auto& a = Target("A");
+    EventList loop;
+    a.own = &loop;
+    loop.AddEntry(a, *a.type().FindOperation("RaiseOwn", ArgKind::None));
+    gCalls.clear();
+    loop.Raise();
+    EXPECT_EQ(gCalls.size(), static_cast<size_t>(EventList::kMaxDepth));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "raised more than"));
+}
+
+TEST_F(EventListTest, TraceNamesEveryRaiseAndCall) {
+    auto& a = Target("A");
+    Add(a, "SetValue", Arg::Int(3));
+    list.SetName("Relay.FunctionEvent.OnEvent");
+    Log::SetTraceEnabled(true);
+    list.Raise();
+    Log::SetTraceEnabled(false);
+    EXPECT_EQ(log.Texts(LogLevel::Trace),
+              (std::vector<std::string>{"raise Relay.FunctionEvent.OnEvent",
+                                        "call A.TestTarget.SetValue 3"}));
+}
+
+}  // namespace
+}  // namespace waymark::test
