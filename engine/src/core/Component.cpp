@@ -9,9 +9,6 @@ namespace waymark {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-const Time& Component::time() const { return object_->world().time(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

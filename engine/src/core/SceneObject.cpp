@@ -50,6 +50,8 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
 Component& SceneObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     Component& ref = *c;
     ref.object_ = this;
+    ref.transform_ = &transform_;
+    ref.world_ = world_;
     ref.type_ = &type;
     components_.push_back(std::move(c));
     world_->OnComponentAttached(ref);

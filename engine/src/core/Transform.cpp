@@ -34,12 +34,6 @@ void Transform::SetLocalPosition(Vec3 p) {
     MarkDirty();
 }
 
-void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = glm::normalize(q);
-    ++changeCount_;
-    MarkDirty();
-}
-
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
     ++changeCount_;

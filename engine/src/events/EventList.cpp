@@ -14,7 +14,8 @@ void EventList::Raise() {
                           ": raised more than ", kMaxDepth, " times within itself; stopped"));
         return;
     }
-    if (Log::TraceEnabled()) Log::Trace(Concat("raise ", name_.empty() ? "(unnamed)" : name_));
+    const bool trace = Log::TraceEnabled();
+    if (trace) Log::Trace(Concat("raise ", name_.empty() ? "(unnamed)" : name_));
     ++depth_;
     ++raising_;
     const size_t listenerCount = listeners_.size();  // listeners added now wait for the next raise
@@ -22,13 +23,14 @@ void EventList::Raise() {
     for (size_t i = 0; i < entries_.size(); ++i) {
         const EventEntry& e = entries_[i];
         Component* target = e.target.Get();
-        if (!target) {
+        if (!target) [[unlikely]] {
             Log::Error(Concat("Event list ", name_, ": target of entry ", i, " (", e.label,
                               ") is destroyed; skipped"));
             continue;
         }
-        if (!e.operation) continue;
-        if (Log::TraceEnabled()) {
+        if (!e.operation) [[unlikely]]
+            continue;
+        if (trace) [[unlikely]] {
             if (e.arg.kind == ArgKind::None)
                 Log::Trace(Concat("call ", e.label));
             else

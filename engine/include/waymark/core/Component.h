@@ -26,9 +26,9 @@ public:
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
-    Transform& transform() const;
-    World& world() const;
-    const Time& time() const;
+    Transform& transform() const { return *transform_; }
+    World& world() const { return *world_; }
+    inline const Time& time() const;
     const TypeInfo& type() const { return *type_; }
 
     /// The component's own enabled flag.
@@ -84,7 +84,11 @@ private:
     template <class T>
     friend struct TypeBuilder;
 
+    // The owner's transform and world are kept here too: per-frame steps reach them without
+    // touching the owner.
     SceneObject* object_ = nullptr;
+    Transform* transform_ = nullptr;
+    World* world_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -119,6 +123,8 @@ void Component::Invoke(float delay) {
     world().scheduler().Schedule(*this, +[](Component* c) { (static_cast<T*>(c)->*Method)(); },
                                  nullptr, delay);
 }
+
+inline const Time& Component::time() const { return world_->time(); }
 
 template <class T>
 T* Component::GetComponent() const {

@@ -31,9 +31,9 @@ public:
     static Handle Acquire(Object* object);
     static void Release(Handle handle);
     static Object* Get(Handle h) {
-        const auto& s = slots_;
-        if (h.index >= s.size()) return nullptr;
-        const Slot& slot = s[h.index];
+        // Handles only ever come from Acquire and the table never shrinks, so the index is in
+        // range; slot 0 (the empty handle) never matches a live object.
+        const Slot& slot = slots_.data()[h.index];
         return slot.generation == h.generation ? slot.object : nullptr;
     }
     /// Number of live objects, for leak checks in tests.

@@ -20,6 +20,8 @@ struct ProjectSettings {
     bool queriesHitTriggers = true;
     /// Seconds of one physics step.
     float fixedDeltaTime = 0.02f;
+    /// The input action set file on disk, as named by the project; empty when it names none.
+    std::string inputActionsFile;
 
     /// The layer with that name, or -1.
     int LayerIndex(std::string_view name) const {

@@ -79,6 +79,7 @@ private:
     Component& Attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void SetActiveInHierarchy(bool active);
 
+    Transform transform_{*this};  // first: per-frame code touches it most
     World* world_;
     Scene* scene_;
     std::string name_;
@@ -90,7 +91,6 @@ private:
     bool everActive_ = false;  // awake has run for the components present when it first activated
     size_t worldIndex_ = 0;     // position in the world's object list
     uint64_t seq_ = 0;
-    Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -24,7 +24,11 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p);
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q);
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        ++changeCount_;
+        if (!dirty_) MarkDirty();
+    }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
     /// Local rotation as Euler angles in degrees, each in [0, 360).
@@ -84,16 +88,17 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
 
+    // Local values first: they are what per-frame code writes.
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localPosition_{0.f};
+    Vec3 localScale_{1.f};
+    uint32_t changeCount_ = 0;
+    mutable bool dirty_ = true;  // invariant: a dirty transform has only dirty descendants
+
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
-    Vec3 localPosition_{0.f};
-    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
-    Vec3 localScale_{1.f};
-    uint32_t changeCount_ = 0;
-
-    mutable bool dirty_ = true;  // invariant: a dirty transform has only dirty descendants
     mutable Mat4 world_{1.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable Vec3 worldScale_{1.f};
