@@ -1,0 +1,59 @@
+#pragma once
+// A point of view. The scene's main camera is the first active, enabled camera on an object
+// tagged "MainCamera"; it is what a window shows and what screenshots capture. Cameras also
+// decide which renderers are visible (see RenderSystem).
+//
+// Screen points are in pixels with (0, 0) at the bottom-left corner of the screen and y up;
+// viewport points run from (0, 0) at the bottom left to (1, 1) at the top right.
+
+#include "waymark/core/Component.h"
+#include "waymark/core/LayerMask.h"
+#include "waymark/core/Math.h"
+
+namespace waymark {
+
+class Camera : public Component {
+public:
+    /// Vertical field of view in degrees.
+    float fieldOfView = 60.f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.f;
+    /// Colour the view is cleared to.
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
+    /// Layers of the objects this camera draws and sees.
+    LayerMask cullingMask = LayerMask::All();
+
+    /// The scene's main camera, or nullptr when no active camera sits on an object tagged
+    /// "MainCamera".
+    static Camera* main(const World& world);
+
+    /// Size of the screen the camera renders to, in pixels.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    /// World to camera space (x right, y up, z forward), ignoring scale.
+    Mat4 worldToCameraMatrix() const;
+    /// Camera space to the drawing backend's clip space.
+    Mat4 projectionMatrix() const;
+    /// projectionMatrix() * worldToCameraMatrix().
+    Mat4 viewProjectionMatrix() const;
+
+    /// The ray from the near plane through a screen point (pixels, bottom-left origin). The
+    /// screen's centre gives the camera's forward direction.
+    Ray ScreenPointToRay(Vec2 screenPoint) const;
+    Ray ViewportPointToRay(Vec2 viewportPoint) const;
+    /// Screen position in pixels of a world point; z is its distance in front of the camera
+    /// (negative behind it).
+    Vec3 WorldToScreenPoint(Vec3 worldPoint) const;
+    Vec3 WorldToViewportPoint(Vec3 worldPoint) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    uint32_t slot_ = UINT32_MAX;  // position in the render system's list while enabled
+};
+
+}  // namespace waymark

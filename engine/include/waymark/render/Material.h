@@ -1,0 +1,39 @@
+#pragma once
+// How a renderer's surface looks: a colour, and optionally a texture multiplied by it. Material
+// files (`*.material.json`) are shared assets; every renderer draws with its own per-object copy,
+// named after the asset with " (Instance)" appended, so changing one object's copy leaves the
+// others alone.
+//
+//     { "name": "Floor", "color": [0.4, 0.45, 0.4], "texture": "textures/tiles.png" }
+
+#include <memory>
+#include <string>
+
+#include "waymark/core/Asset.h"
+#include "waymark/core/Math.h"
+#include "waymark/reflect/Arg.h"
+
+namespace waymark {
+
+class Texture;
+
+class Material : public Asset {
+public:
+    static constexpr const char* kAssetKind = "material";
+    static constexpr ArgKind kArgKind = ArgKind::Material;
+
+    /// Surface colour; multiplies the texture when there is one.
+    Color color{};
+    /// Optional texture, sampled with the mesh's texture coordinates.
+    Texture* texture = nullptr;
+
+    /// A copy of this material for one renderer: same look, name followed by " (Instance)".
+    std::unique_ptr<Material> Instantiate() const;
+    /// The material this one was copied from (nullptr for a shared asset).
+    const Material* source() const { return source_; }
+
+private:
+    const Material* source_ = nullptr;
+};
+
+}  // namespace waymark

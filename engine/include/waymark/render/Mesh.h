@@ -1,0 +1,61 @@
+#pragma once
+// Triangle meshes on the CPU: the built-in shapes renderers use (box, sphere, capsule, plane) and
+// simple meshes given in level data. A drawing backend uploads them once, keyed by `id`.
+//
+// Winding: for every triangle (v1 - v0) x (v2 - v0) points out of the surface, which in the
+// engine's left-handed axes means clockwise when seen from the front. Back faces are culled.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "waymark/core/Math.h"
+
+namespace waymark {
+
+/// An axis-aligned box; empty until a point is added.
+struct Bounds {
+    Vec3 min{0.f};
+    Vec3 max{0.f};
+    bool valid = false;
+
+    void Encapsulate(Vec3 p);
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 extents() const { return (max - min) * 0.5f; }
+    /// The box around this one after `m` (a placement matrix) moves it.
+    Bounds Transformed(const Mat4& m) const;
+};
+
+/// The shapes a renderer can draw. Sizes before the object's scale: a box is 1 unit on each
+/// side, a sphere 1 unit across, a capsule 2 units tall and 1 across (along Y), a plane 1 by 1
+/// unit on the XZ plane facing up; all centred on the object.
+enum class MeshKind : uint8_t { Box, Sphere, Capsule, Plane, Triangles };
+
+struct Mesh {
+    Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<uint32_t> indices;
+    Bounds bounds;
+    /// Unique for the life of the process; never reused, so uploads can be keyed by it.
+    uint64_t id;
+    /// Increases when the data changes.
+    uint32_t version = 0;
+
+    void Clear();
+    void RecalculateBounds();
+};
+
+/// The shared mesh of a built-in shape (nullptr for MeshKind::Triangles).
+const Mesh* BuiltinMesh(MeshKind kind);
+
+/// Builds a flat-shaded mesh from level data: positions, three indices per triangle, and
+/// optionally one texture coordinate per position. False, with a message, for bad data.
+bool BuildTriangleMesh(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
+                       const std::vector<Vec2>& uvs, Mesh& out, std::string* error);
+
+}  // namespace waymark

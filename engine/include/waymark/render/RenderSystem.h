@@ -1,0 +1,114 @@
+#pragma once
+// The rendering service of a world: the enabled cameras and renderers, the screen size, the
+// scene's light and baked lightmaps. After every frame it works out which renderers some camera
+// sees and tells their objects' components (OnBecameVisible / OnBecameInvisible), with or
+// without a window; when a drawing backend is attached it then draws the main camera's view.
+
+#include <cstdint>
+#include <vector>
+
+#include "waymark/core/Math.h"
+#include "waymark/core/Ref.h"
+#include "waymark/core/World.h"
+
+namespace waymark {
+
+class Camera;
+class Light;
+class Renderer;
+class SceneObject;
+class Texture;
+
+/// One slot of baked lighting: a direction map and a colour map. Renderers name slots by index.
+struct LightmapData {
+    Texture* lightmapDir = nullptr;
+    Texture* lightmapColor = nullptr;
+    friend bool operator==(const LightmapData&, const LightmapData&) = default;
+};
+
+/// The lighting a frame is drawn with.
+struct SceneLighting {
+    Vec3 direction{0.f};  // where the light shines to, normalised
+    Color color{};
+    float intensity = 1.f;
+    Color ambient{};
+};
+
+/// Draws what a camera sees; implemented by the OpenGL backend so that the headless engine links
+/// no graphics library.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    /// Draws the view of `camera` into the current target of `width` x `height` pixels.
+    virtual void Draw(World& world, const Camera& camera, int width, int height) = 0;
+    /// Clears the current target when there is nothing to draw from.
+    virtual void DrawEmpty(int width, int height) = 0;
+};
+
+class RenderSystem : public WorldSystem {
+public:
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+
+    /// Size in pixels of the screen cameras render to (a window's drawable size, or the
+    /// headless default).
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    void SetScreenSize(int width, int height);
+
+    /// The first enabled camera on an active object tagged "MainCamera", or nullptr.
+    Camera* mainCamera() const;
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+    /// The scene's baked lightmap records; renderers refer to them by slot.
+    const std::vector<LightmapData>& lightmaps() const { return lightmaps_; }
+    void SetLightmaps(std::vector<LightmapData> lightmaps) { lightmaps_ = std::move(lightmaps); }
+    /// The record of a slot, or nullptr for a slot the array does not have.
+    const LightmapData* Lightmap(int32_t index) const;
+
+    /// The light of the first active Light component, or the default light.
+    SceneLighting lighting() const;
+
+    /// Attaches a drawing backend (not owned); nullptr detaches it.
+    void SetBackend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* backend() const { return backend_; }
+
+    /// Recomputes visibility and delivers the notifications; runs after every frame.
+    void UpdateVisibility(World& world);
+
+    void OnRender(World& world) override;
+
+    // Called by cameras and renderers as they are enabled and disabled.
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+    void Add(Light& light);
+    void Remove(Light& light);
+
+private:
+    struct Change {
+        Ref<SceneObject> object;
+        Ref<Renderer> renderer;  // empty when the renderer went away while visible
+        bool visible = false;
+    };
+    struct View {
+        Vec4 planes[6];
+        uint32_t mask = 0;
+    };
+    void Deliver(const Change& change);
+
+    int width_ = kDefaultWidth;
+    int height_ = kDefaultHeight;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<LightmapData> lightmaps_;
+    std::vector<View> views_;
+    std::vector<Change> changes_;
+    std::vector<Change> delivering_;
+    RenderBackend* backend_ = nullptr;
+};
+
+}  // namespace waymark

@@ -1,0 +1,64 @@
+#pragma once
+// Draws its object as a mesh with a material. It keeps its own copy of its material (named
+// "<asset> (Instance)") so that re-colouring one object changes no other; SetMaterial replaces
+// the copy. Its components hear OnBecameVisible / OnBecameInvisible as cameras start or stop
+// seeing its bounds.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "waymark/core/Component.h"
+#include "waymark/render/Mesh.h"
+
+namespace waymark {
+
+class Material;
+
+WAYMARK_ENUM_NAMES(MeshKind, {"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Plane", 3},
+                   {"Triangles", 4})
+
+class Renderer : public Component {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    /// The shape drawn ("mesh"); MeshKind::Triangles uses `vertices`, `triangles` and `uvs`.
+    MeshKind mesh = MeshKind::Box;
+    std::vector<Vec3> vertices;
+    /// Three indices into `vertices` per triangle, wound as described in Mesh.h.
+    std::vector<int32_t> triangles;
+    /// One texture coordinate per vertex, or none.
+    std::vector<Vec2> uvs;
+    /// The shared material asset ("material" in level data).
+    Material* sharedMaterial = nullptr;
+    /// Slot of the scene's baked lightmaps that tints this renderer; -1 for none.
+    int32_t lightmapIndex = -1;
+
+    /// This renderer's own copy of its material, made on first use; nullptr without one.
+    Material* material();
+    /// Replaces the material: the shared asset and this renderer's copy of it.
+    void SetMaterial(Material* material);
+
+    /// The mesh drawn, or nullptr when the level data gives no usable one.
+    const Mesh* GetMesh();
+    /// Bounds of the mesh in world space (invalid without a mesh).
+    Bounds bounds();
+    /// True while some camera sees the bounds (as of the last rendered frame).
+    bool isVisible() const { return visible_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    std::unique_ptr<Material> instance_;
+    const Material* instanceOf_ = nullptr;
+    std::unique_ptr<Mesh> ownMesh_;
+    bool ownMeshBuilt_ = false;
+    bool ownMeshOk_ = false;
+    bool visible_ = false;
+    uint32_t slot_ = UINT32_MAX;
+};
+
+}  // namespace waymark

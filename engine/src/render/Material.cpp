@@ -1,0 +1,112 @@
+#include "waymark/render/Material.h"
+
+#include <filesystem>
+
+#include "waymark/core/Log.h"
+#include "waymark/level/AssetKinds.h"
+#include "waymark/reflect/TypeRegistry.h"
+#include "waymark/render/Texture.h"
+
+namespace waymark {
+
+std::unique_ptr<Material> Material::Instantiate() const {
+    auto copy = std::make_unique<Material>();
+    copy->color = color;
+    copy->texture = texture;
+    copy->SetPath(path());
+    // A copy of a copy keeps pointing at the asset, which outlives every renderer.
+    copy->source_ = source_ ? source_ : this;
+    copy->SetName(source_ ? name() : name() + " (Instance)");
+    return copy;
+}
+
+namespace {
+
+// A colour in a material file: [r, g, b], [r, g, b, a] with components from 0 to 1, or
+// "#RRGGBB" / "#RRGGBBAA".
+bool ParseColor(const nlohmann::json& v, Color& out, std::string& error) {
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        float c[4] = {1.f, 1.f, 1.f, 1.f};
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) {
+                error = "expected a number for each colour component";
+                return false;
+            }
+            c[i] = v[i].get<float>();
+        }
+        out = Color{c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto byte = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.f; };
+            out = Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
+            return true;
+        }
+    }
+    error = "expected a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB\"";
+    return false;
+}
+
+std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext& ctx) {
+    if (!doc.is_object()) {
+        ctx.Error("", "expected an object with \"name\", \"color\" and \"texture\"");
+        return nullptr;
+    }
+    auto material = std::make_unique<Material>();
+    bool ok = true;
+    static const std::vector<std::string> kKeys = {"name", "color", "texture"};
+    for (const auto& [key, value] : doc.items()) {
+        const std::string pointer = "/" + key;
+        if (key == "name") {
+            if (!value.is_string()) {
+                ctx.Error(pointer, "expected a string");
+                ok = false;
+            } else {
+                material->SetName(value.get<std::string>());
+            }
+        } else if (key == "color") {
+            std::string error;
+            if (!ParseColor(value, material->color, error)) {
+                ctx.Error(pointer, error);
+                ok = false;
+            }
+        } else if (key == "texture") {
+            if (value.is_null()) continue;
+            if (!value.is_string()) {
+                ctx.Error(pointer, "expected the path of an image file");
+                ok = false;
+                continue;
+            }
+            Asset* texture = ctx.Load(Texture::kAssetKind, value.get<std::string>());
+            if (!texture) {
+                ok = false;
+                continue;
+            }
+            material->texture = dynamic_cast<Texture*>(texture);
+        } else {
+            std::string message = Concat("unknown key \"", key, "\"");
+            std::string nearest = TypeRegistry::Nearest(key, kKeys);
+            if (!nearest.empty()) message += Concat(" (did you mean \"", nearest, "\"?)");
+            ctx.Error(pointer, message);
+            ok = false;
+        }
+    }
+    if (!ok) return nullptr;
+    if (material->name().empty()) {
+        std::string file = std::filesystem::path(ctx.path()).filename().string();
+        const std::string suffix = ".material.json";
+        if (file.size() > suffix.size() && file.ends_with(suffix))
+            file.resize(file.size() - suffix.size());
+        material->SetName(file);
+    }
+    return material;
+}
+
+}  // namespace
+
+WAYMARK_ASSET_KIND("material", {".material.json"}, &LoadMaterial, nullptr);
+
+}  // namespace waymark
