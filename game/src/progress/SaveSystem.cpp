@@ -1,0 +1,39 @@
+#include "waymark/game/progress/SaveSystem.h"
+
+#include "waymark/core/Log.h"
+
+namespace waymark::game {
+
+void SaveSystem::Start() {
+    int32_t n = *saveNo;
+    if (InputsaveNo != 0) {
+        saveNo = InputsaveNo;
+        n = InputsaveNo;
+    }
+    if (n >= 1) loadSave(n - 1);
+}
+
+void SaveSystem::loadSave(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= OnLoadSaveEvents.size()) {
+        Log::Error(Concat("SaveSystem on ", object().name(), ": OnLoadSaveEvents has no entry ",
+                          index, " for checkpoint ", index + 1, " (index out of range; it has ",
+                          OnLoadSaveEvents.size(), ")"));
+        return;
+    }
+    OnLoadSaveEvents[static_cast<size_t>(index)].Raise();
+    Log::Info(Concat("Load: ", index));
+}
+
+void SaveSystem::Save(int32_t n) {
+    saveNo = n;
+    Log::Info(Concat("Saved: ", n));
+    InputsaveNo = n;
+}
+
+WAYMARK_COMPONENT(SaveSystem, "SaveSystem") {
+    type.Field<&SaveSystem::InputsaveNo>("InputsaveNo");
+    type.Field<&SaveSystem::OnLoadSaveEvents>("OnLoadSaveEvents");
+    type.Operation<&SaveSystem::Save>("Save");
+}
+
+}  // namespace waymark::game

@@ -1,0 +1,40 @@
+#include "waymark/game/progress/intCaseSaveProgress.h"
+
+#include "waymark/core/Log.h"
+
+namespace waymark::game {
+
+IntCases* intCaseSaveProgress::Router(const char* operation) {
+    IntCases* router = _IntCases.Get();
+    if (!router)
+        Log::Error(Concat("intCaseSaveProgress on ", object().name(), ": _IntCases is not set (",
+                          operation, ")"));
+    return router;
+}
+
+void intCaseSaveProgress::_LoadProgress() {
+    IntCases* router = Router("_LoadProgress");
+    if (!router) return;
+    if (router->intNo != *savedIntNum) {
+        router->intNo = *savedIntNum;
+        Log::Info(Concat(object().name(), " / ", *savedIntNum));
+    }
+    router->runCases(router->intNo);
+}
+
+void intCaseSaveProgress::_SaveProgress() {
+    IntCases* router = Router("_SaveProgress");
+    if (!router) return;
+    if (router->intNo == *savedIntNum) return;
+    savedIntNum = router->intNo;
+    Log::Info(Concat(object().name(), " / ", *savedIntNum));
+}
+
+WAYMARK_COMPONENT(intCaseSaveProgress, "intCaseSaveProgress") {
+    type.Field<&intCaseSaveProgress::_IntCases>("_IntCases");
+    type.Operation<&intCaseSaveProgress::_SaveProgress>("_SaveProgress");
+    type.Operation<&intCaseSaveProgress::_LoadProgress>("_LoadProgress");
+    type.Operation<&intCaseSaveProgress::_ResetItems>("_ResetItems");
+}
+
+}  // namespace waymark::game

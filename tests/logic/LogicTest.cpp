@@ -1,0 +1,218 @@
+// Gates, cases and timers wired the way a level wires them, with a probe component recording
+// what each list called and what the state was at that moment.
+
+#include <gtest/gtest.h>
+
+#include "support/WorldFixture.h"
+#include "waymark/game/logic/CountDown.h"
+#include "waymark/game/logic/Debuging.h"
+#include "waymark/game/logic/FlipFlop.h"
+#include "waymark/game/logic/FunctionEvent.h"
+#include "waymark/game/logic/IfCondition.h"
+#include "waymark/game/logic/IntCases.h"
+#include "waymark/game/logic/OnStart.h"
+#include "waymark/game/logic/RandomCountDown.h"
+
+namespace waymark::test {
+namespace {
+
+using namespace waymark::game;
+
+std::vector<std::string> gHits;
+
+// Records "label" (the string argument) each time a list calls it.
+class TestProbe : public Component {
+public:
+    void Hit(std::string label) { gHits.push_back(std::move(label)); }
+};
+WAYMARK_COMPONENT(TestProbe, "TestProbe") { type.Operation<&TestProbe::Hit>("Hit"); }
+
+class LogicTest : public WorldFixture {
+protected:
+    LogicTest() { gHits.clear(); }
+
+    template <class T>
+    T& Add(const char* name) {
+        return Create(name).AddComponent<T>();
+    }
+    /// Adds an entry calling `op` on `target` to `list`.
+    void Wire(EventList& list, Component& target, const char* op, Arg arg = {}) {
+        const OperationInfo* info = target.type().FindOperation(op, arg.kind);
+        ASSERT_NE(info, nullptr) << op;
+        list.AddEntry(target, *info, std::move(arg));
+    }
+    void Hit(EventList& list, const char* label) { Wire(list, probe, "Hit", Arg::String(label)); }
+
+    TestProbe& probe = Add<TestProbe>("Probe");
+};
+
+TEST_F(LogicTest, FlipFlopAlternatesAndRaisesBeforeItFlips) {
+    auto& ff = Add<FlipFlop>("Gate");
+    auto& cond = Add<IfCondition>("Seen");
+    Hit(ff.CaseFalseEvent, "false");
+    Hit(ff.CaseTrueEvent, "true");
+    // The list records Flip as it stood while the list ran: a condition set from it sees false.
+    Wire(ff.CaseFalseEvent, cond, "_Check");
+    Hit(cond.OnFalseEvent, "flip was false during the list");
+    Step();
+    for (int i = 0; i < 3; ++i) ff._Toggle();
+    EXPECT_EQ(gHits, (std::vector<std::string>{"false", "flip was false during the list", "true",
+                                               "false", "flip was false during the list"}));
+    EXPECT_TRUE(ff.Flip);
+    gHits.clear();
+    ff.CaseTrue();
+    ff.CaseFalse();
+    EXPECT_TRUE(ff.Flip) << "CaseTrue and CaseFalse leave Flip alone";
+    ff._Toggle();
+    EXPECT_EQ(gHits.back(), "true");
+}
+
+TEST_F(LogicTest, FlipFlopToggleOnStartRaisesFalseOnceAndLeavesFlipTrue) {
+    auto& ff = Add<FlipFlop>("Gate");
+    ff.toggleOnStart = true;
+    Hit(ff.CaseFalseEvent, "false");
+    Step(3);
+    EXPECT_EQ(gHits, std::vector<std::string>{"false"});
+    EXPECT_TRUE(ff.Flip);
+}
+
+TEST_F(LogicTest, IfConditionChecksTheValueJustSet) {
+    auto& c = Add<IfCondition>("Cond");
+    Hit(c.OnTrueEvent, "true");
+    Hit(c.OnFalseEvent, "false");
+    c._Check();
+    EventList list;
+    Wire(list, c, "_SetBool", Arg::Bool(true));
+    Wire(list, c, "_Check");
+    list.Raise();
+    EXPECT_EQ(gHits, (std::vector<std::string>{"false", "true"}));
+}
+
+TEST_F(LogicTest, RelayOnStartAndDebugLine) {
+    auto& relay = Add<FunctionEvent>("Relay");
+    auto& debug = Add<Debuging>("Debug");
+    debug.DebugText = "Door opened";
+    Wire(relay.OnEvent, debug, "_Toggle");
+    auto& start = Add<OnStart>("Start");
+    Wire(start.customEvent, relay, "_Trigger");
+    Step();
+    start.object().SetActive(false);
+    start.object().SetActive(true);
+    Step(2);
+    EXPECT_EQ(Infos(), std::vector<std::string>{"Door opened"}) << "OnStart raises once only";
+    relay._Trigger();
+    EXPECT_EQ(Infos().size(), 2u);
+}
+
+TEST_F(LogicTest, IntCasesRaiseEveryMatchInOrderAndTakeTheValueOnce) {
+    auto& cases = Add<IntCases>("Stage");
+    cases.caseEvents.resize(4);
+    cases.caseEvents[0].caseValue = 0;
+    Hit(cases.caseEvents[0].caseEvent, "A");
+    Wire(cases.caseEvents[0].caseEvent, cases, "AddNum");
+    cases.caseEvents[1].caseValue = 1;
+    Hit(cases.caseEvents[1].caseEvent, "B");
+    cases.caseEvents[2].caseValue = 0;
+    Hit(cases.caseEvents[2].caseEvent, "C");
+    cases.caseEvents[3].caseValue = -2;
+    Hit(cases.caseEvents[3].caseEvent, "negative");
+
+    cases._Trigger();
+    EXPECT_EQ(gHits, (std::vector<std::string>{"A", "C"})) << "B must not match in the same walk";
+    EXPECT_EQ(cases.intNo, 1);
+    cases._Trigger();
+    EXPECT_EQ(gHits.back(), "B");
+
+    gHits.clear();
+    cases.SetNum(-2);
+    cases.AddNum();
+    cases.SetNum(-2);
+    EXPECT_TRUE(gHits.empty()) << "SetNum and AddNum raise nothing";
+    cases._Trigger();
+    EXPECT_EQ(gHits, std::vector<std::string>{"negative"});
+    cases.SetNum(7);
+    cases._Trigger();
+    EXPECT_EQ(gHits.size(), 1u);
+    cases.SetNum(INT32_MAX);
+    cases.AddNum();
+    EXPECT_EQ(cases.intNo, INT32_MIN);
+}
+
+TEST_F(LogicTest, CountDownFiresOnceAfterItsDelayAndStopsWithTheFullDelay) {
+    auto& t = Add<CouldDown>("Timer");
+    t.TimeDelay = 0.1f;  // five frames
+    Hit(t.customEvent, "fired");
+    Step();
+    t._StartTimer();
+    Step(4);
+    EXPECT_TRUE(gHits.empty());
+    Step();
+    EXPECT_EQ(gHits.size(), 1u);
+    EXPECT_FALSE(t.isRunning);
+    EXPECT_FLOAT_EQ(t.remainingTime, 0.1f);
+    t._StartTimer();
+    Step(3);
+    t._StartTimer();  // no effect on a running timer
+    Step(2);
+    EXPECT_EQ(gHits.size(), 2u);
+    // Reset and start again times the full delay.
+    t._StartTimer();
+    Step(3);
+    t._ResetTimer();
+    t._StartTimer();
+    Step(4);
+    EXPECT_EQ(gHits.size(), 2u);
+    Step();
+    EXPECT_EQ(gHits.size(), 3u);
+}
+
+TEST_F(LogicTest, TimerThatRestartsItselfFromItsListEndsStopped) {
+    auto& t = Add<CouldDown>("Timer");
+    Wire(t.customEvent, t, "_StartTimer");
+    auto& r = Add<RandomCountDown>("Random");
+    r.minTime = r.maxTime = 0.04f;
+    Wire(r.customEvent, r, "_StartTimer");
+    Step();
+    t._StartTimer();
+    r._StartTimer();
+    Step();  // a zero delay fires on the first frame after the start
+    EXPECT_FALSE(t.isRunning);
+    Step(2);
+    EXPECT_FALSE(r.isRunning);
+    EXPECT_FLOAT_EQ(r.remainingTime, 0.04f) << "the new delay is drawn, but the timer is stopped";
+}
+
+TEST_F(LogicTest, TimersHaltWhileTheTimeScaleIsZero) {
+    auto& t = Add<CouldDown>("Timer");
+    t.TimeDelay = 0.1f;
+    Hit(t.customEvent, "fired");
+    Step();
+    t._StartTimer();
+    Step(2);
+    world->time().timeScale = 0.f;
+    Step(50);
+    EXPECT_TRUE(gHits.empty());
+    EXPECT_NEAR(t.remainingTime, 0.06f, 1e-5f);
+    world->time().timeScale = 1.f;
+    Step(3);
+    EXPECT_EQ(gHits.size(), 1u);
+}
+
+TEST_F(LogicTest, RandomCountDownDrawsWithinBoundsEvenWhenTheyAreReversed) {
+    auto& r = Add<RandomCountDown>("Random");
+    Step();
+    for (auto [lo, hi] : {std::pair{1.f, 3.f}, std::pair{3.f, 1.f}, std::pair{2.f, 2.f}}) {
+        r.minTime = lo;
+        r.maxTime = hi;
+        for (int i = 0; i < 50; ++i) {
+            r._StartTimer();
+            EXPECT_GE(r.remainingTime, std::min(lo, hi));
+            EXPECT_LE(r.remainingTime, std::max(lo, hi));
+        }
+    }
+    r._ResetTimer();
+    EXPECT_FALSE(r.isRunning);
+}
+
+}  // namespace
+}  // namespace waymark::test
