@@ -23,6 +23,8 @@ const AssetKindInfo* AssetKinds::Find(std::string_view kind) {
     return nullptr;
 }
 
-const std::vector<AssetKindInfo>& AssetKinds::All() { return Kinds(); }
+const std::vector<AssetKindInfo>& AssetKinds::All() {
+    return Kinds();
+}
 
 }  // namespace waymark

@@ -55,8 +55,8 @@ public:
 
 }  // namespace waymark
 
-#define WAYMARK_ASSET_KIND(Name, ...)                                                  \
-    [[maybe_unused]] static const bool WAYMARK_CAT(waymarkAssetKind_, __LINE__) =      \
+#define WAYMARK_ASSET_KIND(Name, ...)                                             \
+    [[maybe_unused]] static const bool WAYMARK_CAT(waymarkAssetKind_, __LINE__) = \
         ::waymark::AssetKinds::Register(::waymark::AssetKindInfo{Name, __VA_ARGS__})
 
 #ifndef WAYMARK_CAT

@@ -1,0 +1,41 @@
+#pragma once
+// Problems found in level data: each names the file, the place inside it (a JSON pointer such as
+// "/objects/12/components/2/OnEnter/0/operation") and what was expected. A load collects every
+// problem it finds instead of stopping at the first.
+
+#include <string>
+#include <vector>
+
+namespace waymark {
+
+struct LevelError {
+    /// The file, relative to the project when it is inside it.
+    std::string file;
+    /// JSON pointer of the offending value; empty for the file as a whole.
+    std::string pointer;
+    std::string message;
+
+    /// "file: /pointer: message".
+    std::string ToString() const;
+};
+
+/// The problems of one load, lint or validation.
+class LevelReport {
+public:
+    void Add(std::string file, std::string pointer, std::string message);
+    void Append(const LevelReport& other);
+    bool ok() const { return errors_.empty(); }
+    const std::vector<LevelError>& errors() const { return errors_; }
+    /// Every problem, one line each.
+    std::vector<std::string> Lines() const;
+    /// True when some problem's message contains `fragment`.
+    bool Contains(std::string_view fragment) const;
+
+private:
+    std::vector<LevelError> errors_;
+};
+
+/// Escapes a key for use inside a JSON pointer ("~" and "/").
+std::string PointerToken(std::string_view key);
+
+}  // namespace waymark

@@ -1,0 +1,155 @@
+#include "waymark/level/AssetStore.h"
+
+#include "waymark/core/Log.h"
+#include "waymark/level/AssetKinds.h"
+#include "waymark/level/Json.h"
+
+namespace waymark {
+
+namespace {
+
+std::string NormalisePath(std::string_view path) {
+    return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+// The default name of an asset: its file name without the kind's ending (or its last one).
+std::string AssetNameOf(const std::string& path, const AssetKindInfo& kind) {
+    std::string name = std::filesystem::path(path).filename().string();
+    for (const auto& e : kind.extensions)
+        if (name.size() > e.size() && name.ends_with(e))
+            return name.substr(0, name.size() - e.size());
+    return std::filesystem::path(name).stem().string();
+}
+
+// What a loader sees while it reads one file: problems land on that file.
+class StoreContext final : public AssetLoadContext {
+public:
+    StoreContext(AssetStore& store, std::string path, LevelReport& report)
+        : store_(store), path_(std::move(path)), report_(report) {}
+    const std::string& path() const override { return path_; }
+    void Error(std::string pointer, std::string message) override {
+        report_.Add(path_, std::move(pointer), std::move(message));
+    }
+    Asset* Load(std::string_view kind, std::string_view relativePath) override {
+        return store_.Load(kind, relativePath, report_, path_, "");
+    }
+    std::filesystem::path Resolve(std::string_view relativePath) override {
+        std::filesystem::path p = store_.Resolve(relativePath);
+        if (p.empty()) {
+            report_.Add(path_, "", Concat("path \"", relativePath, "\" leaves the project folder"));
+            return {};
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(p, ec)) {
+            report_.Add(path_, "", Concat("file \"", relativePath, "\" not found"));
+            return {};
+        }
+        return p;
+    }
+    AssetStore& store() { return store_; }
+
+private:
+    AssetStore& store_;
+    std::string path_;
+    LevelReport& report_;
+};
+
+}  // namespace
+
+AssetStore* AssetStoreOf(AssetLoadContext& ctx) {
+    auto* c = dynamic_cast<StoreContext*>(&ctx);
+    return c ? &c->store() : nullptr;
+}
+
+const char* AssetKindOfArg(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::Material:
+            return "material";
+        case ArgKind::SoundClip:
+            return "sound clip";
+        case ArgKind::AnimationClip:
+            return "animation clip";
+        default:
+            return "";
+    }
+}
+
+AssetStore::AssetStore(std::filesystem::path root, const ProjectSettings* settings)
+    : root_(std::move(root)), settings_(settings) {
+    if (root_.empty()) root_ = ".";
+}
+
+AssetStore::~AssetStore() = default;
+
+std::filesystem::path AssetStore::Resolve(std::string_view path) const {
+    if (path.empty()) return {};
+    std::filesystem::path rel(path);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return {};
+    rel = rel.lexically_normal();
+    for (const auto& part : rel)
+        if (part == "..") return {};
+    return root_ / rel;
+}
+
+Asset* AssetStore::Find(std::string_view kind, std::string_view path) const {
+    auto it = assets_.find(Key{std::string(kind), NormalisePath(path)});
+    return it == assets_.end() ? nullptr : it->second.get();
+}
+
+Asset* AssetStore::Load(std::string_view kind, std::string_view path, LevelReport& report,
+                        const std::string& fromFile, const std::string& fromPointer) {
+    const std::string norm = NormalisePath(path);
+    Key key{std::string(kind), norm};
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
+    if (failed_.count(key)) {
+        report.Add(fromFile, fromPointer,
+                   Concat(kind, " \"", norm, "\" could not be loaded (see its problems above)"));
+        return nullptr;
+    }
+    const AssetKindInfo* info = AssetKinds::Find(kind);
+    if (!info) {
+        report.Add(fromFile, fromPointer,
+                   Concat("asset kind \"", kind, "\" is not available in this build"));
+        return nullptr;
+    }
+    std::filesystem::path file = Resolve(path);
+    if (file.empty()) {
+        report.Add(fromFile, fromPointer,
+                   Concat("expected a path relative to the project folder, inside it; got \"", path,
+                          "\""));
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        report.Add(fromFile, fromPointer, Concat(kind, " file \"", norm, "\" not found"));
+        return nullptr;
+    }
+    if (loading_.count(key)) {
+        report.Add(fromFile, fromPointer, Concat(kind, " \"", norm, "\" refers to itself"));
+        return nullptr;
+    }
+    loading_.insert(key);
+    LevelReport own;
+    StoreContext ctx(*this, norm, own);
+    std::unique_ptr<Asset> asset;
+    if (info->loadJson) {
+        if (auto doc = ReadLevelJson(file, norm, own)) asset = info->loadJson(*doc, ctx);
+    } else if (info->loadFile) {
+        asset = info->loadFile(file, ctx);
+    }
+    loading_.erase(key);
+    if (!own.ok() || !asset) {
+        if (own.ok()) own.Add(norm, "", Concat("could not be read as a ", kind));
+        report.Append(own);
+        report.Add(fromFile, fromPointer, Concat(kind, " \"", norm, "\" could not be loaded"));
+        failed_[key] = own;
+        return nullptr;
+    }
+    if (asset->name().empty()) asset->SetName(AssetNameOf(norm, *info));
+    asset->SetPath(norm);
+    Asset* raw = asset.get();
+    assets_[key] = std::move(asset);
+    return raw;
+}
+
+}  // namespace waymark

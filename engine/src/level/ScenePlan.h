@@ -1,0 +1,48 @@
+#pragma once
+// The checked form of a scene or template file, between reading and building.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "waymark/core/Math.h"
+#include "waymark/level/Json.h"
+
+namespace waymark {
+
+struct TypeInfo;
+
+struct PlannedComponent {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    const Json* node = nullptr;  // inside ScenePlan::doc
+    std::string pointer;
+};
+
+struct PlannedObject {
+    std::string name;
+    std::string id;  // "" when the file gives none
+    int parent = -1;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position{0.f};
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 scale{1.f};
+    std::vector<PlannedComponent> components;
+    std::vector<int> children;  // in file order
+    std::string pointer;
+    bool broken = false;  // its entry, or its parent's, has a problem
+};
+
+struct ScenePlan {
+    std::string file;
+    Json doc;
+    bool isTemplate = false;
+    std::vector<PlannedObject> objects;
+    std::vector<int> roots;       // in file order
+    std::vector<int> buildOrder;  // parents before children
+    std::unordered_map<std::string, int> ids;
+};
+
+}  // namespace waymark
