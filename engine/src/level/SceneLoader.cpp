@@ -152,7 +152,10 @@ ArgKind ArgKindByName(std::string_view name, bool& found) {
 }
 
 std::string ArgKindPhrase(ArgKind k) {
-    return k == ArgKind::None ? "no argument" : Concat("a ", ArgKindName(k), " argument");
+    if (k == ArgKind::None) return "no argument";
+    const char* name = ArgKindName(k);
+    const bool vowel = std::string_view("aeiou").find(name[0]) != std::string_view::npos;
+    return Concat(vowel ? "an " : "a ", name, " argument");
 }
 
 // ---------------------------------------------------------------------------------------------

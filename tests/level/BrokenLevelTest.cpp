@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "level/LevelTestTypes.h"
+#include "support/LevelSnippet.h"
+#include "support/WorldFixture.h"
+#include "waymark/level/ProjectFile.h"
+
+namespace waymark::test {
+namespace {
+
+struct BrokenCase {
+    const char* what;
+    const char* json;
+    const char* expected;  // a fragment of the one problem reported
+};
+
+// Objects every case may refer to.
+#define BASE R"({"name": "Root", "id": "root", "components": [{"type": "TestTarget"}]})"
+
+const BrokenCase kCases[] = {
+    {"malformed JSON", R"({"objects": [)",
+     "snippet: malformed JSON: parse error at line 1, column 14"},
+    {"no objects key", R"({"objects": [], "objets": []})",
+     "/objets: unknown key \"objets\"; did you mean \"objects\"?"},
+    {"unknown object key", R"({"objects": [{"name": "A", "postion": [0,0,0]}]})",
+     "/objects/0/postion: unknown key \"postion\"; did you mean \"position\"?"},
+    {"missing name", R"({"objects": [{"id": 1}]})", "/objects/0: missing key \"name\""},
+    {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "TestTargt"}]}]})",
+     "/objects/0/components/0/type: unknown component type \"TestTargt\"; did you mean "
+     "\"TestTarget\"?"},
+    {"unknown field",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "cont": 1}]}]})",
+     "/objects/0/components/0/cont: unknown field of TestKinds \"cont\"; did you mean \"count\"?"},
+    {"hidden field",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "secret": 1}]}]})",
+     "/objects/0/components/0/secret: field \"secret\" of TestKinds is run-time state"},
+    {"wrong kind",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "count": 1.5}]}]})",
+     "/objects/0/components/0/count: expected a 32-bit integer, got a number (1.5)"},
+    {"vector of two",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "offset": [1, 2]}]}]})",
+     "/objects/0/components/0/offset: expected a vector3 ([x, y, z]), got an array of 2"},
+    {"enum misspelt",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "mode": "Fst"}]}]})",
+     "/objects/0/components/0/mode: unknown value \"Fst\"; did you mean \"Fast\"?"},
+    {"struct field",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "cases": [{"numbr": 1}]}]}]})",
+     "/objects/0/components/0/cases/0/numbr: unknown field of TestCase \"numbr\"; did you mean "
+     "\"number\"?"},
+    {"unknown operation",
+     R"({"objects": [)" BASE R"(, {"name": "A", "components": [{"type": "TestKinds",
+       "OnFire": [{"target": "Root", "component": "TestTarget", "operation": "_Pnig"}]}]}]})",
+     "/objects/1/components/0/OnFire/0/operation: unknown operation of TestTarget \"_Pnig\"; did "
+     "you mean \"_Ping\"?"},
+    {"argument that does not fit",
+     R"({"objects": [)" BASE R"(, {"name": "A", "components": [{"type": "TestKinds",
+       "OnFire": [{"target": "Root", "component": "TestTarget", "operation": "_Load", "argument": true}]}]}]})",
+     "/objects/1/components/0/OnFire/0/argument: operation TestTarget._Load takes a string "
+     "argument or an int argument; got a bool (true)"},
+    {"missing argument",
+     R"({"objects": [)" BASE R"(, {"name": "A", "components": [{"type": "TestKinds",
+       "OnFire": [{"target": "Root", "component": "TestTarget", "operation": "_Scale"}]}]}]})",
+     "/objects/1/components/0/OnFire/0: operation TestTarget._Scale takes a float argument; got no "
+     "argument"},
+    {"target without the component",
+     R"({"objects": [)" BASE R"(, {"name": "A", "components": [{"type": "TestKinds",
+       "OnFire": [{"target": "A", "component": "TestTarget", "operation": "_Ping"}]}]}]})",
+     "/objects/1/components/0/OnFire/0/component: object \"A\" has no component TestTarget (it has "
+     "TestKinds)"},
+    {"reference by path",
+     R"({"objects": [)" BASE
+     R"(, {"name": "A", "components": [{"type": "TestKinds", "target": "Roto"}]}]})",
+     "/objects/1/components/0/target: no object at path \"Roto\" in this scene; did you mean "
+     "\"Root\"?"},
+    {"reference by id",
+     R"({"objects": [)" BASE
+     R"(, {"name": "A", "components": [{"type": "TestKinds", "target": {"id": "rot"}}]}]})",
+     "/objects/1/components/0/target/id: no object with id \"rot\"; did you mean \"root\"?"},
+    {"component reference",
+     R"({"objects": [{"name": "B"}, {"name": "A", "components": [{"type": "TestKinds", "targetComponent": "B"}]}]})",
+     "/objects/1/components/0/targetComponent: object \"B\" has no component of type TestTarget"},
+    {"missing asset",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "data": "level/none.testdata.json"}]}]})",
+     "/objects/0/components/0/data: testdata file \"level/none.testdata.json\" not found"},
+    {"asset outside the project",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "data": "../../etc/passwd"}]}]})",
+     "/objects/0/components/0/data: expected a path relative to the project folder, inside it"},
+    {"duplicate ids", R"({"objects": [{"name": "A", "id": 3}, {"name": "B", "id": 3}]})",
+     "/objects/1/id: duplicate id \"3\" (first used at /objects/0)"},
+    {"parent cycle",
+     R"({"objects": [{"name": "A", "id": "a", "parent": {"id": "b"}}, {"name": "B", "id": "b", "parent": {"id": "a"}}]})",
+     "/objects/0/parent: parent cycle: A -> B -> A"},
+    {"unknown parent path", R"({"objects": [{"name": "A", "parent": "Nowhere"}]})",
+     "/objects/0/parent: no object at path \"Nowhere\" in this scene"},
+    {"undeclared tag", R"({"objects": [{"name": "A", "tag": "Playr"}]})",
+     "/objects/0/tag: unknown tag (not in the project's tags) \"Playr\"; did you mean \"Player\"?"},
+    {"unknown layer", R"({"objects": [{"name": "A", "layer": "Watr"}]})",
+     "/objects/0/layer: unknown layer \"Watr\"; did you mean \"Water\"?"},
+    {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})",
+     "/objects/0/layer: expected a layer number from 0 to 31, got an integer (40)"},
+};
+
+class BrokenLevelTest : public WorldFixture, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenLevelTest, ReportsOneClearProblem) {
+    const BrokenCase& c = GetParam();
+    const size_t before = world->objects().size();
+    auto errors = LoadLevelSnippet(*world, c.json);
+    ASSERT_EQ(errors.size(), 1u) << c.what << ":\n" << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos)
+        << c.what << "\n got: " << errors[0] << "\n want: " << c.expected;
+    EXPECT_EQ(world->objects().size(), before) << "nothing is half-loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenLevelTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n;
+    for (char ch : std::string(info.param.what))
+        n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return n;
+});
+
+class BrokenLevelAllAtOnce : public WorldFixture {};
+
+TEST_F(BrokenLevelAllAtOnce, EveryProblemOfAFileIsReported) {
+    auto errors = LoadLevelSnippet(*world, R"({"objects": [
+        {"name": "A", "components": [{"type": "Nope"}, {"type": "TestKinds", "count": "x", "flag": 1}]},
+        {"name": "B", "id": "a", "parent": "Missing"}]})");
+    EXPECT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
+}
+
+TEST_F(BrokenLevelAllAtOnce, BrokenAssetFileReportsItsOwnProblemAndTheReference) {
+    auto errors = LoadLevelSnippet(*world, R"({"objects": [
+        {"name": "A", "components": [{"type": "TestKinds", "data": "level/broken.testdata.json"}]}]})");
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0], "level/broken.testdata.json: /value: expected an integer");
+    EXPECT_NE(errors[1].find("snippet: /objects/0/components/0/data: testdata "
+                             "\"level/broken.testdata.json\" could not be loaded"),
+              std::string::npos)
+        << errors[1];
+}
+
+TEST(BrokenProject, ProjectFileProblems) {
+    LevelReport report;
+    ProjectFile p;
+    EXPECT_FALSE(LoadProjectFile(WAYMARK_SOURCE_DIR "/tests/data/level/missing.json", p, report));
+    EXPECT_TRUE(report.Contains("missing.json: file not found"));
+
+    report = {};
+    auto doc = Json::parse(R"({"title": 3, "scenes": ["scenes/None.scene.json", "../x.json"],
+                              "layers": {"40": "Far"}, "phyiscs": {}})");
+    EXPECT_FALSE(
+        ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/tests/data/level/game.json", p, report));
+    auto lines = report.Lines();
+    EXPECT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(report.Contains("/title: expected a string, got an integer (3)"));
+    EXPECT_TRUE(report.Contains("/scenes/0: scene file \"scenes/None.scene.json\" not found"));
+    EXPECT_TRUE(report.Contains("/scenes/1: expected a path relative to the project folder"));
+    EXPECT_TRUE(report.Contains("/layers/40: expected a layer number from 0 to 31"));
+    EXPECT_TRUE(report.Contains("/phyiscs: unknown key \"phyiscs\"; did you mean \"physics\"?"));
+}
+
+}  // namespace
+}  // namespace waymark::test
