@@ -1,5 +1,7 @@
 #include "waymark/render/Texture.h"
 
+#include <atomic>
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -7,6 +9,13 @@
 #include "waymark/level/AssetKinds.h"
 
 namespace waymark {
+
+namespace {
+std::atomic<uint64_t> gNextTextureId{1};
+}
+
+Texture::Texture() : id_(gNextTextureId++) {}
+Texture::Texture(Image image) : image_(std::move(image)), id_(gNextTextureId++) {}
 
 Color Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color{0.f, 0.f, 0.f, 0.f};

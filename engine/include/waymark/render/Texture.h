@@ -32,12 +32,14 @@ class Texture : public Asset {
 public:
     static constexpr const char* kAssetKind = "texture";
 
-    Texture() = default;
-    explicit Texture(Image image) : image_(std::move(image)) {}
+    Texture();
+    explicit Texture(Image image);
 
     const Image& image() const { return image_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
+    /// Unique for the life of the process, so uploaded copies can be keyed by it.
+    uint64_t id() const { return id_; }
     /// Increases whenever the pixels are replaced, so that uploaded copies know to refresh.
     uint32_t version() const { return version_; }
     void SetImage(Image image) {
@@ -47,6 +49,7 @@ public:
 
 private:
     Image image_;
+    uint64_t id_;
     uint32_t version_ = 0;
 };
 
