@@ -28,7 +28,7 @@ void EventList::Raise() {
                               ") is destroyed; skipped"));
             continue;
         }
-        if (!e.operation) [[unlikely]]
+        if (!e.invoke) [[unlikely]]
             continue;
         if (trace) [[unlikely]] {
             if (e.arg.kind == ArgKind::None)
@@ -36,7 +36,7 @@ void EventList::Raise() {
             else
                 Log::Trace(Concat("call ", e.label, " ", e.arg.ToString()));
         }
-        e.operation->invoke(target, e.arg);
+        e.invoke(target, e.arg);
     }
     for (size_t i = 0; i < listenerCount; ++i) {
         if (!listeners_[i].fn) continue;
@@ -54,6 +54,7 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     EventEntry e;
     e.target = Ref<Component>(&target);
     e.operation = &operation;
+    e.invoke = operation.invoke;
     e.arg = std::move(arg);
     e.label = Concat(target.object().name(), ".", target.type().name, ".", operation.name);
     entries_.push_back(std::move(e));

@@ -24,6 +24,8 @@ struct OperationInfo;
 /// One designer entry of an event list.
 struct EventEntry {
     Ref<Component> target;
+    /// The operation's call, copied from `operation` so that raising skips a lookup.
+    void (*invoke)(Component*, const Arg&) = nullptr;
     const OperationInfo* operation = nullptr;
     Arg arg;
     /// "Path/To/Object.Component.operation", for messages and traces.
