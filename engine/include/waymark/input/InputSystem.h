@@ -1,0 +1,214 @@
+#pragma once
+// The input devices of a world and the actions that read them. Backends (the SDL window, the
+// input script of a headless run, on-screen controls) write device changes at any time between
+// frames; at the start of every frame, before any component runs, the system samples them once
+// into an InputFrame, updates every enabled action and delivers action notifications. Reading
+// the frame or an action afterwards is a plain read and allocates nothing.
+//
+// Screen positions are in pixels with the origin at the bottom-left corner of the window and y
+// pointing up, so that a mouse or touch delta moving up has a positive y.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "waymark/core/Math.h"
+#include "waymark/core/World.h"
+#include "waymark/input/InputControls.h"
+
+namespace waymark {
+
+class InputAction;
+class InputActionAsset;
+class InputSystem;
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Cancelled };
+
+/// Name of a touch phase ("Began", "Moved", ...).
+const char* TouchPhaseName(TouchPhase phase);
+
+/// One finger on the touchscreen, as of the current frame.
+struct Touch {
+    /// Index of the finger among the touches: 0 for the first finger down, 1 for the second,
+    /// kept while the finger stays down. The same index as "<Touchscreen>/touchN".
+    int fingerIndex = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0.f};
+    /// Motion since the previous frame.
+    Vec2 delta{0.f};
+    Vec2 startPosition{0.f};
+    /// Unscaled seconds since the world started at which the finger went down.
+    double startTime = 0.0;
+};
+
+/// The state of every control as sampled at the start of the current frame.
+struct InputFrame {
+    std::array<float, control::kButtonCount> level{};
+    /// True for a button that went down since the previous frame (even if it is up again).
+    std::array<bool, control::kButtonCount> pressed{};
+    std::array<Vec2, control::kVectorCount> vector{};
+    std::array<Touch, kMaxTouches> touches{};
+    int touchCount = 0;
+
+    float Level(ControlId id) const {
+        return id.type == ControlId::Type::Button ? level[id.index] : glm::length(vector[id.index]);
+    }
+    Vec2 Value(ControlId id) const {
+        return id.type == ControlId::Type::Button ? Vec2(level[id.index], 0.f) : vector[id.index];
+    }
+    bool Pressed(ControlId id) const {
+        return id.type == ControlId::Type::Button && pressed[id.index];
+    }
+};
+
+/// Runs right after the devices are sampled and before actions update (the interface's pointer
+/// dispatch, which may feed on-screen controls in the same frame).
+class InputFrameHook {
+public:
+    virtual ~InputFrameHook() = default;
+    virtual void OnInputSampled(InputSystem& input) = 0;
+};
+
+/// The window side of pointer lock and visibility (the SDL backend implements it).
+class PointerHost {
+public:
+    virtual ~PointerHost() = default;
+    virtual void ApplyPointerState(bool locked, bool visible) = 0;
+};
+
+class InputSystem final : public WorldSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+
+    // --- Device changes, from backends. They take effect at the next sample. ---------------
+    void SetKey(Key key, bool down);
+    void SetMouseButton(MouseButton button, bool down);
+    /// Moves the pointer to an absolute position; the motion adds to this frame's delta.
+    void MoveMouseTo(Vec2 position);
+    /// Sets the pointer position without adding motion (a backend that reports motion apart).
+    void SetMousePosition(Vec2 position) { real_.vector[control::kMousePosition] = position; }
+    /// Relative motion (as reported while the pointer is locked); the position is unchanged.
+    void AddMouseDelta(Vec2 delta);
+    /// Moves the pointer by `delta`: both the position and this frame's delta change.
+    void MoveMouseBy(Vec2 delta) {
+        real_.vector[control::kMousePosition] += delta;
+        real_.vector[control::kMouseDelta] += delta;
+    }
+    void AddMouseScroll(Vec2 scroll);
+    /// A stick value; its length is held within 1.
+    void SetGamepadStick(GamepadStick stick, Vec2 value);
+    void SetGamepadButton(GamepadButton button, bool down);
+    void SetGamepadTrigger(GamepadTrigger trigger, float value);
+    /// A finger identified by the backend's id; it takes the lowest free finger index.
+    void TouchDown(int64_t fingerId, Vec2 position);
+    void TouchMove(int64_t fingerId, Vec2 position);
+    void TouchUp(int64_t fingerId, Vec2 position);
+    /// Lifts a finger where it is.
+    void TouchUp(int64_t fingerId);
+    void TouchCancel(int64_t fingerId);
+    /// Releases every key, button and finger and centres the sticks (focus lost, device gone).
+    void ReleaseAll();
+
+    /// On-screen controls: sets a control of the virtual layer (a button takes value.x as its
+    /// level). The value holds until fed again; actions see the stronger of the real and the
+    /// virtual control. Takes effect at the next sample, or at once from a frame hook.
+    void FeedControl(ControlId control, Vec2 value);
+
+    // --- The current frame. ----------------------------------------------------------------
+    const InputFrame& frame() const { return frame_; }
+    bool IsHeld(Key key) const { return frame_.level[KeyControl(key).index] >= 0.5f; }
+    bool WasPressedThisFrame(Key key) const { return frame_.pressed[KeyControl(key).index]; }
+    bool IsHeld(MouseButton b) const { return frame_.level[MouseButtonControl(b).index] >= 0.5f; }
+    Vec2 mousePosition() const { return frame_.vector[control::kMousePosition]; }
+    Vec2 mouseDelta() const { return frame_.vector[control::kMouseDelta]; }
+    /// The touches of this frame, by finger index.
+    std::span<const Touch> touches() const {
+        return {frame_.touches.data(), static_cast<size_t>(frame_.touchCount)};
+    }
+    /// The touch with that finger index in this frame, or nullptr.
+    const Touch* FindTouch(int fingerIndex) const;
+    /// Number of samples taken; the action layer's notion of "this frame".
+    uint64_t sampleCount() const { return sampleCount_; }
+
+    /// Samples the devices, runs the frame hooks, updates the actions and delivers their
+    /// notifications. The world calls it at the start of every frame.
+    void Sample(double unscaledTime);
+    void OnFrameBegin(World& world) override;
+
+    // --- Pointer lock and visibility. ------------------------------------------------------
+    bool pointerLocked() const { return pointerLocked_; }
+    bool pointerVisible() const { return pointerVisible_; }
+    void SetPointerLocked(bool locked);
+    void SetPointerVisible(bool visible);
+    /// Where lock and visibility go; nullptr for none (headless). The current state is applied.
+    void SetPointerHost(PointerHost* host);
+
+    /// Size of the screen in pixels (the window's drawable area).
+    Vec2 screenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+    // --- Actions. --------------------------------------------------------------------------
+    /// The project's action set, shared by every component that names one of its actions in
+    /// level data. Built on first use from the set given with SetProjectActions, or else from
+    /// the first embedded set (see RegisterEmbeddedActionSet).
+    InputActionAsset& projectActions();
+    void SetProjectActions(std::unique_ptr<InputActionAsset> actions);
+
+    void AddFrameHook(InputFrameHook* hook);
+    void RemoveFrameHook(InputFrameHook* hook);
+
+private:
+    friend class InputAction;
+    friend class InputActionAsset;
+    void OnActionEnabled(InputAction* action);
+    void OnActionDisabled(InputAction* action);
+    void OnActionDestroyed(InputAction* action);
+
+    // A layer of button and vector values with press edges since the last sample.
+    struct Layer {
+        std::array<float, control::kButtonCount> level{};
+        std::array<bool, control::kButtonCount> pressed{};
+        std::array<Vec2, control::kVectorCount> vector{};
+        void SetButton(int index, float value);
+    };
+    struct TouchSlot {
+        bool active = false;     // the finger is down (or its end has not been reported yet)
+        bool began = false;      // went down since the last sample
+        bool ended = false;      // went up since the last sample
+        bool cancelled = false;
+        bool reported = false;   // its end was reported last frame: free the slot now
+        int64_t fingerId = 0;
+        Vec2 position{0.f};
+        Vec2 delta{0.f};
+        Vec2 startPosition{0.f};
+        double startTime = 0.0;
+    };
+    TouchSlot* SlotOf(int64_t fingerId);
+    void SampleTouches(double unscaledTime);
+    void CommitVirtual();
+    void UpdateActions();
+
+    Layer real_;
+    Layer virtual_;
+    std::array<TouchSlot, kMaxTouches> slots_{};
+    InputFrame frame_;
+    uint64_t sampleCount_ = 0;
+    double lastUnscaledTime_ = 0.0;
+
+    bool pointerLocked_ = false;
+    bool pointerVisible_ = true;
+    PointerHost* pointerHost_ = nullptr;
+    Vec2 screenSize_{1280.f, 720.f};
+
+    std::vector<InputFrameHook*> hooks_;
+    std::vector<InputAction*> enabled_;
+    std::vector<InputAction*> firing_;  // actions with notifications this frame; reused
+    bool dispatching_ = false;
+    std::unique_ptr<InputActionAsset> projectActions_;
+};
+
+}  // namespace waymark

@@ -1,0 +1,98 @@
+// The on-screen stick and button.
+#include "waymark/core/Log.h"
+#include "waymark/input/InputSystem.h"
+#include "waymark/reflect/TypeRegistry.h"
+#include "waymark/ui/OnScreenButton.h"
+#include "waymark/ui/OnScreenStick.h"
+
+namespace waymark {
+
+WAYMARK_COMPONENT(OnScreenStick, "OnScreenStick") {
+    type.Field<&OnScreenStick::controlPath>("controlPath");
+    type.Field<&OnScreenStick::movementRange>("movementRange");
+}
+
+WAYMARK_COMPONENT(OnScreenButton, "OnScreenButton") {
+    type.Field<&OnScreenButton::controlPath>("controlPath");
+}
+
+namespace {
+
+std::optional<ControlId> ResolvePath(const Component& c, const char* type, const std::string& path) {
+    auto id = ParseControlPath(path);
+    if (!id)
+        Log::Error(Concat(c.object().name(), ".", type, ".controlPath: \"", path,
+                          "\" names no control"));
+    return id;
+}
+
+}  // namespace
+
+// --- OnScreenStick ---------------------------------------------------------------------------
+
+void OnScreenStick::Awake() { origin_ = transform().position(); }
+
+void OnScreenStick::OnEnable() {
+    if (!control_) control_ = ResolvePath(*this, "OnScreenStick", controlPath);
+}
+
+void OnScreenStick::OnDisable() { Release(); }
+
+void OnScreenStick::OnPointerDown(const PointerEvent& e) {
+    held_ = true;
+    pointerId_ = e.pointerId;
+    MoveTo(e.position);
+}
+
+void OnScreenStick::OnPointerDrag(const PointerEvent& e) {
+    if (held_ && e.pointerId == pointerId_) MoveTo(e.position);
+}
+
+void OnScreenStick::OnPointerUp(const PointerEvent& e) {
+    if (held_ && e.pointerId == pointerId_) Release();
+}
+
+void OnScreenStick::MoveTo(Vec2 pointer) {
+    Vec2 offset = pointer - Vec2(origin_.x, origin_.y);
+    const float range = movementRange > 0.f ? movementRange : 0.f;
+    const float len = glm::length(offset);
+    if (len > range) offset = len > 0.f ? offset / len * range : Vec2(0.f);
+    transform().SetPosition(Vec3(origin_.x + offset.x, origin_.y + offset.y, origin_.z));
+    value_ = range > 0.f ? offset / range : Vec2(0.f);
+    if (control_) world().EnsureSystem<InputSystem>().FeedControl(*control_, value_);
+}
+
+void OnScreenStick::Release() {
+    if (!held_) return;
+    held_ = false;
+    value_ = Vec2(0.f);
+    transform().SetPosition(origin_);
+    if (control_) world().EnsureSystem<InputSystem>().FeedControl(*control_, value_);
+}
+
+// --- OnScreenButton --------------------------------------------------------------------------
+
+void OnScreenButton::OnEnable() {
+    if (!control_) control_ = ResolvePath(*this, "OnScreenButton", controlPath);
+}
+
+void OnScreenButton::OnDisable() {
+    if (pressCount_ > 0) {
+        pressCount_ = 0;
+        Feed(0.f);
+    }
+}
+
+void OnScreenButton::OnPointerDown(const PointerEvent&) {
+    if (pressCount_++ == 0) Feed(1.f);
+}
+
+void OnScreenButton::OnPointerUp(const PointerEvent&) {
+    if (pressCount_ > 0 && --pressCount_ == 0) Feed(0.f);
+}
+
+void OnScreenButton::Feed(float level) {
+    if (control_) world().EnsureSystem<InputSystem>().FeedControl(*control_, Vec2(level, 0.f));
+}
+
+}  // namespace waymark
