@@ -1,0 +1,977 @@
+#include "waymark/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BulletUtil.h"
+#include "waymark/core/Log.h"
+#include "waymark/physics/CharacterMover.h"
+#include "waymark/physics/Collider.h"
+#include "waymark/physics/CollisionInfo.h"
+#include "waymark/physics/PhysicsBody.h"
+
+// Sections: set-up and queries; registration and rebuilding; the fixed step (sync, step, write
+// back); pairs and callbacks; the character mover.
+
+namespace waymark {
+
+using namespace physics;
+
+namespace {
+
+// Manifold points closer than this count as touching for collisions; triggers need overlap.
+constexpr float kTouchDistance = 1e-3f;
+
+uint64_t Pack(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
+
+// Pairs worth a narrow-phase test: anything with a simulated body, and triggers with something
+// that moves. Static geometry never pairs with static geometry, and movers find their contacts
+// with sweeps of their own.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (p0->m_collisionFilterGroup == 0 || p1->m_collisionFilterGroup == 0) return false;
+        auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+        const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
+        if ((fa | fb) & kDynamic) return true;
+        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        return trigger && ((fa | fb) & kMobile);
+    }
+};
+
+// Whether a query may report the object `o`.
+bool Accept(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers, const SceneObject* skip) {
+    if (proxy->m_collisionFilterGroup == 0) return false;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Component* owner = OwnerOf(o);
+    if (!owner) return false;
+    if (!triggers && !o->hasContactResponse()) return false;
+    const SceneObject& so = owner->object();
+    if (&so == skip) return false;
+    return mask.Contains(so.layer());
+}
+
+}  // namespace
+
+struct PhysicsWorld::PairKey {
+    uint64_t a = 0, b = 0;
+    bool trigger = false;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    btSphereShape querySphere{1.f};
+    btCollisionObject queryObject;
+
+    // A pair found touching in this step; `swapped` when the manifold's first object is `cb`.
+    struct Found {
+        PairKey key;
+        Collider* ca;
+        Collider* cb;
+        const btPersistentManifold* manifold;
+        bool swapped;
+    };
+    struct Pair {
+        PairKey key;
+        Ref<Collider> a, b;
+    };
+    enum class Kind { Enter, Exit, Collide };
+    struct Event {
+        Kind kind;
+        Ref<Collider> a, b;
+        size_t infoA = 0, infoB = 0;
+    };
+    std::vector<Found> found;
+    std::vector<Pair> prev, next;
+    std::vector<Event> events;
+    std::vector<CollisionInfo> infos;
+    size_t infoCount = 0;
+    std::vector<Collider*> scratch;
+
+    Impl() {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        queryObject.setCollisionShape(&querySphere);
+    }
+
+    size_t NewInfo() {
+        if (infoCount == infos.size()) infos.emplace_back();
+        CollisionInfo& info = infos[infoCount];
+        info.contacts.clear();
+        return infoCount++;
+    }
+};
+
+namespace {
+
+Collider* StandaloneOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kStandaloneCollider) return static_cast<Collider*>(OwnerOf(o));
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up and queries
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->world.setGravity(ToBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave before the world's systems go; anything left is released here.
+    while (!bodies_.empty()) RemoveBody(*bodies_.back());
+    while (!colliders_.empty()) RemoveCollider(*colliders_.back(), false);
+}
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    PhysicsWorld& p = world.EnsureSystem<PhysicsWorld>();
+    p.world_ = &world;
+    return p;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    gravity_ = g;
+    impl_->world.setGravity(ToBt(g));
+    for (PhysicsBody* b : bodies_)
+        if (b->body_ && b->useGravity && !b->isKinematic) b->body_->setGravity(ToBt(g));
+}
+
+bool PhysicsWorld::HitsTriggers(TriggerQuery q) const {
+    switch (q) {
+        case TriggerQuery::Ignore: return false;
+        case TriggerQuery::Collide: return true;
+        case TriggerQuery::UseSettings: break;
+    }
+    return world_ ? world_->settings().queriesHitTriggers : true;
+}
+
+namespace {
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, LayerMask m, bool t,
+                const SceneObject* s = nullptr)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t), skip(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(proxy, mask, triggers, skip);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (r.m_collisionObject->getUserIndex() == kBodyObject) {
+            auto* body = static_cast<PhysicsBody*>(OwnerOf(r.m_collisionObject));
+            collider = PhysicsWorld::BodyCollider(*body, child);
+        } else {
+            collider = StandaloneOf(r.m_collisionObject);
+        }
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    LayerMask mask;
+    bool triggers;
+    const SceneObject* skip;
+    Collider* collider = nullptr;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject* q, LayerMask m, bool t, std::vector<Collider*>* o)
+        : query(q), mask(m), triggers(t), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!out && found) return false;
+        return Accept(proxy, mask, triggers, nullptr);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > 0.f) return 0.f;
+        const bool firstIsQuery = w0->getCollisionObject() == query;
+        const btCollisionObjectWrapper* other = firstIsQuery ? w1 : w0;
+        found = true;
+        if (!out) return 0.f;
+        auto* c = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+        if (!c && other->getCollisionObject()->getUserIndex() == kBodyObject)
+            c = PhysicsWorld::BodyCollider(
+                *static_cast<PhysicsBody*>(OwnerOf(other->getCollisionObject())),
+                firstIsQuery ? i1 : i0);
+        if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+        return 0.f;
+    }
+    const btCollisionObject* query;
+    LayerMask mask;
+    bool triggers;
+    std::vector<Collider*>* out;
+    bool found = false;
+};
+
+}  // namespace
+
+Collider* PhysicsWorld::BodyCollider(PhysicsBody& body, int child) {
+    if (child < 0 || static_cast<size_t>(child) >= body.colliders_.size()) return nullptr;
+    return body.colliders_[child];
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RayHit& hit, float maxDistance, LayerMask mask,
+                           TriggerQuery triggers) {
+    if (mask.empty() || !(maxDistance >= 0.f)) return false;
+    const float len = glm::length(ray.direction);
+    if (!(len > 1e-12f) || !std::isfinite(len)) return false;
+    SyncIfMoved();
+    if (colliders_.empty()) return false;
+    const Vec3 dir = ray.direction / len;
+    // Bullet needs a finite segment: an unlimited ray ends past the far side of everything.
+    float reach = maxDistance;
+    if (!std::isfinite(reach)) {
+        btVector3 mn, mx;
+        impl_->broadphase.getBroadphaseAabb(mn, mx);
+        const Vec3 lo = ToVec(mn), hi = ToVec(mx);
+        float far = 0.f;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            far = std::max(far, glm::length(corner - ray.origin));
+        }
+        reach = far + 1.f;
+    }
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * reach);
+    RayCallback cb(from, to, mask, HitsTriggers(triggers));
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.collider) return false;
+    hit.point = ToVec(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(ToVec(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * reach;
+    hit.collider = cb.collider;
+    return true;
+}
+
+bool PhysicsWorld::CheckSphere(Vec3 center, float radius, LayerMask mask, TriggerQuery triggers) {
+    if (mask.empty() || !(radius >= 0.f)) return false;
+    SyncIfMoved();
+    impl_->querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
+    impl_->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCallback cb(&impl_->queryObject, mask, HitsTriggers(triggers), nullptr);
+    impl_->world.contactTest(&impl_->queryObject, cb);
+    return cb.found;
+}
+
+size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                                   LayerMask mask, TriggerQuery triggers) {
+    out.clear();
+    if (mask.empty() || !(radius >= 0.f)) return 0;
+    SyncIfMoved();
+    impl_->querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
+    impl_->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCallback cb(&impl_->queryObject, mask, HitsTriggers(triggers), &out);
+    impl_->world.contactTest(&impl_->queryObject, cb);
+    return out.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration and rebuilding
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    c.physics_ = this;
+    c.slot_ = static_cast<uint32_t>(colliders_.size());
+    colliders_.push_back(&c);
+    MarkDirty(c.object());
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c, bool rebuildOwner) {
+    // A body that lost a shape needs its mass properties again.
+    if (rebuildOwner && c.body_) MarkDirty(c.object());
+    DetachCollider(c);
+    const uint32_t slot = c.slot_;
+    colliders_[slot] = colliders_.back();
+    colliders_[slot]->slot_ = slot;
+    colliders_.pop_back();
+    c.slot_ = UINT32_MAX;
+    c.physics_ = nullptr;
+    c.dirty_ = false;
+}
+
+void PhysicsWorld::AddBody(PhysicsBody& b) {
+    b.physics_ = this;
+    b.slot_ = static_cast<uint32_t>(bodies_.size());
+    bodies_.push_back(&b);
+    MarkDirty(b.object());
+}
+
+void PhysicsWorld::RemoveBody(PhysicsBody& b) {
+    DetachBody(b, false);
+    const uint32_t slot = b.slot_;
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = slot;
+    bodies_.pop_back();
+    b.slot_ = UINT32_MAX;
+    b.physics_ = nullptr;
+    b.dirty_ = false;
+}
+
+void PhysicsWorld::MarkDirty(SceneObject& object) {
+    for (const Ref<SceneObject>& r : dirtyObjects_)
+        if (r.Get() == &object) return;
+    dirtyObjects_.emplace_back(&object);
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    if (c.physics_ == this) MarkDirty(c.object());
+}
+
+void PhysicsWorld::ProcessDirty() {
+    // Rebuilding may log, and a log sink may query: take the list first.
+    while (!dirtyObjects_.empty()) {
+        Ref<SceneObject> r = dirtyObjects_.back();
+        dirtyObjects_.pop_back();
+        if (SceneObject* o = r.Get()) RebuildObject(*o);
+    }
+}
+
+void PhysicsWorld::DetachCollider(Collider& c) {
+    btDiscreteDynamicsWorld& w = impl_->world;
+    if (c.standalone_) {
+        w.removeCollisionObject(c.standalone_);
+        delete c.standalone_;
+        c.standalone_ = nullptr;
+    }
+    if (PhysicsBody* b = c.body_) {
+        auto it = std::find(b->colliders_.begin(), b->colliders_.end(), &c);
+        if (it != b->colliders_.end()) {
+            // The compound moves its last child into the freed place; mirror that.
+            const int index = static_cast<int>(it - b->colliders_.begin());
+            b->compound_->removeChildShapeByIndex(index);
+            b->colliders_[index] = b->colliders_.back();
+            b->colliders_.pop_back();
+            if (b->body_) w.updateSingleAabb(b->body_);
+        }
+        c.body_ = nullptr;
+    }
+    delete c.shape_;
+    c.shape_ = nullptr;
+}
+
+void PhysicsWorld::DetachBody(PhysicsBody& b, bool keepColliders) {
+    if (b.body_) {
+        impl_->world.removeRigidBody(b.body_);
+        delete b.body_;
+        b.body_ = nullptr;
+    }
+    for (Collider* c : b.colliders_) {
+        c->body_ = nullptr;
+        if (!keepColliders && c->physics_ == this) MarkDirty(c->object());
+    }
+    b.colliders_.clear();
+    delete b.compound_;
+    b.compound_ = nullptr;
+}
+
+void PhysicsWorld::RebuildObject(SceneObject& object) {
+    PhysicsBody* body = nullptr;
+    Vec3 velocity(0.f), angular(0.f);
+    bool hadBody = false;
+    for (const auto& comp : object.components()) {
+        auto* b = dynamic_cast<PhysicsBody*>(comp.get());
+        if (!b || b->physics_ != this) continue;
+        if (!body) {
+            body = b;
+        } else if (b->body_ || !b->colliders_.empty()) {
+            DetachBody(*b, true);  // one body per object; a second one is left empty
+        }
+    }
+    if (body && body->body_) {
+        hadBody = true;
+        velocity = ToVec(body->body_->getLinearVelocity());
+        angular = ToVec(body->body_->getAngularVelocity());
+    }
+    if (body) DetachBody(*body, true);
+    for (const auto& comp : object.components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || c->physics_ != this) continue;
+        DetachCollider(*c);
+        c->dirty_ = false;
+        c->syncedKey_ = c->Key();
+        c->syncedTrigger_ = c->isTrigger;
+        c->syncedScale_ = object.transform().lossyScale();
+        c->shape_ = c->CreateShape(c->upright() ? Vec3(1.f) : c->syncedScale_, c->offset_);
+        if (c->shape_) c->shape_->setUserPointer(c);
+    }
+    if (body) {
+        BuildBody(*body);
+        if (hadBody && !body->isKinematic) {
+            body->body_->setLinearVelocity(ToBt(velocity));
+            body->body_->setAngularVelocity(ToBt(angular));
+        }
+    }
+    for (const auto& comp : object.components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || c->physics_ != this || c->body_ || !c->shape_) continue;
+        BuildStandalone(*c);
+    }
+}
+
+namespace {
+
+btTransform ColliderWorld(const Transform& t, Vec3 offset, bool upright) {
+    const Quat rot = t.rotation();
+    const Vec3 pos = t.position() + rot * offset;
+    return btTransform(upright ? btQuaternion::getIdentity() : ToBt(rot), ToBt(pos));
+}
+
+}  // namespace
+
+void PhysicsWorld::BuildStandalone(Collider& c) {
+    Transform& t = c.transform();
+    auto* o = new btCollisionObject();
+    o->setCollisionShape(c.shape_);
+    o->setUserPointer(static_cast<Component*>(&c));
+    o->setUserIndex(kStandaloneCollider);
+    PhysicsBody* carrier = c.object().GetComponent<PhysicsBody>();
+    const bool mobile = c.mobile() || (carrier && carrier->physics_ == this);
+    o->setUserIndex2(mobile ? kMobile : 0);
+    int flags = mobile ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    o->forceActivationState(DISABLE_DEACTIVATION);
+    o->setWorldTransform(ColliderWorld(t, c.offset_, c.upright()));
+    c.standalone_ = o;
+    c.syncedWorld_ = t.localToWorld();
+    impl_->world.addCollisionObject(o, 1, -1);
+}
+
+void PhysicsWorld::BuildBody(PhysicsBody& b) {
+    SceneObject& object = b.object();
+    b.compound_ = new btCompoundShape(true);
+    for (const auto& comp : object.components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || c->physics_ != this || !c->shape_ || c->isTrigger || c->mobile()) continue;
+        if (!c->convex()) {
+            Log::Error(std::string(c->type().name) + " on \"" + object.name() +
+                       "\": a PhysicsBody cannot carry it; it stays static level geometry");
+            continue;
+        }
+        btTransform local(btQuaternion::getIdentity(), ToBt(c->offset_));
+        b.compound_->addChildShape(local, c->shape_);
+        c->body_ = &b;
+        b.colliders_.push_back(c);
+    }
+    Transform& t = object.transform();
+    btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.compound_);
+    b.body_ = new btRigidBody(info);
+    b.body_->setUserPointer(static_cast<Component*>(&b));
+    b.body_->setUserIndex(kBodyObject);
+    b.body_->setFlags(b.body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.body_->setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
+    b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
+    b.syncedWorld_ = t.localToWorld();
+    b.syncedScale_ = t.lossyScale();
+    b.applied_ = PhysicsBody::Applied{};
+    b.ApplySettings();
+    if (b.hasPendingVelocity_ && !b.isKinematic) b.body_->setLinearVelocity(ToBt(b.pendingVelocity_));
+    b.hasPendingVelocity_ = false;
+}
+
+// Adds or re-adds the body with its current settings: Bullet sorts bodies into static and moving
+// when they are added, so a change of kind needs a fresh add.
+void PhysicsBody::ApplySettings() {
+    if (!body_ || !physics_) return;
+    btDiscreteDynamicsWorld& w = physics_->impl_->world;
+    const Applied wanted = Wanted();
+    const bool readd = !body_->isInWorld() || wanted.isKinematic != applied_.isKinematic;
+    if (readd && body_->isInWorld()) w.removeRigidBody(body_);
+
+    float m = mass;
+    if (!(m > 0.f) || !std::isfinite(m)) {
+        if (wanted.mass != applied_.mass)
+            Log::Error("PhysicsBody on \"" + object().name() +
+                       "\": mass must be a positive number; using 1");
+        m = 1.f;
+    }
+    int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                btCollisionObject::CF_STATIC_OBJECT);
+    if (isKinematic) {
+        body_->setMassProps(0.f, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body_->setLinearVelocity(btVector3(0, 0, 0));
+        body_->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (compound_->getNumChildShapes() > 0) compound_->calculateLocalInertia(m, inertia);
+        else inertia = btVector3(m, m, m) * 0.4f;  // a small sphere's, for a body without shapes
+        body_->setMassProps(m, inertia);
+    }
+    body_->setCollisionFlags(flags);
+    body_->updateInertiaTensor();
+    body_->setGravity(useGravity && !isKinematic ? ToBt(physics_->gravity_) : btVector3(0, 0, 0));
+    // Damping as a rate per second: v' = v · e^(-drag · t), which Bullet writes as (1 - d)^t.
+    auto damping = [](float d) { return d > 0.f ? 1.f - std::exp(-d) : 0.f; };
+    body_->setDamping(damping(drag), damping(angularDrag));
+    body_->setAngularFactor(freezeRotation ? 0.f : 1.f);
+    if (freezeRotation) body_->setAngularVelocity(btVector3(0, 0, 0));
+    body_->setUserIndex2(isKinematic ? kMobile : kDynamic);
+    if (readd) {
+        const bool empty = compound_->getNumChildShapes() == 0;
+        w.addRigidBody(body_, empty ? 0 : 1, empty ? 0 : -1);
+    }
+    body_->forceActivationState(DISABLE_DEACTIVATION);
+    applied_ = wanted;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fixed step
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    Transform& t = c.transform();
+    const Mat4& m = t.localToWorld();
+    if (m == c.syncedWorld_) return;
+    if (!c.upright() && t.lossyScale() != c.syncedScale_) {
+        MarkDirty(c.object());
+        return;
+    }
+    c.syncedWorld_ = m;
+    c.standalone_->setWorldTransform(ColliderWorld(t, c.offset_, c.upright()));
+    impl_->world.updateSingleAabb(c.standalone_);
+}
+
+void PhysicsWorld::SyncBody(PhysicsBody& b) {
+    if (!b.body_) return;
+    Transform& t = b.transform();
+    const Mat4& m = t.localToWorld();
+    if (m == b.syncedWorld_) return;
+    if (t.lossyScale() != b.syncedScale_) {
+        MarkDirty(b.object());
+        return;
+    }
+    b.syncedWorld_ = m;
+    const btTransform placed(ToBt(t.rotation()), ToBt(t.position()));
+    b.body_->setWorldTransform(placed);
+    // A kinematic body keeps its interpolation transform at the previous step's placement:
+    // Bullet derives the velocity it pushes with from the difference.
+    if (!b.isKinematic) b.body_->setInterpolationWorldTransform(placed);
+    impl_->world.updateSingleAabb(b.body_);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    ProcessDirty();
+    // Direct edits of designer fields are picked up here.
+    for (Collider* c : colliders_)
+        if (c->Key() != c->syncedKey_ || c->isTrigger != c->syncedTrigger_) MarkDirty(c->object());
+    for (PhysicsBody* b : bodies_)
+        if (!(b->Wanted() == b->applied_)) b->ApplySettings();
+    ProcessDirty();
+    for (Collider* c : colliders_)
+        if (c->standalone_) SyncCollider(*c);
+    for (PhysicsBody* b : bodies_) SyncBody(*b);
+    ProcessDirty();
+    syncedEpoch_ = Transform::globalChangeCount();
+}
+
+void PhysicsWorld::SyncIfMoved() {
+    if (!dirtyObjects_.empty()) ProcessDirty();
+    if (Transform::globalChangeCount() == syncedEpoch_) return;
+    for (Collider* c : colliders_)
+        if (c->standalone_) SyncCollider(*c);
+    for (PhysicsBody* b : bodies_) SyncBody(*b);
+    ProcessDirty();
+    syncedEpoch_ = Transform::globalChangeCount();
+}
+
+void PhysicsWorld::SyncSubtree(Transform& t) {
+    for (const auto& comp : t.object().components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()))
+            if (c->physics_ == this && c->standalone_) SyncCollider(*c);
+    for (Transform* child : t.children()) SyncSubtree(*child);
+}
+
+void PhysicsWorld::OnFixedStep(World& world, float dt) {
+    world_ = &world;
+    if (colliders_.empty() && bodies_.empty() && impl_->prev.empty()) return;
+    SyncTransforms();
+    for (PhysicsBody* b : bodies_) {
+        if (!b->body_) continue;
+        const Vec3 at = b->transform().position();
+        if (b->isKinematic) b->kinematicVelocity_ = b->hasStepPosition_ ? (at - b->stepPosition_) / dt : Vec3(0.f);
+        b->stepPosition_ = at;
+        b->hasStepPosition_ = true;
+        b->preStepVelocity_ =
+            b->isKinematic ? b->kinematicVelocity_ : ToVec(b->body_->getLinearVelocity());
+    }
+    impl_->world.stepSimulation(dt, 0, dt);
+    WriteBackBodies();
+    CollectPairs();
+    Deliver();
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    const bool wasSynced = Transform::globalChangeCount() == syncedEpoch_;
+    for (PhysicsBody* b : bodies_) {
+        if (!b->body_ || b->isKinematic) continue;
+        const btTransform& w = b->body_->getWorldTransform();
+        Transform& t = b->transform();
+        t.SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
+        b->syncedWorld_ = t.localToWorld();
+        // Triggers on the body's object and colliders below it ride along.
+        SyncSubtree(t);
+    }
+    if (wasSynced) syncedEpoch_ = Transform::globalChangeCount();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pairs and callbacks
+
+void PhysicsWorld::CollectPairs() {
+    Impl& I = *impl_;
+    // Velocities as the step began: after it the solver has already pushed the bodies apart.
+    auto velocityOf = [](const Collider& c) {
+        if (const PhysicsBody* b = c.body_) return b->preStepVelocity_;
+        return c.ownVelocity();
+    };
+    I.found.clear();
+    const int n = I.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = I.dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const float limit = trigger ? 0.f : kTouchDistance;
+        int touching = -1;
+        for (int j = 0; j < points && touching < 0; ++j)
+            if (m->getContactPoint(j).getDistance() < limit) touching = j;
+        if (touching < 0) continue;
+        const btManifoldPoint& pt = m->getContactPoint(touching);
+        Collider* c0 = o0->getUserIndex() == kBodyObject
+                           ? BodyCollider(*static_cast<PhysicsBody*>(OwnerOf(o0)), pt.m_index0)
+                           : StandaloneOf(o0);
+        Collider* c1 = o1->getUserIndex() == kBodyObject
+                           ? BodyCollider(*static_cast<PhysicsBody*>(OwnerOf(o1)), pt.m_index1)
+                           : StandaloneOf(o1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        const uint64_t k0 = Pack(c0->handle()), k1 = Pack(c1->handle());
+        if (k0 < k1) I.found.push_back({{k0, k1, trigger}, c0, c1, m, false});
+        else I.found.push_back({{k1, k0, trigger}, c1, c0, m, true});
+    }
+    std::sort(I.found.begin(), I.found.end(),
+              [](const Impl::Found& a, const Impl::Found& b) { return a.key < b.key; });
+
+    I.next.clear();
+    I.events.clear();
+    I.infoCount = 0;
+    size_t p = 0;
+    auto exitOld = [&](const Impl::Pair& old) {
+        if (old.key.trigger) I.events.push_back({Impl::Kind::Exit, old.a, old.b});
+    };
+    for (size_t i = 0; i < I.found.size();) {
+        size_t end = i + 1;
+        while (end < I.found.size() && I.found[end].key == I.found[i].key) ++end;
+        const Impl::Found& f = I.found[i];
+        while (p < I.prev.size() && I.prev[p].key < f.key) exitOld(I.prev[p++]);
+        const bool known = p < I.prev.size() && I.prev[p].key == f.key;
+        if (known) ++p;
+        I.next.push_back({f.key, f.ca, f.cb});
+        if (!known) {
+            if (f.key.trigger) {
+                I.events.push_back({Impl::Kind::Enter, f.ca, f.cb});
+            } else {
+                const size_t ia = I.NewInfo(), ib = I.NewInfo();
+                CollisionInfo& a = I.infos[ia];
+                CollisionInfo& b = I.infos[ib];
+                const Vec3 rel = velocityOf(*f.ca) - velocityOf(*f.cb);
+                a.object = &f.cb->object();
+                a.collider = f.cb;
+                a.thisCollider = f.ca;
+                a.relativeVelocity = rel;
+                b.object = &f.ca->object();
+                b.collider = f.ca;
+                b.thisCollider = f.cb;
+                b.relativeVelocity = -rel;
+                for (size_t k = i; k < end; ++k) {
+                    const btPersistentManifold* m = I.found[k].manifold;
+                    // Bullet's normal points from the manifold's second object to its first.
+                    const float toA = I.found[k].swapped ? -1.f : 1.f;
+                    for (int j = 0; j < m->getNumContacts(); ++j) {
+                        const btManifoldPoint& pt = m->getContactPoint(j);
+                        if (pt.getDistance() >= kTouchDistance) continue;
+                        const Vec3 at = (ToVec(pt.getPositionWorldOnA()) + ToVec(pt.getPositionWorldOnB())) * 0.5f;
+                        const Vec3 normal = ToVec(pt.m_normalWorldOnB) * toA;
+                        a.contacts.push_back({at, normal, pt.getDistance()});
+                        b.contacts.push_back({at, -normal, pt.getDistance()});
+                    }
+                }
+                I.events.push_back({Impl::Kind::Collide, f.ca, f.cb, ia, ib});
+            }
+        }
+        i = end;
+    }
+    while (p < I.prev.size()) exitOld(I.prev[p++]);
+    std::swap(I.prev, I.next);
+}
+
+namespace {
+
+void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other, int kind,
+               const CollisionInfo* info) {
+    Collider* s = self.Get();
+    if (!s) return;
+    SceneObject& object = s->object();
+    if (object.destroyPending()) return;
+    for (size_t k = 0; k < object.components().size(); ++k) {
+        Component* c = object.components()[k].get();
+        if (!c->isActiveAndEnabled()) continue;
+        Collider* o = other.Get();
+        if (!o) return;
+        switch (kind) {
+            case 0: c->OnTriggerEnter(*o); break;
+            case 1: c->OnTriggerExit(*o); break;
+            default: c->OnCollisionEnter(*info); break;
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Deliver() {
+    Impl& I = *impl_;
+    for (size_t i = 0; i < I.events.size(); ++i) {
+        const Impl::Event e = I.events[i];
+        if (!e.a || !e.b) continue;
+        const int kind = e.kind == Impl::Kind::Enter ? 0 : e.kind == Impl::Kind::Exit ? 1 : 2;
+        const bool collide = kind == 2;
+        DeliverTo(e.a, e.b, kind, collide ? &I.infos[e.infoA] : nullptr);
+        DeliverTo(e.b, e.a, kind, collide ? &I.infos[e.infoB] : nullptr);
+    }
+    I.events.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The character mover
+
+namespace {
+
+struct SweepHit {
+    bool hit = false;
+    float fraction = 1.f;  // of the requested motion actually made
+    Vec3 normal{0.f};
+    Vec3 point{0.f};
+};
+
+// Nearest blocking hit of a sweep. Hits the motion does not push into (grazing a floor while
+// walking along it, or leaving a surface) are ignored, so that a capsule resting a skin away
+// from the ground slides freely.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const SceneObject* s, Vec3 d)
+        : ClosestConvexResultCallback(from, to), self(s), dir(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_collisionFilterGroup == 0) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        Component* owner = OwnerOf(o);
+        return owner && o->hasContactResponse() && &owner->object() != self;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
+        if (glm::dot(ToVec(n), dir) > -1e-4f) return 1.f;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+    const SceneObject* self;
+    Vec3 dir;
+};
+
+// The deepest penetration of the mover's capsule into something solid, as a push out of it.
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    PenetrationCallback(const btCollisionObject* m, const SceneObject* s) : me(m), self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_collisionFilterGroup == 0) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        Component* owner = OwnerOf(o);
+        return owner && o->hasContactResponse() && &owner->object() != self;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float d = cp.getDistance();
+        if (d >= -1e-4f || -d <= deepest) return 0.f;
+        // Bullet's normal points from the second object toward the first.
+        Vec3 n = ToVec(cp.m_normalWorldOnB);
+        if (w0->getCollisionObject() != me) n = -n;
+        deepest = -d;
+        push = n * deepest;
+        return 0.f;
+    }
+    const btCollisionObject* me;
+    const SceneObject* self;
+    float deepest = 0.f;
+    Vec3 push{0.f};
+};
+
+}  // namespace
+
+uint32_t PhysicsWorld::MoveMover(CharacterMover& mover, Vec3 displacement) {
+    SyncIfMoved();
+    Transform& t = mover.transform();
+    const float dt = world_ ? world_->time().deltaTime : 0.f;
+    if (!mover.standalone_ || !mover.shape_) {
+        mover.velocity_ = Vec3(0.f);
+        return 0;
+    }
+    btCollisionWorld& w = impl_->world;
+    const auto* shape = static_cast<const btConvexShape*>(mover.shape_);
+    const SceneObject* self = &mover.object();
+    const float skin = std::max(mover.skinWidth, 1e-3f);
+    const float minUp = std::cos(math::Clamp(mover.slopeLimit, 0.f, 90.f) * math::kDegToRad) - 1e-4f;
+    auto walkable = [&](Vec3 n) { return n.y >= minUp && n.y > 1e-4f; };
+    const Vec3 start = t.position();
+    const Vec3 offset = t.rotation() * mover.offset_;
+    Vec3 c = start + offset;
+
+    auto place = [&](Vec3 at) {
+        mover.standalone_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(at)));
+    };
+    auto sweep = [&](Vec3 from, Vec3 delta) {
+        SweepHit h;
+        const float len = glm::length(delta);
+        if (len < 1e-6f) return h;
+        const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+        const btTransform b(btQuaternion::getIdentity(), ToBt(from + delta));
+        SweepCallback cb(a.getOrigin(), b.getOrigin(), self, delta / len);
+        w.convexSweepTest(shape, a, b, cb);
+        if (!cb.hasHit()) return h;
+        h.hit = true;
+        h.fraction = cb.m_closestHitFraction;
+        h.normal = glm::normalize(ToVec(cb.m_hitNormalWorld));
+        h.point = ToVec(cb.m_hitPointWorld);
+        return h;
+    };
+    // Moves `c` by `delta` up to a skin away from the first blocking hit.
+    auto moveBy = [&](Vec3& at, Vec3 delta) {
+        SweepHit h = sweep(at, delta);
+        if (!h.hit) {
+            at += delta;
+            return h;
+        }
+        const float len = glm::length(delta);
+        const float moved = std::max(0.f, h.fraction * len - skin);
+        at += delta * (moved / len);
+        h.fraction = moved / len;
+        return h;
+    };
+    // Whether the mover can stand where a sweep touched a ledge's edge: the surface just inside
+    // the edge, toward the capsule's axis, is walkable.
+    auto walkableBelow = [&](Vec3 point, Vec3 axis) {
+        Vec3 in(axis.x - point.x, 0.f, axis.z - point.z);
+        const float l = glm::length(in);
+        in = l > 1e-4f ? in * (0.02f / l) : Vec3(0.f);
+        const Vec3 from = point + in + Vec3(0.f, 0.05f, 0.f);
+        const btVector3 a = ToBt(from), b = ToBt(from - Vec3(0.f, 0.1f, 0.f));
+        RayCallback cb(a, b, LayerMask::All(), false, self);
+        w.rayTest(a, b, cb);
+        return cb.hasHit() && walkable(glm::normalize(ToVec(cb.m_hitNormalWorld)));
+    };
+
+    // Out of anything the capsule was left inside (a collider that moved into it, a grown
+    // capsule): sweeps starting inside a shape report nothing.
+    for (int i = 0; i < 4; ++i) {
+        place(c);
+        PenetrationCallback cb(mover.standalone_, self);
+        w.contactTest(mover.standalone_, cb);
+        if (cb.deepest <= 0.f) break;
+        c += cb.push + glm::normalize(cb.push) * 1e-3f;
+    }
+
+    const Vec3 up = math::kUp;
+    const Vec3 horizontal(displacement.x, 0.f, displacement.z);
+    const float vertical = displacement.y;
+    const bool canStep = mover.grounded_ && mover.stepOffset > 0.f && vertical <= 0.f &&
+                         glm::length(horizontal) > 1e-6f;
+    const Vec3 begin = c;
+    uint32_t flags = 0;
+    bool grounded = false;
+    Vec3 groundNormal = up;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const float step = canStep && attempt == 0 ? mover.stepOffset : 0.f;
+        c = begin;
+        flags = 0;
+        grounded = false;
+        groundNormal = up;
+
+        // Up: the rising part of the motion, plus the step height when walking on ground.
+        float rose = 0.f;
+        const float rise = std::max(vertical, 0.f) + step;
+        if (rise > 0.f) {
+            const float y0 = c.y;
+            if (moveBy(c, up * rise).hit) flags |= uint32_t(MoverHit::Above);
+            rose = c.y - y0;
+        }
+
+        // Across: collide and slide. Walkable slopes deflect the motion up them; steeper faces
+        // count as walls and only deflect it sideways.
+        Vec3 remaining = horizontal;
+        for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
+            const SweepHit h = moveBy(c, remaining);
+            if (!h.hit) break;
+            Vec3 n = h.normal;
+            if (walkable(n)) {
+                flags |= uint32_t(MoverHit::Below);
+            } else {
+                flags |= uint32_t(n.y < -0.7f ? MoverHit::Above : MoverHit::Sides);
+                n.y = 0.f;
+                if (glm::length(n) < 1e-4f) break;
+                n = glm::normalize(n);
+            }
+            remaining *= 1.f - h.fraction;
+            remaining -= n * glm::dot(remaining, n);
+            if (glm::dot(remaining, horizontal) <= 0.f) break;
+        }
+
+        // Down: the falling part of the motion, plus whatever the step rose.
+        const float drop = (step > 0.f ? rose : 0.f) + std::max(-vertical, 0.f);
+        if (drop > 0.f) {
+            const SweepHit h = moveBy(c, -up * drop);
+            if (h.hit) {
+                if (walkable(h.normal) || walkableBelow(h.point, c)) {
+                    grounded = true;
+                    groundNormal = walkable(h.normal) ? h.normal : up;
+                    flags |= uint32_t(MoverHit::Below);
+                } else {
+                    // Too steep to stand on. Having stepped up onto it, take the move again
+                    // without the step; otherwise slide down along it.
+                    if (step > 0.f) continue;
+                    flags |= uint32_t(MoverHit::Sides);
+                    Vec3 rest = -up * (drop * (1.f - h.fraction));
+                    rest -= h.normal * glm::dot(rest, h.normal);
+                    moveBy(c, rest);
+                }
+            }
+        }
+        // Standing still on the ground (no downward motion asked for) still counts as grounded.
+        if (!grounded && vertical <= 0.f) {
+            const SweepHit h = sweep(c, -up * (2.f * skin));
+            if (h.hit && walkable(h.normal)) {
+                grounded = true;
+                groundNormal = h.normal;
+                flags |= uint32_t(MoverHit::Below);
+            }
+        }
+        break;
+    }
+
+    const bool wasSynced = Transform::globalChangeCount() == syncedEpoch_;
+    place(c);
+    w.updateSingleAabb(mover.standalone_);
+    const Vec3 end = c - offset;
+    t.SetPosition(end);
+    mover.syncedWorld_ = t.localToWorld();
+    SyncSubtree(t);
+    if (wasSynced) syncedEpoch_ = Transform::globalChangeCount();
+
+    mover.velocity_ = dt > 0.f ? (end - start) / dt : Vec3(0.f);
+    mover.grounded_ = grounded;
+    mover.groundNormal_ = groundNormal;
+    mover.flags_ = flags;
+    return flags;
+}
+
+}  // namespace waymark
