@@ -132,7 +132,7 @@ TEST(MaterialFileTest, ReadsNameColourAndTexture) {
     auto hex = LoadMaterialJson(R"({"color": "#FF000080"})", ctx);
     m = dynamic_cast<Material*>(hex.get());
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->name(), "Ball") << "named after the file without its ending";
+    EXPECT_EQ(m->name(), "") << "left to the store, which names assets after their files";
     EXPECT_NEAR(m->color.a, 128.f / 255.f, 1e-6f);
 }
 

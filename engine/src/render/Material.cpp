@@ -1,7 +1,5 @@
 #include "waymark/render/Material.h"
 
-#include <filesystem>
-
 #include "waymark/core/Log.h"
 #include "waymark/level/AssetKinds.h"
 #include "waymark/reflect/TypeRegistry.h"
@@ -95,13 +93,6 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
         }
     }
     if (!ok) return nullptr;
-    if (material->name().empty()) {
-        std::string file = std::filesystem::path(ctx.path()).filename().string();
-        const std::string suffix = ".material.json";
-        if (file.size() > suffix.size() && file.ends_with(suffix))
-            file.resize(file.size() - suffix.size());
-        material->SetName(file);
-    }
     return material;
 }
 
