@@ -24,8 +24,15 @@ std::vector<std::string> gHits;
 class TestProbe : public Component {
 public:
     void Hit(std::string label) { gHits.push_back(std::move(label)); }
+    void RecordFlip(SceneObject* o) {
+        if (auto* ff = o ? o->GetComponent<FlipFlop>() : nullptr)
+            gHits.push_back(Concat("Flip=", ff->Flip));
+    }
 };
-WAYMARK_COMPONENT(TestProbe, "TestProbe") { type.Operation<&TestProbe::Hit>("Hit"); }
+WAYMARK_COMPONENT(TestProbe, "TestProbe") {
+    type.Operation<&TestProbe::Hit>("Hit");
+    type.Operation<&TestProbe::RecordFlip>("RecordFlip");
+}
 
 class LogicTest : public WorldFixture {
 protected:
@@ -48,16 +55,13 @@ protected:
 
 TEST_F(LogicTest, FlipFlopAlternatesAndRaisesBeforeItFlips) {
     auto& ff = Add<FlipFlop>("Gate");
-    auto& cond = Add<IfCondition>("Seen");
     Hit(ff.CaseFalseEvent, "false");
     Hit(ff.CaseTrueEvent, "true");
-    // The list records Flip as it stood while the list ran: a condition set from it sees false.
-    Wire(ff.CaseFalseEvent, cond, "_Check");
-    Hit(cond.OnFalseEvent, "flip was false during the list");
+    // A list entry that reads Flip while the list runs sees the value that chose the list.
+    Wire(ff.CaseFalseEvent, probe, "RecordFlip", Arg::ObjectRef(&ff.object()));
     Step();
     for (int i = 0; i < 3; ++i) ff._Toggle();
-    EXPECT_EQ(gHits, (std::vector<std::string>{"false", "flip was false during the list", "true",
-                                               "false", "flip was false during the list"}));
+    EXPECT_EQ(gHits, (std::vector<std::string>{"false", "Flip=0", "true", "false", "Flip=0"}));
     EXPECT_TRUE(ff.Flip);
     gHits.clear();
     ff.CaseTrue();
