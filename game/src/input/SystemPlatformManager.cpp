@@ -1,0 +1,31 @@
+#include "waymark/game/input/SystemPlatformManager.h"
+
+#include "waymark/app/Platform.h"
+#include "waymark/core/Log.h"
+
+namespace waymark::game {
+
+void SystemPlatformManager::Awake() {
+    if (selectedPlatform == PlatformKind::Auto) {
+        // Desktop controls only on the Windows and macOS desktop players; everything else
+        // (phones, editors, other desktops) gets touch controls.
+        switch (Platform::Running()) {
+            case RuntimePlatform::WindowsPlayer:
+            case RuntimePlatform::OSXPlayer:
+                selectedPlatform = PlatformKind::PC;
+                Log::Info("Current Platform: PC");
+                break;
+            default:
+                selectedPlatform = PlatformKind::Mobile;
+                Log::Info("Current Platform: Mobile");
+                break;
+        }
+    }
+    staticSelectedPlatform = selectedPlatform;
+}
+
+WAYMARK_COMPONENT(SystemPlatformManager, "SystemPlatformManager") {
+    type.Field<&SystemPlatformManager::selectedPlatform>("selectedPlatform");
+}
+
+}  // namespace waymark::game

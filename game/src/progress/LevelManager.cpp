@@ -1,0 +1,109 @@
+#include "waymark/game/progress/LevelManager.h"
+
+#include "waymark/core/Log.h"
+#include "waymark/core/SceneObject.h"
+#include "waymark/reflect/TypeRegistry.h"
+#include "waymark/scenes/SceneManager.h"
+
+namespace waymark::game {
+
+void LevelManager::OnFieldLoaded(const FieldInfo& field) {
+    if (field.name == "_startingSceneRT") hasStartingScene_ = true;
+}
+
+void LevelManager::Awake() {
+    LevelManager* registered = instance->Get();
+    if (!registered) {
+        instance = Ref<LevelManager>(this);
+        world().DontDestroyOnLoad(object());
+    } else if (registered != this) {
+        // A second scene 0: the first manager stays; this one goes before its first frame.
+        world().Destroy(object());
+    }
+}
+
+void LevelManager::Start() {
+    std::optional<std::string> scene = *protectedScenePath;
+    if (!scene && hasStartingScene_) scene = _startingSceneRT;
+    if (!scene) {
+        Log::Error("Select a [StartingScene] in [GameManager]");
+        return;
+    }
+    currentSceneName = *scene;
+    SceneManager::Of(world()).LoadScene(*scene, LoadSceneMode::Single);
+}
+
+void LevelManager::LoadLevel(const std::string& scene) {
+    currentSceneName = scene;
+    SceneManager::Of(world()).LoadScene(scene, LoadSceneMode::Single);
+}
+
+void LevelManager::LoadLevel(int32_t buildIndex) {
+    pendingLevelIndex = buildIndex;
+    SceneManager& scenes = SceneManager::Of(world());
+    Ref<LevelManager> self(this);
+    if (scenes.loadedSceneCount() >= 2) {
+        auto unload = scenes.UnloadSceneAsync(currentSceneName);
+        if (!unload) {
+            Log::Error(Concat("LevelManager: currentSceneName \"", currentSceneName,
+                              "\" names no loaded scene to unload; nothing loaded"));
+            return;
+        }
+        unload->OnCompleted([self](SceneOperation&) {
+            LevelManager* m = self.Get();
+            if (!m) return;
+            // The index is read now: a later LoadLevel may have changed it meanwhile.
+            auto load = SceneManager::Of(m->world())
+                            .LoadScene(m->pendingLevelIndex, LoadSceneMode::Additive);
+            if (!load) return;
+            load->OnCompleted([self](SceneOperation&) {
+                if (LevelManager* m2 = self.Get()) m2->ActivatePendingLevel();
+            });
+        });
+        return;
+    }
+    auto load = scenes.LoadScene(buildIndex, LoadSceneMode::Single);
+    if (!load) return;
+    load->OnCompleted([self, buildIndex](SceneOperation&) {
+        LevelManager* m = self.Get();
+        if (!m) return;
+        SceneManager& sm = SceneManager::Of(m->world());
+        if (const BuildScene* b = sm.BuildSceneAt(buildIndex)) m->currentSceneName = b->name;
+        if (Scene* s = SceneManager::LoadedSceneAt(m->world(), buildIndex)) sm.SetActiveScene(*s);
+    });
+}
+
+void LevelManager::ActivatePendingLevel() {
+    SceneManager& sm = SceneManager::Of(world());
+    if (const BuildScene* b = sm.BuildSceneAt(pendingLevelIndex)) currentSceneName = b->name;
+    Scene* s = SceneManager::LoadedSceneAt(world(), pendingLevelIndex);
+    if (!s) {
+        Log::Error(Concat("SetActiveScene: the scene at build index ", pendingLevelIndex,
+                          " is not loaded"));
+        return;
+    }
+    sm.SetActiveScene(*s);
+}
+
+void LevelManager::ExitGame() {
+    world().RequestQuit();
+}
+
+void LevelManager::ProtectMyLevel(SceneObject* object) {
+    if (instance->Get() || !object) return;
+    protectedScenePath = object->scene().path();
+    SceneManager::Of(object->world()).LoadScene(LEVEL_INIT, LoadSceneMode::Single);
+}
+
+WAYMARK_COMPONENT(LevelManager, "LevelManager") {
+    type.Field<&LevelManager::_gameTitle>("_gameTitle");
+    type.Field<&LevelManager::_version>("_version");
+    type.Field<&LevelManager::_startingSceneRT>("_startingSceneRT");
+    type.Operation<static_cast<void (LevelManager::*)(const std::string&)>(
+        &LevelManager::LoadLevel)>("LoadLevel");
+    type.Operation<static_cast<void (LevelManager::*)(int32_t)>(&LevelManager::LoadLevel)>(
+        "LoadLevel");
+    type.Operation<&LevelManager::ExitGame>("ExitGame");
+}
+
+}  // namespace waymark::game
