@@ -90,7 +90,8 @@ void InputSystem::TouchDown(int64_t fingerId, Vec2 position) {
         return;
     }
     for (TouchSlot& s : slots_) {
-        if (s.active) continue;
+        // A slot whose end was reported last frame is free for a new finger now.
+        if (s.active && !s.reported) continue;
         s = TouchSlot{};
         s.active = true;
         s.began = true;

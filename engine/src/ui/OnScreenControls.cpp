@@ -18,12 +18,16 @@ WAYMARK_COMPONENT(OnScreenButton, "OnScreenButton") {
 
 namespace {
 
-std::optional<ControlId> ResolvePath(const Component& c, const char* type, const std::string& path) {
-    auto id = ParseControlPath(path);
-    if (!id)
+// Resolves `path` when it differs from the one resolved last, so that a path changed while
+// running takes effect; a bad path is reported once.
+void Resolve(const Component& c, const char* type, const std::string& path,
+             std::optional<std::string>& resolved, std::optional<ControlId>& control) {
+    if (resolved && *resolved == path) return;
+    resolved = path;
+    control = ParseControlPath(path);
+    if (!control)
         Log::Error(Concat(c.object().name(), ".", type, ".controlPath: \"", path,
                           "\" names no control"));
-    return id;
 }
 
 }  // namespace
@@ -32,9 +36,7 @@ std::optional<ControlId> ResolvePath(const Component& c, const char* type, const
 
 void OnScreenStick::Awake() { origin_ = transform().position(); }
 
-void OnScreenStick::OnEnable() {
-    if (!control_) control_ = ResolvePath(*this, "OnScreenStick", controlPath);
-}
+void OnScreenStick::OnEnable() { Resolve(*this, "OnScreenStick", controlPath, resolved_, control_); }
 
 void OnScreenStick::OnDisable() { Release(); }
 
@@ -59,6 +61,7 @@ void OnScreenStick::MoveTo(Vec2 pointer) {
     if (len > range) offset = len > 0.f ? offset / len * range : Vec2(0.f);
     transform().SetPosition(Vec3(origin_.x + offset.x, origin_.y + offset.y, origin_.z));
     value_ = range > 0.f ? offset / range : Vec2(0.f);
+    Resolve(*this, "OnScreenStick", controlPath, resolved_, control_);
     if (control_) world().EnsureSystem<InputSystem>().FeedControl(*control_, value_);
 }
 
@@ -73,7 +76,7 @@ void OnScreenStick::Release() {
 // --- OnScreenButton --------------------------------------------------------------------------
 
 void OnScreenButton::OnEnable() {
-    if (!control_) control_ = ResolvePath(*this, "OnScreenButton", controlPath);
+    Resolve(*this, "OnScreenButton", controlPath, resolved_, control_);
 }
 
 void OnScreenButton::OnDisable() {
@@ -92,6 +95,7 @@ void OnScreenButton::OnPointerUp(const PointerEvent&) {
 }
 
 void OnScreenButton::Feed(float level) {
+    Resolve(*this, "OnScreenButton", controlPath, resolved_, control_);
     if (control_) world().EnsureSystem<InputSystem>().FeedControl(*control_, Vec2(level, 0.f));
 }
 

@@ -36,6 +36,7 @@ private:
     void Release();
 
     std::optional<ControlId> control_;
+    std::optional<std::string> resolved_;  // the path control_ was resolved from
     Vec3 origin_{0.f};  // the knob's world position at rest
     Vec2 value_{0.f};
     bool held_ = false;
