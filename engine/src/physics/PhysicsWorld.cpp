@@ -858,10 +858,11 @@ uint32_t PhysicsWorld::MoveMover(CharacterMover& mover, Vec3 displacement) {
         h.fraction = moved / len;
         return h;
     };
-    // Whether the mover can stand where a sweep touched a ledge's edge: the surface just inside
-    // the edge, toward the capsule's axis, is walkable.
+    // Whether the mover can stand where its rounded bottom touched a ledge's edge: the surface
+    // just past the edge, away from the capsule's axis, is walkable (a step's top, not a steep
+    // face).
     auto walkableBelow = [&](Vec3 point, Vec3 axis) {
-        Vec3 in(axis.x - point.x, 0.f, axis.z - point.z);
+        Vec3 in(point.x - axis.x, 0.f, point.z - axis.z);
         const float l = glm::length(in);
         in = l > 1e-4f ? in * (0.02f / l) : Vec3(0.f);
         const Vec3 from = point + in + Vec3(0.f, 0.05f, 0.f);
@@ -887,6 +888,8 @@ uint32_t PhysicsWorld::MoveMover(CharacterMover& mover, Vec3 displacement) {
     const bool canStep = mover.grounded_ && mover.stepOffset > 0.f && vertical <= 0.f &&
                          glm::length(horizontal) > 1e-6f;
     const Vec3 begin = c;
+    const auto* capsule = static_cast<const btCapsuleShape*>(mover.shape_);
+    const float bottom = begin.y - capsule->getHalfHeight() - capsule->getRadius();
     uint32_t flags = 0;
     bool grounded = false;
     Vec3 groundNormal = up;
@@ -907,13 +910,14 @@ uint32_t PhysicsWorld::MoveMover(CharacterMover& mover, Vec3 displacement) {
         }
 
         // Across: collide and slide. Walkable slopes deflect the motion up them; steeper faces
-        // count as walls and only deflect it sideways.
+        // count as walls and only deflect it sideways, and so does an edge the rounded bottom
+        // touches higher than a step (else the rounding would climb any ledge).
         Vec3 remaining = horizontal;
         for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
             const SweepHit h = moveBy(c, remaining);
             if (!h.hit) break;
             Vec3 n = h.normal;
-            if (walkable(n)) {
+            if (walkable(n) && h.point.y - bottom <= mover.stepOffset + 1e-3f) {
                 flags |= uint32_t(MoverHit::Below);
             } else {
                 flags |= uint32_t(n.y < -0.7f ? MoverHit::Above : MoverHit::Sides);
@@ -930,6 +934,9 @@ uint32_t PhysicsWorld::MoveMover(CharacterMover& mover, Vec3 displacement) {
         const float drop = (step > 0.f ? rose : 0.f) + std::max(-vertical, 0.f);
         if (drop > 0.f) {
             const SweepHit h = moveBy(c, -up * drop);
+            // Landing higher than a step above where the move began: the step was too tall
+            // (the rounded bottom can reach over a ledge's edge); take the move without it.
+            if (h.hit && step > 0.f && h.point.y - bottom > mover.stepOffset + 1e-3f) continue;
             if (h.hit) {
                 if (walkable(h.normal) || walkableBelow(h.point, c)) {
                     grounded = true;

@@ -1,0 +1,23 @@
+#pragma once
+// A hard-hit sensor on a body: raises OnHit when a collision with a listed tag (or any, for an
+// empty list) begins faster than `collisionForceThreshold` units per second.
+
+#include <string>
+#include <vector>
+
+#include "waymark/core/Component.h"
+#include "waymark/events/EventList.h"
+#include "waymark/physics/CollisionInfo.h"
+
+namespace waymark::game {
+
+class HitDetection : public Component {
+public:
+    void OnCollisionEnter(const CollisionInfo& collision) override;
+
+    std::vector<std::string> targetTag;
+    float collisionForceThreshold = 10.f;
+    EventList OnHit;
+};
+
+}  // namespace waymark::game

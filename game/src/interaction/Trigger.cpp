@@ -1,0 +1,27 @@
+#include "waymark/game/interaction/Trigger.h"
+
+namespace waymark::game {
+
+void Trigger::Report(Collider& other, EventList& list) {
+    if (targetTag.empty()) {
+        OtherCollider = &other;
+        list.Raise();
+        return;
+    }
+    // No stop after a match: a tag listed twice raises the list twice. A raised list may destroy
+    // the other body (the destroy waits for the end of the frame) or edit the tag list: walk by
+    // index and re-check.
+    for (size_t i = 0; i < targetTag.size(); ++i) {
+        OtherCollider = &other;
+        if (other.object().CompareTag(targetTag[i])) list.Raise();
+    }
+}
+
+WAYMARK_COMPONENT(Trigger, "Trigger") {
+    type.Field<&Trigger::targetTag>("targetTag");
+    type.Field<&Trigger::OnEnter>("OnEnter");
+    type.Field<&Trigger::OnExit>("OnExit");
+    type.Field<&Trigger::OtherCollider>("OtherCollider").Hidden();
+}
+
+}  // namespace waymark::game

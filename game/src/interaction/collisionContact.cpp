@@ -1,0 +1,28 @@
+#include "waymark/game/interaction/collisionContact.h"
+
+#include <cstdio>
+
+#include "waymark/core/Log.h"
+#include "waymark/core/SceneObject.h"
+
+namespace waymark::game {
+
+void collisionContact::OnCollisionEnter(const CollisionInfo& collision) {
+    Log::Info("COLLISION?");
+    const SceneObject* other = collision.object.Get();
+    if (!other || !other->CompareTag(targetTag) || collision.contacts.empty()) return;
+    const Vec3 p = collision.contacts.front().point;
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    Log::Info(text);
+    _collision = collision;
+    OnCollision.Raise();
+}
+
+WAYMARK_COMPONENT(collisionContact, "collisionContact") {
+    type.Field<&collisionContact::targetTag>("targetTag");
+    type.Field<&collisionContact::OnCollision>("OnCollision");
+    type.Field<&collisionContact::_collision>("_collision").Hidden();
+}
+
+}  // namespace waymark::game
