@@ -102,3 +102,46 @@ TEST(ScriptedInput, MalformedLinesSayWhatWasExpected) {
 
 }  // namespace
 }  // namespace waymark::test
+
+#include "support/WorldFixture.h"
+#include "waymark/app/InputScript.h"
+#include "waymark/game/input/InputManager.h"
+
+namespace waymark::test {
+namespace {
+
+TEST_F(WorldFixture, ScriptDeviceLinesReachTheActionsInTheirFrame) {
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(script.Parse("2 key down leftShift\n"
+                             "3 touch down 0 10 10\n"
+                             "4 touch move 0 14 10\n"
+                             "4 mouse move 2 1\n"
+                             "5 key up leftShift\n",
+                             errors));
+    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
+    auto& manager = Create("Input").AddComponent<game::InputManager>();
+    std::vector<std::string> seen;
+    for (int frame = 1; frame <= 5; ++frame) {
+        Step();
+        seen.push_back(Concat(manager.GetRunButtonHold(), manager.GetRunButtonTrigger(),
+                              manager.Get_Any_IntractButton(), " ", manager.GetTouchDelta0().x,
+                              " ", manager.GetMouseDelta().x));
+    }
+    // Frame 3: the touch is no new any-key press while the held shift key keeps it down.
+    EXPECT_EQ(seen, (std::vector<std::string>{"000 0 0", "111 0 0", "100 0 0", "100 4 2",
+                                              "000 0 0"}));
+}
+
+TEST(ScriptedInput, BadDeviceLinesAreReportedWithTheirLineBeforeTheRun) {
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    EXPECT_FALSE(script.Parse("1 key down w\n2 key hold w\n3 touch down 0 1\n", errors));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].line, 2);
+    EXPECT_NE(errors[0].message.find("key down|up|tap"), std::string::npos);
+    EXPECT_EQ(errors[1].line, 3);
+}
+
+}  // namespace
+}  // namespace waymark::test
