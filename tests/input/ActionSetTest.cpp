@@ -96,3 +96,40 @@ TEST(ActionSet, CommentsBlankLinesAndTheEmbeddingWrapperAreIgnored) {
 
 }  // namespace
 }  // namespace waymark::test
+
+#include <cstdio>
+#include <fstream>
+
+#include "support/WorldFixture.h"
+#include "waymark/game/input/InputKeyCode.h"
+
+namespace waymark::test {
+namespace {
+
+TEST_F(WorldFixture, ProjectSetComesFromTheProjectFileOrElseTheEmbeddedOne) {
+    const std::string path = ::testing::TempDir() + "waymark_actions_test.inputactions";
+    std::ofstream(path) << "set Custom\nmap Menu\n action Open button\n  binding <Keyboard>/tab\n";
+    world->settings().inputActionsFile = path;
+    SceneObject& o = Create("Menu");
+    o.SetActive(false);
+    auto& key = o.AddComponent<game::InputKeyCode>();
+    key.inputAction.action = "Menu/Open";
+    o.SetActive(true);
+    ASSERT_NE(key.action(), nullptr);
+    EXPECT_EQ(key.action()->actionMap().asset().name(), "Custom");
+    std::remove(path.c_str());
+
+    // A broken file is reported and the embedded set stands in.
+    World other;
+    other.CreateScene("S");
+    const std::string broken = ::testing::TempDir() + "waymark_actions_broken.inputactions";
+    std::ofstream(broken) << "set Broken\nmap M\n action A button\n  binding <Keyboard>/nokey\n";
+    other.settings().inputActionsFile = broken;
+    InputActionAsset& set = other.EnsureSystem<InputSystem>().projectActions(other.settings());
+    EXPECT_EQ(set.name(), "PlayerInput");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown control \"<Keyboard>/nokey\""));
+    std::remove(broken.c_str());
+}
+
+}  // namespace
+}  // namespace waymark::test

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <fstream>
+#include <sstream>
 
 #include "waymark/input/InputSystem.h"
 #include "waymark/reflect/TypeRegistry.h"
@@ -454,6 +455,18 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
     }
     if (errors.size() != errorsBefore) return nullptr;
     return asset;
+}
+
+std::unique_ptr<InputActionAsset> LoadActionSetFile(InputSystem* system, const std::string& path,
+                                                    std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ": file not found or not readable");
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return InputActionAsset::Parse(system, text.str(), path, errors);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,7 +15,7 @@ InputAction* InputActionReference::Resolve(World& world, std::string& problem) c
         problem = "is not set";
         return nullptr;
     }
-    InputActionAsset& set = world.EnsureSystem<InputSystem>().projectActions();
+    InputActionAsset& set = world.EnsureSystem<InputSystem>().projectActions(world.settings());
     if (InputAction* a = set.FindAction(action)) return a;
     std::vector<std::string> names;
     for (const InputAction* a : set.actions()) names.push_back(a->fullName());

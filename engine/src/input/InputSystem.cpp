@@ -295,6 +295,15 @@ void InputSystem::SetPointerHost(PointerHost* host) {
     if (pointerHost_) pointerHost_->ApplyPointerState(pointerLocked_, pointerVisible_);
 }
 
+InputActionAsset& InputSystem::projectActions(const ProjectSettings& settings) {
+    if (!projectActions_ && !settings.inputActionsFile.empty()) {
+        std::vector<std::string> errors;
+        projectActions_ = LoadActionSetFile(this, settings.inputActionsFile, errors);
+        for (const std::string& e : errors) Log::Error(e);
+    }
+    return projectActions();
+}
+
 InputActionAsset& InputSystem::projectActions() {
     if (!projectActions_) {
         std::vector<std::string> errors;

@@ -207,6 +207,11 @@ private:
     std::vector<InputAction*> allActions_;
 };
 
+/// Reads and parses an action-set file; nullptr (with "file:line: message" errors) when it cannot
+/// be read or does not parse. `system` may be nullptr to only check the file.
+std::unique_ptr<InputActionAsset> LoadActionSetFile(InputSystem* system, const std::string& path,
+                                                    std::vector<std::string>& errors);
+
 /// Action-set texts compiled into the program, by set name. The first one registered is the
 /// default project set. Registration happens in static initialisers.
 bool RegisterEmbeddedActionSet(const char* name, const char* text);

@@ -153,9 +153,14 @@ public:
 
     // --- Actions. --------------------------------------------------------------------------
     /// The project's action set, shared by every component that names one of its actions in
-    /// level data. Built on first use from the set given with SetProjectActions, or else from
-    /// the first embedded set (see RegisterEmbeddedActionSet).
+    /// level data. Built on first use: from the file the project names
+    /// (`settings.inputActionsFile`), else from the first embedded set (see
+    /// RegisterEmbeddedActionSet). A file that does not parse is reported on the error log and
+    /// the embedded set is used instead.
+    InputActionAsset& projectActions(const ProjectSettings& settings);
+    /// Same, with no project file.
     InputActionAsset& projectActions();
+    /// Replaces the project's set; only before any component has resolved an action of it.
     void SetProjectActions(std::unique_ptr<InputActionAsset> actions);
 
     void AddFrameHook(InputFrameHook* hook);
