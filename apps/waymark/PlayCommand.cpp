@@ -1,5 +1,7 @@
 #include "PlayCommand.h"
 
+#include "Command.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -67,5 +69,30 @@ int PlayInWindow(World& world, const std::string& title) {
     rs.SetBackend(nullptr);
     return 0;
 }
+
+namespace app {
+namespace {
+
+// Takes the options of `run` (scene, seed, platform, input script, trace); the frame count and
+// frame time do not apply, since a window runs in real time until it closes.
+int RunPlay(const std::vector<std::string>& args) {
+    RunContext ctx;
+    std::string error;
+    if (!ParseRunArguments(args, ctx, error)) {
+        std::fprintf(stderr, "waymark play: %s\n", error.c_str());
+        PrintUsage();
+        return kExitUsage;
+    }
+    if (int status = PrepareRun(ctx); status != kExitOk) return status;
+    for (auto& hook : ctx.beforeFirstFrame)
+        hook(ctx);
+    return PlayInWindow(ctx.session->world(), ctx.session->project().settings.title);
+}
+
+}  // namespace
+
+WAYMARK_SUBCOMMAND("play", "play GAME.json [run options]", "play the game in a window", &RunPlay);
+
+}  // namespace app
 
 }  // namespace waymark

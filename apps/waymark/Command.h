@@ -1,0 +1,98 @@
+#pragma once
+// The `waymark` command: subcommands dispatched from a table that each file adds to, and the
+// pieces of `waymark run` that other subcommands and options build on.
+//
+// A new subcommand lives in its own file:
+//
+//     static int RunPlay(const std::vector<std::string>& args);
+//     WAYMARK_SUBCOMMAND("play", "play GAME.json [options]", "play in a window", &RunPlay);
+//
+// A new option of `run` too; it may add hooks to the run (after each frame, at the end):
+//
+//     static bool ApplyShot(const std::string& value, RunContext& ctx, std::string& error);
+//     WAYMARK_RUN_OPTION("--screenshot", "FRAME:FILE.png", "save a picture of a frame",
+//     &ApplyShot);
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "waymark/app/Platform.h"
+#include "waymark/scenes/GameSession.h"
+
+namespace waymark::app {
+
+/// Exit statuses of every subcommand.
+enum ExitCode : int {
+    kExitOk = 0,         // a clean run, a quit, no problems
+    kExitLoadError = 1,  // problems in level data or an input script (all printed)
+    kExitUsage = 2,      // bad command line
+};
+
+struct Subcommand {
+    const char* name;
+    const char* usage;
+    const char* summary;
+    int (*run)(const std::vector<std::string>& args);
+};
+bool RegisterSubcommand(Subcommand command);
+/// Registered subcommands, sorted by name.
+std::vector<Subcommand> Subcommands();
+/// Prints the usage of every subcommand to standard error.
+void PrintUsage();
+
+/// The options of `waymark run`.
+struct RunOptions {
+    std::string project;
+    std::string scene;    // --scene NAME (name or path in the build order)
+    int buildIndex = -1;  // --build-index N
+    int frames = 600;     // --frames N
+    float dt = 1.f / 60.f;
+    uint64_t seed = 1;
+    std::string inputScript;
+    std::optional<RuntimePlatform> platform;
+    bool trace = false;
+};
+
+/// One run: its options, the game, and hooks that options added.
+struct RunContext {
+    RunOptions options;
+    std::unique_ptr<GameSession> session;
+    /// After the starting scene has loaded, before the first frame.
+    std::vector<std::function<void(RunContext&)>> beforeFirstFrame;
+    /// After each frame, with its number.
+    std::vector<std::function<void(RunContext&, uint64_t frame)>> afterFrame;
+    /// After the last frame; a hook may raise exitCode.
+    std::vector<std::function<void(RunContext&)>> afterRun;
+    int exitCode = kExitOk;
+};
+
+/// An extra option of `run`. `valueName` null: a flag without value.
+struct RunOption {
+    const char* name;
+    const char* valueName;
+    const char* help;
+    bool (*apply)(const std::string& value, RunContext& ctx, std::string& error);
+};
+bool RegisterRunOption(RunOption option);
+
+/// Reads `run`'s arguments (the project path first) into ctx; false with `error` on bad usage.
+bool ParseRunArguments(const std::vector<std::string>& args, RunContext& ctx, std::string& error);
+/// Opens and checks the project, applies seed, platform, trace and input script, and loads the
+/// starting scene. Returns kExitOk when the game is ready to step, else the exit status.
+int PrepareRun(RunContext& ctx);
+/// Steps the frames of a prepared run headless, with the hooks; returns the exit status.
+int RunFrames(RunContext& ctx);
+
+}  // namespace waymark::app
+
+#define WAYMARK_APP_CAT_(a, b) a##b
+#define WAYMARK_APP_CAT(a, b) WAYMARK_APP_CAT_(a, b)
+#define WAYMARK_SUBCOMMAND(Name, Usage, Summary, Fn)                                   \
+    [[maybe_unused]] static const bool WAYMARK_APP_CAT(waymarkSubcommand_, __LINE__) = \
+        ::waymark::app::RegisterSubcommand({Name, Usage, Summary, Fn})
+#define WAYMARK_RUN_OPTION(Name, ValueName, Help, Fn)                                 \
+    [[maybe_unused]] static const bool WAYMARK_APP_CAT(waymarkRunOption_, __LINE__) = \
+        ::waymark::app::RegisterRunOption({Name, ValueName, Help, Fn})

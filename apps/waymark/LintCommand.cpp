@@ -1,0 +1,32 @@
+// waymark lint: every problem in the project file and in every scene of its build order, without
+// running anything.
+
+#include <cstdio>
+
+#include "Command.h"
+
+namespace waymark::app {
+namespace {
+
+int Lint(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].starts_with("-")) {
+        std::fprintf(stderr, "usage: waymark lint GAME.json\n");
+        return kExitUsage;
+    }
+    LevelReport report;
+    GameSession::Lint(args[0], report);
+    for (const auto& line : report.Lines())
+        std::printf("%s\n", line.c_str());
+    if (report.ok()) {
+        std::printf("%s: no problems\n", args[0].c_str());
+        return kExitOk;
+    }
+    std::printf("%zu problem%s\n", report.errors().size(), report.errors().size() == 1 ? "" : "s");
+    return kExitLoadError;
+}
+
+}  // namespace
+}  // namespace waymark::app
+
+WAYMARK_SUBCOMMAND("lint", "lint GAME.json", "report every problem of every scene",
+                   &waymark::app::Lint);

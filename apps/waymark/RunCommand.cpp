@@ -1,0 +1,253 @@
+// waymark run: the game headless, with a fixed frame time, a seed and an optional input script;
+// every log line is printed as "[frame N] LEVEL text".
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Command.h"
+#include "waymark/app/InputScript.h"
+#include "waymark/core/Log.h"
+#include "waymark/core/Random.h"
+#include "waymark/reflect/TypeRegistry.h"
+
+namespace waymark::app {
+
+namespace {
+
+std::vector<RunOption>& Extensions() {
+    static std::vector<RunOption> options;
+    return options;
+}
+
+// The options `run` knows itself; with a value unless marked.
+struct Builtin {
+    const char* name;
+    bool takesValue;
+};
+constexpr Builtin kBuiltins[] = {{"--scene", true},    {"--build-index", true}, {"--frames", true},
+                                 {"--dt", true},       {"--seed", true},        {"--input", true},
+                                 {"--platform", true}, {"--trace", false}};
+
+bool ParseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::strtoull(s.c_str(), nullptr, 10);
+    return true;
+}
+
+bool ApplyBuiltin(const std::string& name, const std::string& value, RunOptions& o,
+                  std::string& error) {
+    uint64_t u = 0;
+    if (name == "--scene") {
+        if (value.empty()) return error = "--scene needs a scene name or path", false;
+        o.scene = value;
+    } else if (name == "--build-index") {
+        if (!ParseUnsigned(value, u) || u > 100000)
+            return error = "--build-index needs a number 0 or more", false;
+        o.buildIndex = static_cast<int>(u);
+    } else if (name == "--frames") {
+        if (!ParseUnsigned(value, u) || u > 100000000)
+            return error = "--frames needs a number 0 or more", false;
+        o.frames = static_cast<int>(u);
+    } else if (name == "--dt") {
+        char* end = nullptr;
+        double d = std::strtod(value.c_str(), &end);
+        if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(d) || d <= 0.0 ||
+            d > 1.0)
+            return error = "--dt needs seconds above 0 and at most 1", false;
+        o.dt = static_cast<float>(d);
+    } else if (name == "--seed") {
+        if (!ParseUnsigned(value, u)) return error = "--seed needs a number 0 or more", false;
+        o.seed = u;
+    } else if (name == "--input") {
+        if (value.empty()) return error = "--input needs a script file", false;
+        o.inputScript = value;
+    } else if (name == "--platform") {
+        RuntimePlatform p;
+        if (value == "other" || !Platform::FromName(value, p))
+            return error = "--platform needs one of windows, macos, linux, android, ios, editor",
+                   false;
+        o.platform = p;
+    } else if (name == "--trace") {
+        o.trace = true;
+    }
+    return true;
+}
+
+void PrintRunUsage() {
+    std::fprintf(stderr,
+                 "usage: waymark run GAME.json [--scene NAME | --build-index N] [--frames N] "
+                 "[--dt SECONDS] [--seed N] [--input SCRIPT] "
+                 "[--platform windows|macos|linux|android|ios|editor] [--trace]");
+    for (const RunOption& o : Extensions())
+        std::fprintf(stderr, o.valueName ? " [%s %s]" : " [%s]", o.name, o.valueName);
+    std::fprintf(stderr, "\n");
+}
+
+int Run(const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        PrintRunUsage();
+        for (const RunOption& o : Extensions())
+            std::fprintf(stderr, "  %s %s: %s\n", o.name, o.valueName ? o.valueName : "", o.help);
+        return kExitOk;
+    }
+    RunContext ctx;
+    std::string error;
+    if (!ParseRunArguments(args, ctx, error)) {
+        std::fprintf(stderr, "waymark run: %s\n", error.c_str());
+        PrintRunUsage();
+        return kExitUsage;
+    }
+    int status = PrepareRun(ctx);
+    if (status != kExitOk) return status;
+    return RunFrames(ctx);
+}
+
+}  // namespace
+
+bool RegisterRunOption(RunOption option) {
+    Extensions().push_back(option);
+    return true;
+}
+
+bool ParseRunArguments(const std::vector<std::string>& args, RunContext& ctx, std::string& error) {
+    std::vector<std::pair<const RunOption*, std::string>> extensions;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (!arg.starts_with("--")) {
+            if (!ctx.options.project.empty())
+                return error = "unexpected argument \"" + arg + "\"", false;
+            ctx.options.project = arg;
+            continue;
+        }
+        std::string value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Builtin* builtin = nullptr;
+        for (const Builtin& b : kBuiltins)
+            if (arg == b.name) builtin = &b;
+        const RunOption* extension = nullptr;
+        for (const RunOption& o : Extensions())
+            if (arg == o.name) extension = &o;
+        if (!builtin && !extension) {
+            std::vector<std::string> names;
+            for (const Builtin& b : kBuiltins)
+                names.push_back(b.name);
+            for (const RunOption& o : Extensions())
+                names.push_back(o.name);
+            std::string near = TypeRegistry::Nearest(arg, names);
+            return error = "unknown option \"" + arg + "\"" +
+                           (near.empty() ? std::string() : "; did you mean \"" + near + "\"?"),
+                   false;
+        }
+        const bool takesValue = builtin ? builtin->takesValue : extension->valueName != nullptr;
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) return error = arg + " needs a value", false;
+            value = args[++i];
+        } else if (!takesValue && inlineValue) {
+            return error = arg + " takes no value", false;
+        }
+        if (builtin) {
+            if (!ApplyBuiltin(arg, value, ctx.options, error)) return false;
+        } else {
+            extensions.emplace_back(extension, value);
+        }
+    }
+    if (ctx.options.project.empty()) return error = "which game? give its GAME.json", false;
+    if (!ctx.options.scene.empty() && ctx.options.buildIndex >= 0)
+        return error = "give --scene or --build-index, not both", false;
+    // Extension options last, so that they see the whole of the built-in options.
+    for (auto& [option, value] : extensions)
+        if (!option->apply(value, ctx, error)) {
+            if (error.empty()) error = std::string("bad value for ") + option->name;
+            return false;
+        }
+    return true;
+}
+
+namespace {
+StdoutLogSink gStdout;
+}
+
+int PrepareRun(RunContext& ctx) {
+    Log::AddSink(&gStdout);
+    Log::SetTraceEnabled(ctx.options.trace);
+    Log::SetFrame(0);
+    Random::Global().Seed(ctx.options.seed);
+    if (ctx.options.platform) Platform::SetOverride(*ctx.options.platform);
+
+    ctx.session = std::make_unique<GameSession>();
+    LevelReport report;
+    if (!ctx.session->Open(ctx.options.project, report)) {
+        for (const auto& line : report.Lines())
+            Log::Error(line);
+        return kExitLoadError;
+    }
+    World& world = ctx.session->world();
+    const ProjectFile& project = ctx.session->project();
+    int start = 0;
+    if (!ctx.options.scene.empty()) {
+        start = project.IndexOf(ctx.options.scene);
+        if (start < 0) {
+            std::string names;
+            for (const auto& s : project.scenes)
+                names += (names.empty() ? "" : ", ") + s.name;
+            std::fprintf(stderr, "waymark run: --scene \"%s\" is not in the build order (%s)\n",
+                         ctx.options.scene.c_str(), names.c_str());
+            return kExitUsage;
+        }
+    } else if (ctx.options.buildIndex >= 0) {
+        start = ctx.options.buildIndex;
+        if (start >= static_cast<int>(project.scenes.size())) {
+            std::fprintf(stderr,
+                         "waymark run: --build-index %d is outside the build order (0 to %zu)\n",
+                         start, project.scenes.size() - 1);
+            return kExitUsage;
+        }
+    }
+    // The script runs first at the start of each frame, after the scene services' loads.
+    if (!ctx.options.inputScript.empty()) {
+        InputScript script;
+        std::vector<InputScriptError> errors;
+        if (!script.Load(ctx.options.inputScript, errors)) {
+            for (const auto& e : errors)
+                Log::Error(e.ToString(ctx.options.inputScript));
+            return kExitLoadError;
+        }
+        world.AddSystem<InputScriptPlayer>().Play(std::move(script));
+    }
+    if (!ctx.session->Start(start, report)) {
+        for (const auto& line : report.Lines())
+            Log::Error(line);
+        return kExitLoadError;
+    }
+    return kExitOk;
+}
+
+int RunFrames(RunContext& ctx) {
+    for (auto& hook : ctx.beforeFirstFrame)
+        hook(ctx);
+    World& world = ctx.session->world();
+    for (int i = 0; i < ctx.options.frames && !world.quitRequested(); ++i) {
+        ctx.session->Step(ctx.options.dt);
+        for (auto& hook : ctx.afterFrame)
+            hook(ctx, world.time().frameCount);
+    }
+    for (auto& hook : ctx.afterRun)
+        hook(ctx);
+    // A scene that failed to load while running is a load error too.
+    if (!ctx.session->scenes().failures().ok() && ctx.exitCode == kExitOk)
+        ctx.exitCode = kExitLoadError;
+    Log::RemoveSink(&gStdout);
+    return ctx.exitCode;
+}
+
+}  // namespace waymark::app
+
+WAYMARK_SUBCOMMAND("run", "run GAME.json [--scene NAME | --build-index N] [options]",
+                   "run headless, printing the log (waymark run --help)", &waymark::app::Run);
