@@ -1,0 +1,22 @@
+#pragma once
+// Plays a loaded world in a desktop window: an SDL2 window with OpenGL drawing of the main
+// camera, real frame times, SDL events fed to the input devices, the screen size following the
+// window, and an end when the window is closed or the game quits.
+
+#include <string>
+
+namespace waymark {
+
+class World;
+
+struct WindowPlayOptions {
+    std::string title = "Waymark";
+    int width = 1280;
+    int height = 720;
+};
+
+/// Runs until the window closes or the world asks to quit. Returns 0, or 1 (with the reason on
+/// standard error) when no window or OpenGL 3.3 context can be had.
+int PlayInWindow(World& world, const WindowPlayOptions& options);
+
+}  // namespace waymark

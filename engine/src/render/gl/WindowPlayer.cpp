@@ -1,0 +1,73 @@
+#include "waymark/render/gl/WindowPlayer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "waymark/core/World.h"
+#include "waymark/input/InputSystem.h"
+#include "waymark/input/SdlInputBackend.h"
+#include "waymark/render/RenderSystem.h"
+#include "waymark/render/gl/GlContext.h"
+#include "waymark/render/gl/GlRenderer.h"
+
+namespace waymark {
+
+namespace {
+// A frame longer than this (a breakpoint, a dragged window) counts as this long, so that one
+// stall does not fling bodies through walls.
+constexpr double kMaxFrameSeconds = 0.1;
+}  // namespace
+
+int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
+    std::string error;
+    GlContext::Options options;
+    options.title = playOptions.title;
+    options.width = playOptions.width;
+    options.height = playOptions.height;
+    std::unique_ptr<GlContext> context = GlContext::Create(options, &error);
+    if (!context) {
+        std::fprintf(stderr, "cannot play in a window: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(&error);
+    if (!renderer) {
+        std::fprintf(stderr, "cannot play in a window: %s\n", error.c_str());
+        return 1;
+    }
+    RenderSystem& rs = world.EnsureSystem<RenderSystem>();
+    int width = 0, height = 0;
+    context->DrawableSize(width, height);
+    rs.SetScreenSize(width, height);
+    rs.SetBackend(renderer.get());
+    SdlInputBackend input(world.EnsureSystem<InputSystem>(), context->window());
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool open = true;
+    while (open && !world.quitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) open = false;
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    context->DrawableSize(width, height);
+                    rs.SetScreenSize(width, height);
+                }
+            }
+            input.HandleEvent(e);
+        }
+        if (!open) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
+        last = now;
+        world.Step(static_cast<float>(dt));  // draws through the backend at the end of the frame
+        context->SwapBuffers();
+    }
+    rs.SetBackend(nullptr);
+    return 0;
+}
+
+}  // namespace waymark
