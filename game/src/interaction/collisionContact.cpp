@@ -1,5 +1,6 @@
 #include "waymark/game/interaction/collisionContact.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "waymark/core/Log.h"
@@ -12,8 +13,10 @@ void collisionContact::OnCollisionEnter(const CollisionInfo& collision) {
     const SceneObject* other = collision.object.Get();
     if (!other || !other->CompareTag(targetTag) || collision.contacts.empty()) return;
     const Vec3 p = collision.contacts.front().point;
+    // Values that round to zero print as 0.00, never -0.00.
+    auto shown = [](float v) { return std::fabs(v) < 0.005f ? 0.f : v; };
     char text[96];
-    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", shown(p.x), shown(p.y), shown(p.z));
     Log::Info(text);
     _collision = collision;
     OnCollision.Raise();
