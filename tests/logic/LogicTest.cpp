@@ -170,6 +170,28 @@ TEST_F(LogicTest, CountDownFiresOnceAfterItsDelayAndStopsWithTheFullDelay) {
     EXPECT_EQ(gHits.size(), 3u);
 }
 
+TEST_F(LogicTest, CountDownFiresOnTheFrameItsDelayIsReachedDespiteRounding) {
+    // Frame times summed in float fall a hair short of the delay; the timer must not wait a
+    // whole extra frame for it.
+    struct Case {
+        float delay, dt;
+        int frames;
+    } cases[] = {{2.f, 0.02f, 100}, {1.f, 1.f / 60.f, 60}, {3.f, 0.1f, 30}, {0.5f, 0.02f, 25}};
+    for (const auto& c : cases) {
+        auto& t = Add<CouldDown>("Timer");
+        t.TimeDelay = c.delay;
+        Step();
+        t._StartTimer();
+        int fired = 0;
+        for (int f = 1; f <= c.frames + 2 && !fired; ++f) {
+            world->Step(c.dt);
+            if (!t.isRunning) fired = f;
+        }
+        EXPECT_EQ(fired, c.frames) << c.delay << " s in steps of " << c.dt;
+        world->Destroy(t.object());
+    }
+}
+
 TEST_F(LogicTest, TimerThatRestartsItselfFromItsListEndsStopped) {
     auto& t = Add<CouldDown>("Timer");
     Wire(t.customEvent, t, "_StartTimer");

@@ -2,6 +2,12 @@
 
 namespace waymark::game {
 
+namespace {
+// remainingTime is a float that frame times are taken from one by one; their rounding must not
+// hold the timer back a frame (2 s in steps of 0.02 s would otherwise fire on frame 101).
+constexpr float kTimerSlack = 1e-5f;
+}  // namespace
+
 void CouldDown::_ResetTimer() {
     isRunning = false;
     remainingTime = TimeDelay;
@@ -10,7 +16,7 @@ void CouldDown::_ResetTimer() {
 void CouldDown::Update() {
     if (!isRunning) return;
     remainingTime -= time().deltaTime;
-    if (remainingTime > 0.f) return;
+    if (remainingTime > kTimerSlack) return;
     // The list runs first; stopping afterwards means a list that restarts this timer leaves it
     // stopped. Time beyond zero is not carried over.
     customEvent.Raise();

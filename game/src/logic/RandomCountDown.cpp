@@ -4,6 +4,12 @@
 
 namespace waymark::game {
 
+namespace {
+// remainingTime is a float that frame times are taken from one by one; their rounding must not
+// hold the timer back a frame (2 s in steps of 0.02 s would otherwise fire on frame 101).
+constexpr float kTimerSlack = 1e-5f;
+}  // namespace
+
 void RandomCountDown::_StartTimer() {
     // With the bounds the wrong way round the delay is drawn between them all the same.
     remainingTime = Random::Global().Range(minTime, maxTime);
@@ -13,7 +19,7 @@ void RandomCountDown::_StartTimer() {
 void RandomCountDown::Update() {
     if (!isRunning) return;
     remainingTime -= time().deltaTime;
-    if (remainingTime > 0.f) return;
+    if (remainingTime > kTimerSlack) return;
     customEvent.Raise();
     isRunning = false;
 }
