@@ -61,6 +61,7 @@ TEST_F(LevelDataTest, DemoPhysicsScenePlaysItsStory) {
     ASSERT_TRUE(file) << "demo/scenes/physics.json";
     std::stringstream text;
     text << file.rdbuf();
+    world->AddSystem<LevelAssets>().SetRoot(WAYMARK_SOURCE_DIR "/demo", &world->settings());
     auto errors = LoadLevelSnippet(*world, text.str());
     ASSERT_TRUE(errors.empty()) << errors.front();
     Step(300);

@@ -193,7 +193,12 @@ TEST_F(QueryTest, BadShapeValuesAreReportedAndDoNotBreakTheWorld) {
     EXPECT_NEAR(hit.distance, 4.f, 1e-3f);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "SphereCollider on \"Odd\": radius"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "MeshCollider on \"BadMesh\": triangles"));
-    Step(3);
+    SceneObject& n = Create("NotANumber");
+    n.AddComponent<BoxCollider>().size = Vec3(std::nanf(""), 1, 1);
+    n.AddComponent<PhysicsBody>().mass = std::nanf("");
+    Step(5);
+    // Each problem is reported once, not at every step.
+    EXPECT_EQ(log.Count(LogLevel::Error), 4u) << ::testing::PrintToString(Errors());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "BulletUtil.h"
 #include "waymark/core/Log.h"
@@ -23,6 +24,13 @@ namespace {
 constexpr float kTouchDistance = 1e-3f;
 
 uint64_t Pack(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
+
+// Bitwise equality, so that a NaN a level put in a field reads as unchanged rather than as an
+// edit at every step.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // Pairs worth a narrow-phase test: anything with a simulated body, and triggers with something
 // that moves. Static geometry never pairs with static geometry, and movers find their contacts
@@ -484,7 +492,7 @@ void PhysicsBody::ApplySettings() {
 
     float m = mass;
     if (!(m > 0.f) || !std::isfinite(m)) {
-        if (wanted.mass != applied_.mass)
+        if (!SameBits(wanted.mass, applied_.mass))
             Log::Error("PhysicsBody on \"" + object().name() +
                        "\": mass must be a positive number; using 1");
         m = 1.f;
@@ -557,9 +565,10 @@ void PhysicsWorld::SyncTransforms() {
     ProcessDirty();
     // Direct edits of designer fields are picked up here.
     for (Collider* c : colliders_)
-        if (c->Key() != c->syncedKey_ || c->isTrigger != c->syncedTrigger_) MarkDirty(c->object());
+        if (!SameBits(c->Key(), c->syncedKey_) || c->isTrigger != c->syncedTrigger_)
+            MarkDirty(c->object());
     for (PhysicsBody* b : bodies_)
-        if (!(b->Wanted() == b->applied_)) b->ApplySettings();
+        if (!b->Wanted().SameAs(b->applied_)) b->ApplySettings();
     ProcessDirty();
     for (Collider* c : colliders_)
         if (c->standalone_) SyncCollider(*c);

@@ -57,7 +57,13 @@ private:
     struct Applied {
         float mass = -1.f, drag = -1.f, angularDrag = -1.f;
         bool useGravity = false, isKinematic = false, freezeRotation = false;
-        bool operator==(const Applied&) const = default;
+        /// Field by field, NaN equal to itself (a bad value is reported once, not every step).
+        bool SameAs(const Applied& o) const {
+            auto same = [](float x, float y) { return x == y || (x != x && y != y); };
+            return same(mass, o.mass) && same(drag, o.drag) && same(angularDrag, o.angularDrag) &&
+                   useGravity == o.useGravity && isKinematic == o.isKinematic &&
+                   freezeRotation == o.freezeRotation;
+        }
     };
     Applied Wanted() const {
         return {mass, drag, angularDrag, useGravity, isKinematic, freezeRotation};
