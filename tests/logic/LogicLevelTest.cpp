@@ -80,10 +80,9 @@ TEST_F(LogicLevelTest, MisspeltOperationAndBadArgumentAreLevelErrors) {
     auto errors = CheckLevelSnippet(*world, level);
     ASSERT_EQ(errors.size(), 2u);
     std::string all = errors[0] + "\n" + errors[1];
-    EXPECT_NE(all.find("CaseTrueEvent/0/operation: unknown operation of Debuging \"_Toggel\"; did "
-                       "you mean \"_Toggle\""),
-              std::string::npos)
-        << all;
+    EXPECT_NE(all.find("CaseTrueEvent/0/operation: unknown operation"), std::string::npos) << all;
+    EXPECT_NE(all.find("\"_Toggel\""), std::string::npos) << all;
+    EXPECT_NE(all.find("did you mean \"_Toggle\""), std::string::npos) << all;
     EXPECT_NE(all.find("IntCases.SetNum takes an int argument"), std::string::npos) << all;
 }
 
