@@ -39,18 +39,23 @@ struct PhysicsScene {
             const int x = i % kSide, y = (i / kSide) % kSide, z = i / (kSide * kSide);
             SceneObject& o = world.CreateObject("Block");
             o.SetLayer(i % 4);
-            o.transform().SetPosition(Vec3(x * kSpacing + 20.f, y * kSpacing + 1.f, z * kSpacing + 20.f));
-            if (i % 2) o.AddComponent<BoxCollider>().size = Vec3(0.8f);
-            else o.AddComponent<SphereCollider>().radius = 0.4f;
+            o.transform().SetPosition(
+                Vec3(x * kSpacing + 20.f, y * kSpacing + 1.f, z * kSpacing + 20.f));
+            if (i % 2)
+                o.AddComponent<BoxCollider>().size = Vec3(0.8f);
+            else
+                o.AddComponent<SphereCollider>().radius = 0.4f;
         }
         physics = &PhysicsWorld::Of(world);
         world.Step(0.02f);
         for (int i = 0; i < 64; ++i) {
             const float a = static_cast<float>(i) * 0.37f;
             const Vec3 origin(0.f, 1.f + static_cast<float>(i % 8), 0.f);
-            const Vec3 target(30.f + 8.f * std::sin(a), 5.f + 4.f * std::cos(a * 1.3f), 30.f + 8.f * std::cos(a));
+            const Vec3 target(30.f + 8.f * std::sin(a), 5.f + 4.f * std::cos(a * 1.3f),
+                              30.f + 8.f * std::cos(a));
             rays.push_back(Ray{origin, glm::normalize(target - origin)});
-            spheres.push_back(Vec3(20.f + static_cast<float>(i % 10) * 1.9f, 1.f + static_cast<float>(i % 7) * 2.1f,
+            spheres.push_back(Vec3(20.f + static_cast<float>(i % 10) * 1.9f,
+                                   1.f + static_cast<float>(i % 7) * 2.1f,
                                    20.f + static_cast<float>(i % 9) * 2.2f));
         }
     }
@@ -62,8 +67,8 @@ PhysicsScene& Scene() {
 }
 
 void Report(benchmark::State& state, uint64_t allocsBefore) {
-    state.counters["allocs_per_op"] =
-        static_cast<double>(AllocationCount() - allocsBefore) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_op"] = static_cast<double>(AllocationCount() - allocsBefore) /
+                                      static_cast<double>(state.iterations());
 }
 
 void BM_RayQuery(benchmark::State& state) {
@@ -76,7 +81,8 @@ void BM_RayQuery(benchmark::State& state) {
         benchmark::DoNotOptimize(hit);
     }
     Report(state, before);
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit_ratio"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RayQuery);
 
@@ -96,7 +102,8 @@ void BM_BulletRayTest(benchmark::State& state) {
         benchmark::DoNotOptimize(cb.m_hitPointWorld);
     }
     Report(state, before);
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit_ratio"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BulletRayTest);
 
@@ -104,9 +111,11 @@ void BM_OverlapQuery(benchmark::State& state) {
     PhysicsScene& s = Scene();
     size_t i = 0, hits = 0;
     const uint64_t before = AllocationCount();
-    for (auto _ : state) hits += s.physics->CheckSphere(s.spheres[i++ & 63], 0.5f);
+    for (auto _ : state)
+        hits += s.physics->CheckSphere(s.spheres[i++ & 63], 0.5f);
     Report(state, before);
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit_ratio"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OverlapQuery);
 
@@ -135,7 +144,8 @@ void BM_BulletContactTest(benchmark::State& state) {
         hits += cb.found;
     }
     Report(state, before);
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit_ratio"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BulletContactTest);
 
@@ -148,12 +158,14 @@ void BM_MoverStep(benchmark::State& state) {
     auto& mover = o.AddComponent<CharacterMover>();
     mover.center = Vec3(0, 1, 0);
     mover.radius = 0.4f;
-    for (int k = 0; k < 10; ++k) mover.Move(Vec3(0, -0.1f, 0));
+    for (int k = 0; k < 10; ++k)
+        mover.Move(Vec3(0, -0.1f, 0));
     size_t i = 0;
     const uint64_t before = AllocationCount();
     for (auto _ : state) {
         const float a = static_cast<float>(i++ & 255) * (2.f * math::kPi / 256.f);
-        benchmark::DoNotOptimize(mover.Move(Vec3(std::cos(a) * 0.08f, -0.04f, std::sin(a) * 0.08f)));
+        benchmark::DoNotOptimize(
+            mover.Move(Vec3(std::cos(a) * 0.08f, -0.04f, std::sin(a) * 0.08f)));
     }
     Report(state, before);
     state.counters["grounded"] = mover.isGrounded() ? 1.0 : 0.0;

@@ -40,8 +40,10 @@ TEST_F(BodyTest, LockedRotationTakesAnImpulseWithoutTurning) {
         EXPECT_TRUE(math::Approx(body.velocity(), Vec3(2, 0, 0), 1e-3f)) << c.freeze;
         Step(10);
         const float angle = math::Angle(crate.transform().rotation(), math::Identity());
-        if (c.turns) EXPECT_GT(angle, 1.f);
-        else EXPECT_NEAR(angle, 0.f, 1e-3f);
+        if (c.turns)
+            EXPECT_GT(angle, 1.f);
+        else
+            EXPECT_NEAR(angle, 0.f, 1e-3f);
         EXPECT_GT(crate.transform().position().x, 0.3f);
         world->Destroy(crate);
         Step();

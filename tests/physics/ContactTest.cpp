@@ -49,8 +49,7 @@ TEST_F(ContactTest, DisablingAColliderInsideATriggerReportsItsExit) {
     Step(2);
     world->Destroy(ball);
     Step(3);
-    EXPECT_EQ(zoneLog.events,
-              (std::vector<std::string>{"Enter:Ball", "Exit:Ball", "Enter:Ball"}));
+    EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"Enter:Ball", "Exit:Ball", "Enter:Ball"}));
 }
 
 TEST_F(ContactTest, MoverEntersATrigger) {
@@ -75,7 +74,8 @@ TEST_F(ContactTest, CollisionReportsRelativeSpeedAndContactPointsToBothObjects) 
     // Falling 5 units under gravity: about sqrt(2 g h) = 9.9 units per second, downwards.
     const CollisionInfo& hit = ballLog.last;
     EXPECT_NEAR(hit.relativeVelocity.y, -std::sqrt(2.f * 9.81f * 5.f), 0.6f);
-    EXPECT_NEAR(glm::length(floorLog.last.relativeVelocity), glm::length(hit.relativeVelocity), 1e-4f);
+    EXPECT_NEAR(glm::length(floorLog.last.relativeVelocity), glm::length(hit.relativeVelocity),
+                1e-4f);
     EXPECT_EQ(hit.collider.Get(), floor.GetComponent<Collider>());
     EXPECT_EQ(hit.thisCollider.Get(), ball.GetComponent<Collider>());
     ASSERT_FALSE(hit.contacts.empty());

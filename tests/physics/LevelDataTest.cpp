@@ -38,7 +38,8 @@ TEST_F(LevelDataTest, CollidersBodiesAndSensorsComeFromLevelData) {
     EXPECT_EQ(physics().colliderCount(), 3u);  // the disabled sphere is left out
 
     RayHit hit;
-    ASSERT_TRUE(physics().Raycast(Ray{Vec3(0, 2.5f, -5), math::kForward}, hit, 10.f, LayerMask::Of(3)));
+    ASSERT_TRUE(
+        physics().Raycast(Ray{Vec3(0, 2.5f, -5), math::kForward}, hit, 10.f, LayerMask::Of(3)));
     EXPECT_EQ(hit.object()->name(), "Zone");
     Step(40);
     EXPECT_EQ(Infos(), (std::vector<std::string>{"Player in the zone"}));
@@ -66,7 +67,7 @@ TEST_F(LevelDataTest, DemoPhysicsScenePlaysItsStory) {
     ASSERT_TRUE(errors.empty()) << errors.front();
     Step(300);
     const std::vector<std::string> story{"onEnterDistance", "Goal: ball entered", "Goal: ball left",
-                                         "onOutOfDistance", "COLLISION?", "Wall: hit hard"};
+                                         "onOutOfDistance", "COLLISION?",         "Wall: hit hard"};
     const auto lines = Infos();
     size_t next = 0;
     for (const std::string& line : lines)

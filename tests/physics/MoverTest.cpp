@@ -52,9 +52,12 @@ TEST_F(MoverTest, ClimbsRampsUnderItsSlopeLimitOnly) {
         m.slopeLimit = 45.f;
         Walk(m, Vec3(0, 0, 3), 100);
         const float y = m.transform().position().y;
-        if (c.climbs) EXPECT_GT(y, 1.f) << c.degrees;
-        else EXPECT_LT(y, 0.5f) << c.degrees;
-        for (const auto& o : world->objects()) world->Destroy(*o);
+        if (c.climbs)
+            EXPECT_GT(y, 1.f) << c.degrees;
+        else
+            EXPECT_LT(y, 0.5f) << c.degrees;
+        for (const auto& o : world->objects())
+            world->Destroy(*o);
         Step();
     }
 }
@@ -89,7 +92,8 @@ TEST_F(MoverTest, StepsUpLedgesUpToItsStepOffset) {
             EXPECT_LT(p.z, 3.f - 0.4f + 0.01f) << c.height;
             EXPECT_LT(p.y, 0.1f) << c.height;
         }
-        for (const auto& o : world->objects()) world->Destroy(*o);
+        for (const auto& o : world->objects())
+            world->Destroy(*o);
         Step();
     }
 }

@@ -19,8 +19,12 @@ namespace waymark::test {
 /// Records "Enter:Other", "Exit:Other" and "Collide:Other" with the last collision.
 class TestContactRecorder : public Component {
 public:
-    void OnTriggerEnter(Collider& other) override { events.push_back("Enter:" + other.object().name()); }
-    void OnTriggerExit(Collider& other) override { events.push_back("Exit:" + other.object().name()); }
+    void OnTriggerEnter(Collider& other) override {
+        events.push_back("Enter:" + other.object().name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        events.push_back("Exit:" + other.object().name());
+    }
     void OnCollisionEnter(const CollisionInfo& c) override {
         events.push_back("Collide:" + c.object->name());
         last = c;
@@ -42,7 +46,9 @@ protected:
         return o;
     }
     /// A floor 40 x 40 whose top is at height y.
-    SceneObject& Floor(float y = 0.f) { return Box("Floor", Vec3(0, y - 0.5f, 0), Vec3(40, 1, 40)); }
+    SceneObject& Floor(float y = 0.f) {
+        return Box("Floor", Vec3(0, y - 0.5f, 0), Vec3(40, 1, 40));
+    }
     SceneObject& Ball(std::string name, Vec3 position, float radius = 0.5f) {
         SceneObject& o = Create(std::move(name));
         o.transform().SetPosition(position);

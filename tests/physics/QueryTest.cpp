@@ -45,7 +45,8 @@ TEST_F(QueryTest, RayHonoursLayerMasksAndDistanceLimits) {
     };
     for (const Case& c : cases) {
         RayHit hit;
-        const bool got = physics().Raycast(Ray{Vec3(0), math::kForward}, hit, c.maxDistance, c.mask);
+        const bool got =
+            physics().Raycast(Ray{Vec3(0), math::kForward}, hit, c.maxDistance, c.mask);
         if (!c.expected) {
             EXPECT_FALSE(got) << c.label;
         } else {
@@ -124,8 +125,10 @@ TEST_F(QueryTest, QueriesSeeObjectsMovedAndLayersChangedByCodeAtOnce) {
     EXPECT_TRUE(physics().Raycast(Ray{Vec3(10, 0, 0), math::kForward}, hit, 100.f));
 
     box.SetLayer(5);
-    EXPECT_FALSE(physics().Raycast(Ray{Vec3(10, 0, 0), math::kForward}, hit, 100.f, LayerMask::Of(0)));
-    EXPECT_TRUE(physics().Raycast(Ray{Vec3(10, 0, 0), math::kForward}, hit, 100.f, LayerMask::Of(5)));
+    EXPECT_FALSE(
+        physics().Raycast(Ray{Vec3(10, 0, 0), math::kForward}, hit, 100.f, LayerMask::Of(0)));
+    EXPECT_TRUE(
+        physics().Raycast(Ray{Vec3(10, 0, 0), math::kForward}, hit, 100.f, LayerMask::Of(5)));
 }
 
 TEST_F(QueryTest, ShapesFollowScaleAndRunTimeResizing) {
@@ -152,7 +155,7 @@ TEST_F(QueryTest, MeshAndPlaneGeometryAreHit) {
     SceneObject& ramp = Create("Ramp");
     ramp.transform().SetPosition(Vec3(10, 0, 0));
     ramp.AddComponent<MeshCollider>().SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 2, 1}, {-1, 2, 1}},
-                                               {0, 2, 1, 0, 3, 2});
+                                              {0, 2, 1, 0, 3, 2});
     RayHit hit;
     ASSERT_TRUE(physics().Raycast(Ray{Vec3(1, 5, 1), -math::kUp}, hit));
     EXPECT_EQ(hit.object(), &ground);

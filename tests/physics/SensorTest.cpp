@@ -141,8 +141,8 @@ TEST_F(SensorTest, HitDetectionNeedsMoreThanTheThreshold) {
         int raises;
     };
     const Case cases[] = {
-        {{}, 10.f, 0},          {{}, 10.5f, 1},          {{"A"}, 10.5f, 1},
-        {{"A", "A"}, 10.5f, 2}, {{"B"}, 10.5f, 0},       {{"A"}, 9.f, 0},
+        {{}, 10.f, 0},          {{}, 10.5f, 1},    {{"A"}, 10.5f, 1},
+        {{"A", "A"}, 10.5f, 2}, {{"B"}, 10.5f, 0}, {{"A"}, 9.f, 0},
     };
     for (const Case& c : cases) {
         auto& h = Create("Crate").AddComponent<HitDetection>();

@@ -8,7 +8,9 @@
 
 namespace waymark {
 
-WAYMARK_ABSTRACT_COMPONENT(Collider, "Collider") { type.Field<&Collider::isTrigger>("isTrigger"); }
+WAYMARK_ABSTRACT_COMPONENT(Collider, "Collider") {
+    type.Field<&Collider::isTrigger>("isTrigger");
+}
 
 WAYMARK_STRUCT(ContactPoint, "ContactPoint") {
     type.Field<&ContactPoint::point>("point");
@@ -28,7 +30,9 @@ Collider::~Collider() {
     if (physics_) physics_->RemoveCollider(*this, false);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(world()).AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(world()).AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (physics_) physics_->RemoveCollider(*this, true);

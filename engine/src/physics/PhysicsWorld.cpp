@@ -23,7 +23,9 @@ namespace {
 // Manifold points closer than this count as touching for collisions; triggers need overlap.
 constexpr float kTouchDistance = 1e-3f;
 
-uint64_t Pack(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
+uint64_t Pack(Handle h) {
+    return (uint64_t(h.index) << 32) | h.generation;
+}
 
 // Bitwise equality, so that a NaN a level put in a field reads as unchanged rather than as an
 // edit at every step.
@@ -48,7 +50,8 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 // Whether a query may report the object `o`.
-bool Accept(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers, const SceneObject* skip) {
+bool Accept(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers,
+            const SceneObject* skip) {
     if (proxy->m_collisionFilterGroup == 0) return false;
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     Component* owner = OwnerOf(o);
@@ -135,8 +138,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world's systems go; anything left is released here.
-    while (!bodies_.empty()) RemoveBody(*bodies_.back());
-    while (!colliders_.empty()) RemoveCollider(*colliders_.back(), false);
+    while (!bodies_.empty())
+        RemoveBody(*bodies_.back());
+    while (!colliders_.empty())
+        RemoveCollider(*colliders_.back(), false);
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -145,7 +150,9 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
     return p;
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+    return impl_->world;
+}
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     gravity_ = g;
@@ -156,9 +163,12 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 
 bool PhysicsWorld::HitsTriggers(TriggerQuery q) const {
     switch (q) {
-        case TriggerQuery::Ignore: return false;
-        case TriggerQuery::Collide: return true;
-        case TriggerQuery::UseSettings: break;
+        case TriggerQuery::Ignore:
+            return false;
+        case TriggerQuery::Collide:
+            return true;
+        case TriggerQuery::UseSettings:
+            break;
     }
     return world_ ? world_->settings().queriesHitTriggers : true;
 }
@@ -439,7 +449,8 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     PhysicsBody* carrier = c.object().GetComponent<PhysicsBody>();
     const bool mobile = c.mobile() || (carrier && carrier->physics_ == this);
     o->setUserIndex2(mobile ? kMobile : 0);
-    int flags = mobile ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        mobile ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
     o->forceActivationState(DISABLE_DEACTIVATION);
@@ -477,7 +488,8 @@ void PhysicsWorld::BuildBody(PhysicsBody& b) {
     b.syncedScale_ = t.lossyScale();
     b.applied_ = PhysicsBody::Applied{};
     b.ApplySettings();
-    if (b.hasPendingVelocity_ && !b.isKinematic) b.body_->setLinearVelocity(ToBt(b.pendingVelocity_));
+    if (b.hasPendingVelocity_ && !b.isKinematic)
+        b.body_->setLinearVelocity(ToBt(b.pendingVelocity_));
     b.hasPendingVelocity_ = false;
 }
 
@@ -497,8 +509,8 @@ void PhysicsBody::ApplySettings() {
                        "\": mass must be a positive number; using 1");
         m = 1.f;
     }
-    int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body_->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (isKinematic) {
         body_->setMassProps(0.f, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -506,8 +518,10 @@ void PhysicsBody::ApplySettings() {
         body_->setAngularVelocity(btVector3(0, 0, 0));
     } else {
         btVector3 inertia(0, 0, 0);
-        if (compound_->getNumChildShapes() > 0) compound_->calculateLocalInertia(m, inertia);
-        else inertia = btVector3(m, m, m) * 0.4f;  // a small sphere's, for a body without shapes
+        if (compound_->getNumChildShapes() > 0)
+            compound_->calculateLocalInertia(m, inertia);
+        else
+            inertia = btVector3(m, m, m) * 0.4f;  // a small sphere's, for a body without shapes
         body_->setMassProps(m, inertia);
     }
     body_->setCollisionFlags(flags);
@@ -572,7 +586,8 @@ void PhysicsWorld::SyncTransforms() {
     ProcessDirty();
     for (Collider* c : colliders_)
         if (c->standalone_) SyncCollider(*c);
-    for (PhysicsBody* b : bodies_) SyncBody(*b);
+    for (PhysicsBody* b : bodies_)
+        SyncBody(*b);
     ProcessDirty();
     syncedEpoch_ = Transform::globalChangeCount();
 }
@@ -582,7 +597,8 @@ void PhysicsWorld::SyncIfMoved() {
     if (Transform::globalChangeCount() == syncedEpoch_) return;
     for (Collider* c : colliders_)
         if (c->standalone_) SyncCollider(*c);
-    for (PhysicsBody* b : bodies_) SyncBody(*b);
+    for (PhysicsBody* b : bodies_)
+        SyncBody(*b);
     ProcessDirty();
     syncedEpoch_ = Transform::globalChangeCount();
 }
@@ -591,7 +607,8 @@ void PhysicsWorld::SyncSubtree(Transform& t) {
     for (const auto& comp : t.object().components())
         if (auto* c = dynamic_cast<Collider*>(comp.get()))
             if (c->physics_ == this && c->standalone_) SyncCollider(*c);
-    for (Transform* child : t.children()) SyncSubtree(*child);
+    for (Transform* child : t.children())
+        SyncSubtree(*child);
 }
 
 void PhysicsWorld::OnFixedStep(World& world, float dt) {
@@ -601,7 +618,8 @@ void PhysicsWorld::OnFixedStep(World& world, float dt) {
     for (PhysicsBody* b : bodies_) {
         if (!b->body_) continue;
         const Vec3 at = b->transform().position();
-        if (b->isKinematic) b->kinematicVelocity_ = b->hasStepPosition_ ? (at - b->stepPosition_) / dt : Vec3(0.f);
+        if (b->isKinematic)
+            b->kinematicVelocity_ = b->hasStepPosition_ ? (at - b->stepPosition_) / dt : Vec3(0.f);
         b->stepPosition_ = at;
         b->hasStepPosition_ = true;
         b->preStepVelocity_ =
@@ -660,8 +678,10 @@ void PhysicsWorld::CollectPairs() {
                            : StandaloneOf(o1);
         if (!c0 || !c1 || c0 == c1) continue;
         const uint64_t k0 = Pack(c0->handle()), k1 = Pack(c1->handle());
-        if (k0 < k1) I.found.push_back({{k0, k1, trigger}, c0, c1, m, false});
-        else I.found.push_back({{k1, k0, trigger}, c1, c0, m, true});
+        if (k0 < k1)
+            I.found.push_back({{k0, k1, trigger}, c0, c1, m, false});
+        else
+            I.found.push_back({{k1, k0, trigger}, c1, c0, m, true});
     }
     std::sort(I.found.begin(), I.found.end(),
               [](const Impl::Found& a, const Impl::Found& b) { return a.key < b.key; });
@@ -675,9 +695,11 @@ void PhysicsWorld::CollectPairs() {
     };
     for (size_t i = 0; i < I.found.size();) {
         size_t end = i + 1;
-        while (end < I.found.size() && I.found[end].key == I.found[i].key) ++end;
+        while (end < I.found.size() && I.found[end].key == I.found[i].key)
+            ++end;
         const Impl::Found& f = I.found[i];
-        while (p < I.prev.size() && I.prev[p].key < f.key) exitOld(I.prev[p++]);
+        while (p < I.prev.size() && I.prev[p].key < f.key)
+            exitOld(I.prev[p++]);
         const bool known = p < I.prev.size() && I.prev[p].key == f.key;
         if (known) ++p;
         I.next.push_back({f.key, f.ca, f.cb});
@@ -704,7 +726,9 @@ void PhysicsWorld::CollectPairs() {
                     for (int j = 0; j < m->getNumContacts(); ++j) {
                         const btManifoldPoint& pt = m->getContactPoint(j);
                         if (pt.getDistance() >= kTouchDistance) continue;
-                        const Vec3 at = (ToVec(pt.getPositionWorldOnA()) + ToVec(pt.getPositionWorldOnB())) * 0.5f;
+                        const Vec3 at =
+                            (ToVec(pt.getPositionWorldOnA()) + ToVec(pt.getPositionWorldOnB())) *
+                            0.5f;
                         const Vec3 normal = ToVec(pt.m_normalWorldOnB) * toA;
                         a.contacts.push_back({at, normal, pt.getDistance()});
                         b.contacts.push_back({at, -normal, pt.getDistance()});
@@ -715,7 +739,8 @@ void PhysicsWorld::CollectPairs() {
         }
         i = end;
     }
-    while (p < I.prev.size()) exitOld(I.prev[p++]);
+    while (p < I.prev.size())
+        exitOld(I.prev[p++]);
     std::swap(I.prev, I.next);
 }
 
@@ -733,9 +758,15 @@ void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other, int kind,
         Collider* o = other.Get();
         if (!o) return;
         switch (kind) {
-            case 0: c->OnTriggerEnter(*o); break;
-            case 1: c->OnTriggerExit(*o); break;
-            default: c->OnCollisionEnter(*info); break;
+            case 0:
+                c->OnTriggerEnter(*o);
+                break;
+            case 1:
+                c->OnTriggerExit(*o);
+                break;
+            default:
+                c->OnCollisionEnter(*info);
+                break;
         }
     }
 }
@@ -830,7 +861,8 @@ uint32_t PhysicsWorld::MoveMover(CharacterMover& mover, Vec3 displacement) {
     const auto* shape = static_cast<const btConvexShape*>(mover.shape_);
     const SceneObject* self = &mover.object();
     const float skin = std::max(mover.skinWidth, 1e-3f);
-    const float minUp = std::cos(math::Clamp(mover.slopeLimit, 0.f, 90.f) * math::kDegToRad) - 1e-4f;
+    const float minUp =
+        std::cos(math::Clamp(mover.slopeLimit, 0.f, 90.f) * math::kDegToRad) - 1e-4f;
     auto walkable = [&](Vec3 n) { return n.y >= minUp && n.y > 1e-4f; };
     const Vec3 start = t.position();
     const Vec3 offset = t.rotation() * mover.offset_;

@@ -38,6 +38,8 @@ inline Vec3 CheckedCenter(const Collider& c, Vec3 v) {
     return Vec3(0.f);
 }
 
-inline float MaxAbs(Vec3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+inline float MaxAbs(Vec3 s) {
+    return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
 
 }  // namespace waymark::physics

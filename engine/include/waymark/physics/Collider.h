@@ -60,8 +60,8 @@ protected:
 private:
     friend class PhysicsWorld;
 
-    PhysicsWorld* physics_ = nullptr;  // set while registered
-    btCollisionShape* shape_ = nullptr;    // owned; built by the physics world
+    PhysicsWorld* physics_ = nullptr;          // set while registered
+    btCollisionShape* shape_ = nullptr;        // owned; built by the physics world
     btCollisionObject* standalone_ = nullptr;  // owned; null when part of a body
     PhysicsBody* body_ = nullptr;
     Vec3 offset_{0.f};

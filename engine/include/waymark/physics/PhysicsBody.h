@@ -71,9 +71,9 @@ private:
     void ApplySettings();
 
     PhysicsWorld* physics_ = nullptr;
-    btRigidBody* body_ = nullptr;       // owned
+    btRigidBody* body_ = nullptr;          // owned
     btCompoundShape* compound_ = nullptr;  // owned; child shapes belong to the colliders
-    std::vector<Collider*> colliders_;  // in compound child order
+    std::vector<Collider*> colliders_;     // in compound child order
     Applied applied_;
     Mat4 syncedWorld_{0.f};
     Vec3 syncedScale_{0.f};

@@ -50,7 +50,8 @@ public:
     /// The nearest hit along `ray` within `maxDistance` (kNoLimit for none) on the layers of
     /// `mask`. Writes `hit` only when something was hit.
     bool Raycast(const Ray& ray, RayHit& hit, float maxDistance = kNoLimit,
-                 LayerMask mask = LayerMask::All(), TriggerQuery triggers = TriggerQuery::UseSettings);
+                 LayerMask mask = LayerMask::All(),
+                 TriggerQuery triggers = TriggerQuery::UseSettings);
     /// True when some collider on the layers of `mask` overlaps the sphere.
     bool CheckSphere(Vec3 center, float radius, LayerMask mask = LayerMask::All(),
                      TriggerQuery triggers = TriggerQuery::UseSettings);
