@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "waymark/core/ClassWide.h"
+#include "waymark/core/Log.h"
+#include "waymark/render/Camera.h"
+#include "waymark/render/Material.h"
+#include "waymark/render/RenderSystem.h"
+#include "waymark/render/Renderer.h"
+#include "waymark/render/gl/OffscreenCapture.h"
+#include "waymark/scenes/GameSession.h"
+
+namespace waymark::test {
+namespace {
+
+// The demo's physics scene as its main camera shows it: the floor, the ball and the goal's
+// trigger area must each be where the scene puts them.
+class DemoPhysicsSceneTest : public ::testing::Test {
+protected:
+    DemoPhysicsSceneTest() { ClassWideRegistry::ResetAllForTests(); }
+    ~DemoPhysicsSceneTest() override { ClassWideRegistry::ResetAllForTests(); }
+    MemoryLogSink log;
+};
+
+// True when `c` is close to `expected` lit by some amount of light: the same hue, whatever the
+// brightness.
+bool SameHue(Color c, Color expected) {
+    const Vec3 a = glm::normalize(Vec3(c.r, c.g, c.b) + Vec3(1e-6f));
+    const Vec3 b = glm::normalize(Vec3(expected.r, expected.g, expected.b));
+    return glm::dot(a, b) > 0.99f;
+}
+
+TEST_F(DemoPhysicsSceneTest, ScreenshotShowsTheFloorTheBallAndTheTriggerArea) {
+    GameSession session;
+    LevelReport report;
+    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
+        << report.Lines().front();
+    const int index = session.project().IndexOf("physics");
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(session.Start(index, report)) << report.Lines().front();
+    World& world = session.world();
+    world.EnsureSystem<RenderSystem>().SetScreenSize(640, 360);
+    // The ball has come down the ramp and rolls toward the goal.
+    for (int i = 0; i < 160; ++i)
+        session.Step(1.f / 60.f);
+
+    std::string error;
+    auto capture = OffscreenCapture::Create(&error);
+    ASSERT_NE(capture, nullptr) << error;
+    Image image;
+    ASSERT_TRUE(capture->Capture(world, image, &error)) << error;
+    const Camera* cam = Camera::main(world);
+    ASSERT_NE(cam, nullptr);
+    auto pixel = [&](Vec3 p) {
+        const Vec3 s = cam->WorldToScreenPoint(p);
+        EXPECT_GT(s.z, 0.f);
+        return image.At(static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
+    };
+    auto colourOf = [&](const char* path) {
+        SceneObject* o = world.FindObject(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o->GetComponent<Renderer>()->material()->color;
+    };
+
+    SceneObject* ball = world.FindObject("Ball");
+    ASSERT_NE(ball, nullptr);
+    const Vec3 ballAt = ball->transform().position();
+    ASSERT_GT(ballAt.z, -1.f) << "the ball should have left the ramp by now";
+    const Color ballPixel = pixel(ballAt);
+    EXPECT_TRUE(SameHue(ballPixel, colourOf("Ball/Visual")))
+        << ballPixel.r << " " << ballPixel.g << " " << ballPixel.b;
+
+    // Floor beside the ball's path, clear of the ramp and the goal.
+    const Color floorPixel = pixel(Vec3(3.5f, 0.f, 1.f));
+    EXPECT_TRUE(SameHue(floorPixel, colourOf("Floor/Visual")))
+        << floorPixel.r << " " << floorPixel.g << " " << floorPixel.b;
+    EXPECT_FALSE(SameHue(floorPixel, ballPixel));
+
+    // The floor seen through the translucent goal is tinted toward the goal's colour.
+    const Color goalPixel = pixel(Vec3(1.5f, 0.f, 4.f));
+    EXPECT_GT(goalPixel.b - goalPixel.r, floorPixel.b - floorPixel.r + 0.05f)
+        << goalPixel.r << " " << goalPixel.g << " " << goalPixel.b;
+
+    // The sky above it all is the camera's background.
+    const Color bg = cam->backgroundColor;
+    const Color sky = image.At(image.width / 2, 2);
+    EXPECT_NEAR(sky.r, bg.r, 0.01f);
+    EXPECT_NEAR(sky.b, bg.b, 0.01f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+}  // namespace
+}  // namespace waymark::test
