@@ -30,7 +30,7 @@ const BrokenCase kCases[] = {
      "\"TestTarget\"?"},
     {"unknown field",
      R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "cont": 1}]}]})",
-     "/objects/0/components/0/cont: unknown field of TestKinds \"cont\"; did you mean \"count\"?"},
+     "/objects/0/components/0/cont: unknown field \"cont\" of TestKinds; did you mean \"count\"?"},
     {"hidden field",
      R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "secret": 1}]}]})",
      "/objects/0/components/0/secret: field \"secret\" of TestKinds is run-time state"},
@@ -45,12 +45,12 @@ const BrokenCase kCases[] = {
      "/objects/0/components/0/mode: unknown value \"Fst\"; did you mean \"Fast\"?"},
     {"struct field",
      R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "cases": [{"numbr": 1}]}]}]})",
-     "/objects/0/components/0/cases/0/numbr: unknown field of TestCase \"numbr\"; did you mean "
+     "/objects/0/components/0/cases/0/numbr: unknown field \"numbr\" of TestCase; did you mean "
      "\"number\"?"},
     {"unknown operation",
      R"({"objects": [)" BASE R"(, {"name": "A", "components": [{"type": "TestKinds",
        "OnFire": [{"target": "Root", "component": "TestTarget", "operation": "_Pnig"}]}]}]})",
-     "/objects/1/components/0/OnFire/0/operation: unknown operation of TestTarget \"_Pnig\"; did "
+     "/objects/1/components/0/OnFire/0/operation: unknown operation \"_Pnig\" of TestTarget; did "
      "you mean \"_Ping\"?"},
     {"argument that does not fit",
      R"({"objects": [)" BASE R"(, {"name": "A", "components": [{"type": "TestKinds",
@@ -93,7 +93,7 @@ const BrokenCase kCases[] = {
     {"unknown parent path", R"({"objects": [{"name": "A", "parent": "Nowhere"}]})",
      "/objects/0/parent: no object at path \"Nowhere\" in this scene"},
     {"undeclared tag", R"({"objects": [{"name": "A", "tag": "Playr"}]})",
-     "/objects/0/tag: unknown tag (not in the project's tags) \"Playr\"; did you mean \"Player\"?"},
+     "/objects/0/tag: unknown tag \"Playr\" (not among the project's tags); did you mean \"Player\"?"},
     {"unknown layer", R"({"objects": [{"name": "A", "layer": "Watr"}]})",
      "/objects/0/layer: unknown layer \"Watr\"; did you mean \"Water\"?"},
     {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})",

@@ -140,8 +140,13 @@ bool ParseCall(const InputScriptLine& line, InputCommand& out, std::string& erro
     if (!offers(kind) || kind == ArgKind::Material || kind == ArgKind::SoundClip ||
         kind == ArgKind::AnimationClip) {
         std::string forms;
-        for (ArgKind k : offered)
-            forms += Concat(forms.empty() ? "" : " or ", ArgKindName(k));
+        for (ArgKind k : offered) {
+            const char* n = ArgKindName(k);
+            const bool vowel = std::string_view("aeiou").find(n[0]) != std::string_view::npos;
+            if (!forms.empty()) forms += " or ";
+            forms +=
+                k == ArgKind::None ? std::string("no argument") : Concat(vowel ? "an " : "a ", n);
+        }
         error = Concat("operation ", typeName, ".", opName, " takes ", forms,
                        line.args.size() == 4 ? Concat("; \"", line.args[3], "\" does not fit")
                                              : std::string("; no argument given"));

@@ -38,14 +38,16 @@ std::string Join(const std::vector<std::string>& items, std::string_view sep = "
     return out;
 }
 
+// "unknown <what> "<name>"<after>; did you mean ...?"
 std::string Unknown(std::string_view what, const std::string& name,
-                    const std::vector<std::string>& valid, bool listAll = true) {
+                    const std::vector<std::string>& valid, bool listAll = true,
+                    std::string_view after = "") {
     std::string near = TypeRegistry::Nearest(name, valid);
-    if (!near.empty())
-        return Concat("unknown ", what, " \"", name, "\"; did you mean \"", near, "\"?");
+    std::string head = Concat("unknown ", what, " \"", name, "\"", after);
+    if (!near.empty()) return Concat(head, "; did you mean \"", near, "\"?");
     if (listAll && !valid.empty() && valid.size() <= 24)
-        return Concat("unknown ", what, " \"", name, "\"; expected one of ", Join(valid));
-    return Concat("unknown ", what, " \"", name, "\"");
+        return Concat(head, "; expected one of ", Join(valid));
+    return head;
 }
 
 std::string Got(const Json& v) {
@@ -281,7 +283,7 @@ public:
                     break;
                 }
             if (!field) {
-                Error(fp, Unknown(Concat("field of ", owner), key, FieldNames(fields)));
+                Error(fp, Unknown("field", key, FieldNames(fields), true, Concat(" of ", owner)));
                 continue;
             }
             if (field->hidden) {
@@ -542,7 +544,7 @@ public:
         }
         if (offered.empty())
             return Error(ptr + "/operation",
-                         Unknown(Concat("operation of ", cname), oname, opNames));
+                         Unknown("operation", oname, opNames, true, Concat(" of ", cname)));
 
         auto offers = [&](ArgKind k) {
             return std::find(offered.begin(), offered.end(), k) != offered.end();
@@ -751,7 +753,7 @@ private:
                 std::vector<std::string> tags = kBuiltinTags;
                 tags.insert(tags.end(), settings_.tags.begin(), settings_.tags.end());
                 if (std::find(tags.begin(), tags.end(), p.tag) == tags.end())
-                    Error(kp, Unknown("tag (not in the project's tags)", p.tag, tags));
+                    Error(kp, Unknown("tag", p.tag, tags, true, " (not among the project's tags)"));
             } else if (key == "layer") {
                 Walker w(plan_, assets_, &report_, nullptr);
                 w.SetSettings(&settings_);

@@ -1,0 +1,156 @@
+// Runs the built `waymark` program, as designers and `make run` do, and checks what it prints and
+// its exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace waymark::test {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;  // standard output and standard error
+    bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
+};
+
+Result Waymark(const std::string& args, const std::string& cwd = WAYMARK_SOURCE_DIR) {
+    const std::string cmd =
+        "cd '" + cwd + "' && '" WAYMARK_BINARY_DIR "/apps/waymark/waymark' " + args + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.output.append(buf, n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(CommandTest, NoArgumentsRunsTheDemoForABoundedNumberOfFrames) {
+    Result r = Waymark("");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.Has("[frame 0] INFO Current Platform: Mobile")) << r.output;
+    EXPECT_TRUE(r.Has("[frame 2] INFO Start: welcome")) << r.output;
+    EXPECT_TRUE(r.Has("INFO Hall: the end of the demo")) << r.output;
+}
+
+TEST(CommandTest, RunWithScriptTracePlatformAndSeedIsRepeatable) {
+    const std::string args =
+        "run demo/game.json --platform windows --seed 7 --dt 0.02 --frames 500 "
+        "--input demo/input/demo.txt --trace";
+    Result a = Waymark(args), b = Waymark(args);
+    EXPECT_EQ(a.status, 0) << a.output;
+    EXPECT_EQ(a.output, b.output);
+    EXPECT_TRUE(a.Has("[frame 0] INFO Current Platform: PC")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 2] INFO Start: desktop controls")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 2] TRACE raise Level.OnStart.customEvent")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 30] TRACE call GameManager.LevelManager.LoadLevel 2")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 31] INFO Hall: the end of the demo")) << a.output;
+    EXPECT_FALSE(a.Has("[frame 61]")) << "the script quits at frame 60";
+}
+
+TEST(CommandTest, StartingFromALevelGoesThroughSceneZero) {
+    Result r = Waymark("run demo/game.json --scene Start --frames 10");
+    EXPECT_EQ(r.status, 0) << r.output;
+    // Started on its own, the level runs one frame, then scene 0 brings it back.
+    EXPECT_TRUE(r.Has("[frame 1] INFO Start: welcome")) << r.output;
+    EXPECT_TRUE(r.Has("[frame 3] INFO Start: welcome")) << r.output;
+}
+
+TEST(CommandTest, BadUsageExitsWithTwo) {
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"run", "which game?"},
+        {"run demo/game.json --frame 3", "unknown option \"--frame\"; did you mean \"--frames\"?"},
+        {"run demo/game.json --frames", "--frames needs a value"},
+        {"run demo/game.json --frames -3", "--frames needs a number"},
+        {"run demo/game.json --dt 0", "--dt needs seconds"},
+        {"run demo/game.json --platform amiga", "--platform needs one of"},
+        {"run demo/game.json --scene Start --build-index 1", "not both"},
+        {"run demo/game.json --scene Nowhere",
+         "--scene \"Nowhere\" is not in the build order (Init, Start, Hall"},
+        {"run demo/game.json --build-index 9", "outside the build order"},
+        {"lint", "usage: waymark lint GAME.json"},
+        {"schema --everything", "usage: waymark schema"},
+        {"fly", "unknown command \"fly\""},
+    };
+    for (const Case& c : cases) {
+        Result r = Waymark(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_TRUE(r.Has(c.message)) << c.args << "\n" << r.output;
+    }
+}
+
+TEST(CommandTest, LoadErrorsExitWithOneAndPrintEveryMessage) {
+    Result r = Waymark("run tests/data/app/broken/game.json");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(
+        r.Has("[frame 0] ERROR scenes/ParentCycle.scene.json: /objects/0/parent: parent cycle"))
+        << r.output;
+    Result s = Waymark("run demo/game.json --input tests/data/app/bad-input.txt");
+    EXPECT_EQ(s.status, 1) << s.output;
+    EXPECT_TRUE(
+        s.Has("[frame 0] ERROR tests/data/app/bad-input.txt:2: unknown operation \"LoadLevl\" of "
+              "LevelManager; did you mean \"LoadLevel\"?"))
+        << s.output;
+    EXPECT_TRUE(s.Has("bad-input.txt:3: expected a frame number")) << s.output;
+    EXPECT_FALSE(s.Has("Start: welcome")) << "nothing runs";
+    Result m = Waymark("run tests/data/app/none.json");
+    EXPECT_EQ(m.status, 1) << m.output;
+    EXPECT_TRUE(m.Has("none.json: file not found")) << m.output;
+}
+
+TEST(CommandTest, LintPrintsEachBrokenFilesMessage) {
+    const char* expected[] = {
+        "tests/data/app/broken/game.json: /scenes/10: scene file \"scenes/Missing.scene.json\" not "
+        "found",
+        "scenes/Malformed.scene.json: malformed JSON: parse error at line 2, column 16",
+        "scenes/UnknownComponent.scene.json: /objects/0/components/0/type: unknown component type "
+        "\"LevelManagr\"; did you mean \"LevelManager\"?",
+        "scenes/UnknownField.scene.json: /objects/0/components/0/SceneNumberToLod: unknown field "
+        "\"SceneNumberToLod\" of LoadScene; did you mean \"SceneNumberToLoad\"?",
+        "scenes/WrongKind.scene.json: /objects/0/components/0/SceneNumberToLoad: expected a 32-bit "
+        "integer, got a string (\"two\")",
+        "scenes/HiddenField.scene.json: /objects/0/components/0/remainingTime: field "
+        "\"remainingTime\" "
+        "of CouldDown is run-time state",
+        "scenes/UnknownOperation.scene.json: /objects/0/components/1/customEvent/0/operation: "
+        "unknown "
+        "operation \"_LoadScen\" of LoadScene; did you mean \"_LoadScene\"?",
+        "scenes/BadArgument.scene.json: /objects/0/components/1/customEvent/0/argument: operation "
+        "LevelManager.LoadLevel takes a string argument or an int argument; got a bool (true)",
+        "scenes/MissingReference.scene.json: /objects/0/components/0/customEvent/0/target: no "
+        "object at "
+        "path \"Start/Dor\" in this scene; did you mean \"Start/Door\"?",
+        "scenes/DuplicateIds.scene.json: /objects/1/id: duplicate id \"same\" (first used at "
+        "/objects/0)",
+        "scenes/ParentCycle.scene.json: /objects/0/parent: parent cycle: Door -> Frame -> Door",
+        "11 problems",
+    };
+    Result r = Waymark("lint tests/data/app/broken/game.json");
+    EXPECT_EQ(r.status, 1) << r.output;
+    for (const char* line : expected)
+        EXPECT_TRUE(r.Has(line)) << line << "\n" << r.output;
+
+    Result ok = Waymark("lint demo/game.json");
+    EXPECT_EQ(ok.status, 0) << ok.output;
+    EXPECT_TRUE(ok.Has("demo/game.json: no problems"));
+}
+
+TEST(CommandTest, SchemaIsJson) {
+    Result r = Waymark("schema --scene");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.Has("\"$ref\": \"#/definitions/scene\"")) << r.output.substr(0, 400);
+    EXPECT_TRUE(r.Has("\"component.LevelManager\""));
+}
+
+}  // namespace
+}  // namespace waymark::test

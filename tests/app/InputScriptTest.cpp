@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "support/WorldFixture.h"
+#include "waymark/app/InputScript.h"
+
+namespace waymark::test {
+namespace {
+
+// Records, in its update, what the script has done so far.
+class TestScriptTarget : public Component {
+public:
+    void Update() override { seen.push_back(Concat(time().frameCount, ":", calls.size())); }
+    void _Hit() { calls.push_back(Concat("hit@", time().frameCount)); }
+    void _Take(int32_t n) { calls.push_back(Concat("int ", n)); }
+    void _Take(std::string s) { calls.push_back(Concat("string ", s)); }
+    void _Speed(float f) { calls.push_back(Concat("float ", f)); }
+    void _Aim(SceneObject* o) { calls.push_back(Concat("object ", o ? o->name() : "none")); }
+    std::vector<std::string> calls, seen;
+};
+
+WAYMARK_COMPONENT(TestScriptTarget, "TestScriptTarget") {
+    type.Operation<&TestScriptTarget::_Hit>("_Hit");
+    type.Operation<static_cast<void (TestScriptTarget::*)(int32_t)>(&TestScriptTarget::_Take)>(
+        "_Take");
+    type.Operation<static_cast<void (TestScriptTarget::*)(std::string)>(&TestScriptTarget::_Take)>(
+        "_Take");
+    type.Operation<&TestScriptTarget::_Speed>("_Speed");
+    type.Operation<&TestScriptTarget::_Aim>("_Aim");
+}
+
+// A verb registered from outside, the way the input module adds its device verbs.
+std::vector<std::string> gTestVerb;
+bool ParseTestVerb(const InputScriptLine& line, InputCommand& out, std::string& error) {
+    if (line.args.size() != 1) return error = "expected: testverb <word>", false;
+    out = [word = line.args[0]](World&) { gTestVerb.push_back(word); };
+    return true;
+}
+WAYMARK_INPUT_VERB("testverb", "testverb <word>", &ParseTestVerb);
+
+class InputScriptTest : public WorldFixture {
+protected:
+    std::vector<std::string> Problems(std::string_view text) {
+        InputScript s;
+        std::vector<InputScriptError> errors;
+        s.Parse(text, errors);
+        std::vector<std::string> out;
+        for (const auto& e : errors)
+            out.push_back(e.ToString("s.txt"));
+        return out;
+    }
+};
+
+TEST_F(InputScriptTest, CommandsRunAtTheStartOfTheirFrameBeforeComponents) {
+    auto& t = Create("Target").AddComponent<TestScriptTarget>();
+    Create("Other");
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(script.Parse(R"(# a comment
+
+3 call Target TestScriptTarget _Hit
+2 call Target TestScriptTarget _Take 4
+2 call Target TestScriptTarget _Take "4"
+2 call Target TestScriptTarget _Take "Level 1"
+4 call Target TestScriptTarget _Speed 2
+4 call Target TestScriptTarget _Aim Other
+4 testverb hello
+5 quit
+)",
+                             errors))
+        << errors.front().message;
+    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
+    for (int i = 0; i < 8 && !world->quitRequested(); ++i)
+        Step();
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"int 4", "string 4", "string Level 1", "hit@3",
+                                                 "float 2", "object Other"}));
+    EXPECT_EQ(t.seen, (std::vector<std::string>{"1:0", "2:3", "3:4", "4:6", "5:6"}))
+        << "each frame's update already sees that frame's commands";
+    EXPECT_EQ(gTestVerb, std::vector<std::string>{"hello"});
+    EXPECT_TRUE(world->quitRequested());
+    EXPECT_EQ(world->time().frameCount, 5u);
+}
+
+TEST_F(InputScriptTest, MissingObjectAtRunTimeIsAnErrorLineAndTheRunGoesOn) {
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(script.Parse("1 call Nobody TestScriptTarget _Hit\n2 quit\n", errors));
+    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
+    Step(2);
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"Input script line 1: no object at path \"Nobody\""});
+    EXPECT_TRUE(world->quitRequested());
+}
+
+TEST_F(InputScriptTest, BadLinesAreReportedWithTheirNumbers) {
+    auto problems = Problems(R"(1 cal Target TestScriptTarget _Hit
+x quit
+0 quit
+3 call Target TestScriptTargt _Hit
+4 call Target TestScriptTarget _Hti
+5 call Target TestScriptTarget _Speed fast
+6 call Target TestScriptTarget _Hit 3
+7 call Target "TestScriptTarget _Hit
+8 quit now
+10
+11 call Target TestScriptTarget _Hit
+)");
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "s.txt:1: unknown verb \"cal\"; did you mean \"call\"?",
+                  "s.txt:2: expected a frame number (1 or more) first, got \"x\"",
+                  "s.txt:3: expected a frame number (1 or more) first, got \"0\"",
+                  "s.txt:4: unknown component type \"TestScriptTargt\"; did you mean "
+                  "\"TestScriptTarget\"?",
+                  "s.txt:5: unknown operation \"_Hti\" of TestScriptTarget; did you mean \"_Hit\"?",
+                  "s.txt:6: operation TestScriptTarget._Speed takes a float; \"fast\" does not fit",
+                  "s.txt:7: operation TestScriptTarget._Hit takes no argument; \"3\" does not fit",
+                  "s.txt:8: a quote is not closed",
+                  "s.txt:9: expected: quit",
+                  "s.txt:10: expected a verb after the frame number",
+              }));
+    EXPECT_EQ(Problems("1 call Target TestScriptTarget _Take\n"),
+              std::vector<std::string>{"s.txt:1: operation TestScriptTarget._Take takes an int or "
+                                       "a string; no argument given"});
+}
+
+}  // namespace
+}  // namespace waymark::test

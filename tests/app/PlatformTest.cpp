@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "support/LevelSnippet.h"
+#include "support/WorldFixture.h"
+#include "waymark/app/Platform.h"
+#include "waymark/game/input/SystemPlatformChecker.h"
+#include "waymark/game/input/SystemPlatformManager.h"
+
+namespace waymark::test {
+namespace {
+
+using game::PlatformKind;
+using game::SystemPlatformManager;
+
+struct PlatformCase {
+    const char* selected;
+    RuntimePlatform running;
+    PlatformKind decision;
+    const char* logLine;  // "" for none
+};
+
+const PlatformCase kCases[] = {
+    {"PC", RuntimePlatform::Android, PlatformKind::PC, ""},
+    {"Mobile", RuntimePlatform::WindowsPlayer, PlatformKind::Mobile, ""},
+    {"Auto", RuntimePlatform::WindowsPlayer, PlatformKind::PC, "Current Platform: PC"},
+    {"Auto", RuntimePlatform::OSXPlayer, PlatformKind::PC, "Current Platform: PC"},
+    {"Auto", RuntimePlatform::Android, PlatformKind::Mobile, "Current Platform: Mobile"},
+    {"Auto", RuntimePlatform::IPhonePlayer, PlatformKind::Mobile, "Current Platform: Mobile"},
+    {"Auto", RuntimePlatform::Editor, PlatformKind::Mobile, "Current Platform: Mobile"},
+    {"Auto", RuntimePlatform::LinuxPlayer, PlatformKind::Mobile, "Current Platform: Mobile"},
+};
+
+class PlatformSelection : public WorldFixture,
+                          public ::testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(PlatformSelection, ResolvesAndPublishesWhenCreated) {
+    const PlatformCase& c = GetParam();
+    Platform::SetOverride(c.running);
+    auto errors = LoadLevelSnippet(*world, std::string(R"({"objects": [{"name": "M", "components": [
+        {"type": "SystemPlatformManager", "selectedPlatform": ")") +
+                                               c.selected + R"("}]}]})");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(*SystemPlatformManager::staticSelectedPlatform, c.decision);
+    EXPECT_EQ(world->FindObject("M")->GetComponent<SystemPlatformManager>()->selectedPlatform,
+              c.decision);
+    if (*c.logLine)
+        EXPECT_EQ(Infos(), std::vector<std::string>{c.logLine});
+    else
+        EXPECT_TRUE(Infos().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlatformSelection, ::testing::ValuesIn(kCases));
+
+class PlatformTest : public WorldFixture {};
+
+TEST_F(PlatformTest, DetectionMatchesTheBuildAndTheOverrideIsReset) {
+    EXPECT_EQ(Platform::Running(), Platform::Detected());
+#if defined(__linux__) && !defined(__ANDROID__)
+    EXPECT_EQ(Platform::Detected(), RuntimePlatform::LinuxPlayer);
+#endif
+    Platform::SetOverride(RuntimePlatform::IPhonePlayer);
+    EXPECT_EQ(Platform::Running(), RuntimePlatform::IPhonePlayer);
+    ClassWideRegistry::ResetAllForTests();
+    EXPECT_EQ(Platform::Running(), Platform::Detected());
+    RuntimePlatform p;
+    EXPECT_TRUE(Platform::FromName("macos", p));
+    EXPECT_EQ(p, RuntimePlatform::OSXPlayer);
+    EXPECT_FALSE(Platform::FromName("amiga", p));
+}
+
+TEST_F(PlatformTest, TheLaterLevelsManagerOverwritesTheDecision) {
+    ASSERT_TRUE(LoadLevelSnippet(*world, R"({"objects": [{"name": "A", "components": [
+        {"type": "SystemPlatformManager", "selectedPlatform": "PC"}]}]})")
+                    .empty());
+    EXPECT_EQ(*SystemPlatformManager::staticSelectedPlatform, PlatformKind::PC);
+    world->UnloadScene(*scene);
+    Step();
+    EXPECT_EQ(*SystemPlatformManager::staticSelectedPlatform, PlatformKind::PC)
+        << "the decision outlives the level that made it";
+    scene = &world->CreateScene("Second");
+    ASSERT_TRUE(LoadLevelSnippet(*world, R"({"objects": [{"name": "B", "components": [
+        {"type": "SystemPlatformManager", "selectedPlatform": "Mobile"}]}]})")
+                    .empty());
+    EXPECT_EQ(*SystemPlatformManager::staticSelectedPlatform, PlatformKind::Mobile);
+}
+
+TEST_F(PlatformTest, CheckerRaisesTheListOfTheDecision) {
+    ASSERT_TRUE(LoadLevelSnippet(*world, R"({"objects": [
+        {"name": "Log", "components": [{"type": "Debuging", "DebugText": "pc list"}]},
+        {"name": "Log2", "components": [{"type": "Debuging", "DebugText": "mobile list"}]},
+        {"name": "C", "components": [{"type": "SystemPlatformChecker",
+           "OnPc": [{"target": "Log", "component": "Debuging", "operation": "_Toggle"}],
+           "OnMobile": [{"target": "Log2", "component": "Debuging", "operation": "_Toggle"}]}]}]})")
+                    .empty());
+    auto& checker = *world->FindObject("C")->GetComponent<game::SystemPlatformChecker>();
+    checker._Check();
+    EXPECT_TRUE(Infos().empty()) << "no decision yet: nothing raised, nothing logged";
+    SystemPlatformManager::staticSelectedPlatform = PlatformKind::PC;
+    checker._Check();
+    SystemPlatformManager::staticSelectedPlatform = PlatformKind::Mobile;
+    checker._Check();
+    EXPECT_EQ(Infos(), (std::vector<std::string>{"Running on a PC or Mac platform.", "pc list",
+                                                 "Running on a mobile platform.", "mobile list"}));
+}
+
+}  // namespace
+}  // namespace waymark::test
