@@ -133,3 +133,56 @@ TEST_F(WorldFixture, ProjectSetComesFromTheProjectFileOrElseTheEmbeddedOne) {
 
 }  // namespace
 }  // namespace waymark::test
+
+namespace waymark::test {
+namespace {
+
+// Records "Action:phase" for every notification it receives.
+struct RecordingCallbacks : game::IPlayerActions {
+    std::vector<std::string> seen;
+    void Add(const char* action, const game::InputCallbackContext& c) {
+        seen.push_back(std::string(action) + ":" +
+                       (c.started() ? "started" : c.performed() ? "performed" : "canceled"));
+    }
+    void OnMovement(const game::InputCallbackContext& c) override { Add("Movement", c); }
+    void OnLooking(const game::InputCallbackContext& c) override { Add("Looking", c); }
+    void OnJump(const game::InputCallbackContext& c) override { Add("Jump", c); }
+    void OnCrouch(const game::InputCallbackContext& c) override { Add("Crouch", c); }
+    void OnShiftRun(const game::InputCallbackContext& c) override { Add("ShiftRun", c); }
+    void OnLMBIntract(const game::InputCallbackContext& c) override { Add("LMB", c); }
+    void OnRMBIntract(const game::InputCallbackContext& c) override { Add("RMB", c); }
+    void OnMMBIntract(const game::InputCallbackContext& c) override { Add("MMB", c); }
+    void OnF_Intract(const game::InputCallbackContext& c) override { Add("F", c); }
+    void OnE_Intract(const game::InputCallbackContext& c) override { Add("E", c); }
+    void OnTouch0(const game::InputCallbackContext& c) override { Add("Touch0", c); }
+    void OnTouch1(const game::InputCallbackContext& c) override { Add("Touch1", c); }
+    void OnPause(const game::InputCallbackContext& c) override { Add("Pause", c); }
+    void OnAnyKey(const game::InputCallbackContext& c) override { Add("AnyKey", c); }
+};
+
+TEST(ActionSet, CallbackInterfaceReceivesEachActionsPhases) {
+    InputSystem input;
+    game::PlayerInput player(input);
+    player.Enable();
+    RecordingCallbacks callbacks;
+    player.Player().SetCallbacks(&callbacks);
+    input.SetGamepadStick(GamepadStick::Left, Vec2(0.f, 0.5f));
+    input.Sample(0.0);
+    input.SetGamepadStick(GamepadStick::Left, Vec2(0.f));
+    input.SetKey(Key::Space, true);
+    input.Sample(0.1);
+    input.SetKey(Key::Space, false);
+    input.Sample(0.2);
+    EXPECT_EQ(callbacks.seen,
+              (std::vector<std::string>{"Movement:started", "Movement:performed", "Movement:canceled",
+                                        "Jump:started", "Jump:performed", "AnyKey:started",
+                                        "AnyKey:performed", "Jump:canceled", "AnyKey:canceled"}));
+    player.Player().SetCallbacks(nullptr);
+    callbacks.seen.clear();
+    input.SetKey(Key::Space, true);
+    input.Sample(0.3);
+    EXPECT_TRUE(callbacks.seen.empty());
+}
+
+}  // namespace
+}  // namespace waymark::test

@@ -22,12 +22,19 @@ constexpr const char* kNames[kCount] = {
     "MMBIntract", "F_Intract", "E_Intract", "Touch0", "Touch1",   "Pause",      "AnyKey"};
 
 using Handler = void (IPlayerActions::*)(const InputCallbackContext&);
-constexpr Handler kHandlers[kCount] = {
-    &IPlayerActions::OnMovement,   &IPlayerActions::OnLooking,    &IPlayerActions::OnJump,
-    &IPlayerActions::OnCrouch,     &IPlayerActions::OnShiftRun,   &IPlayerActions::OnLMBIntract,
-    &IPlayerActions::OnRMBIntract, &IPlayerActions::OnMMBIntract, &IPlayerActions::OnF_Intract,
-    &IPlayerActions::OnE_Intract,  &IPlayerActions::OnTouch0,     &IPlayerActions::OnTouch1,
-    &IPlayerActions::OnPause,      &IPlayerActions::OnAnyKey};
+template <Handler H>
+void Call(IPlayerActions* target, const InputCallbackContext& context) {
+    (target->*H)(context);
+}
+using Caller = void (*)(IPlayerActions*, const InputCallbackContext&);
+constexpr Caller kCallers[kCount] = {
+    &Call<&IPlayerActions::OnMovement>,   &Call<&IPlayerActions::OnLooking>,
+    &Call<&IPlayerActions::OnJump>,       &Call<&IPlayerActions::OnCrouch>,
+    &Call<&IPlayerActions::OnShiftRun>,   &Call<&IPlayerActions::OnLMBIntract>,
+    &Call<&IPlayerActions::OnRMBIntract>, &Call<&IPlayerActions::OnMMBIntract>,
+    &Call<&IPlayerActions::OnF_Intract>,  &Call<&IPlayerActions::OnE_Intract>,
+    &Call<&IPlayerActions::OnTouch0>,     &Call<&IPlayerActions::OnTouch1>,
+    &Call<&IPlayerActions::OnPause>,      &Call<&IPlayerActions::OnAnyKey>};
 
 constexpr InputAction::Phase kPhases[] = {InputAction::Phase::Started,
                                           InputAction::Phase::Performed,
@@ -94,7 +101,7 @@ void PlayerInput::Dispatch(void* self, const InputCallbackContext& context) {
     auto* wrapper = static_cast<PlayerInput*>(self);
     if (!wrapper->callbacks_) return;
     for (int i = 0; i < kCount; ++i)
-        if (wrapper->actions_[i] == context.action) (wrapper->callbacks_->*kHandlers[i])(context);
+        if (wrapper->actions_[i] == context.action) kCallers[i](wrapper->callbacks_, context);
 }
 
 // --- PlayerActions ---------------------------------------------------------------------------
