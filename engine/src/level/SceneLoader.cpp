@@ -27,6 +27,9 @@ const std::vector<std::string> kObjectKeys{"name",   "id",       "parent",   "ta
                                            "active", "position", "rotation", "scale", "components"};
 const std::vector<std::string> kEntryKeys{"target", "component", "operation", "argument",
                                           "argumentKind"};
+// Keys of a component entry that are not fields.
+const std::vector<std::string> kComponentKeys{"type", "enabled"};
+const std::vector<std::string> kNoKeys;
 const std::vector<std::string> kBuiltinTags{"Untagged", "Player", "MainCamera"};
 
 std::string Join(const std::vector<std::string>& items, std::string_view sep = ", ") {
@@ -227,22 +230,18 @@ public:
 
     int FindPath(std::string_view path) const {
         size_t slash = path.find('/');
-        std::string_view first = path.substr(0, slash);
-        for (int r : plan_.roots) {
-            if (plan_.objects[static_cast<size_t>(r)].name != first) continue;
+        auto roots = plan_.byName.find({-1, path.substr(0, slash)});
+        if (roots == plan_.byName.end()) return -1;
+        const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+        // Roots may share a name: the first under which the rest of the path resolves wins.
+        for (int r : roots->second) {
             int at = r;
-            std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
-            while (at >= 0 && !rest.empty()) {
-                size_t s = rest.find('/');
-                std::string_view part = rest.substr(0, s);
-                int next = -1;
-                for (int c : plan_.objects[static_cast<size_t>(at)].children)
-                    if (plan_.objects[static_cast<size_t>(c)].name == part) {
-                        next = c;
-                        break;
-                    }
-                at = next;
-                rest = s == std::string_view::npos ? "" : rest.substr(s + 1);
+            std::string_view left = rest;
+            while (at >= 0 && !left.empty()) {
+                size_t s = left.find('/');
+                auto it = plan_.byName.find({at, left.substr(0, s)});
+                at = it == plan_.byName.end() ? -1 : it->second.front();
+                left = s == std::string_view::npos ? "" : left.substr(s + 1);
             }
             if (at >= 0) return at;
         }
@@ -272,7 +271,7 @@ public:
 
     void Fields(const std::vector<FieldInfo>& fields, const std::string& owner, const Json& node,
                 void* dst, const std::string& ptr, const std::string& label,
-                const std::vector<std::string>& reserved, Component* listener) {
+                const std::vector<std::string>& reserved, LevelFieldListener* listener) {
         for (const auto& [key, v] : node.items()) {
             if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
             const std::string fp = ptr + "/" + PointerToken(key);
@@ -293,8 +292,7 @@ public:
             }
             Value(*field->type, v, dst ? field->address(dst) : nullptr, fp,
                   label.empty() ? key : label + "." + key);
-            if (building() && listener)
-                if (auto* l = dynamic_cast<LevelFieldListener*>(listener)) l->OnFieldLoaded(*field);
+            if (listener) listener->OnFieldLoaded(*field);
         }
     }
 
@@ -374,8 +372,8 @@ public:
                 if (!v.is_array()) return Error(ptr, Concat("expected a list (an array)", Got(v)));
                 if (dst) t.listResize(dst, v.size());
                 for (size_t i = 0; i < v.size(); ++i)
-                    Value(*t.element, v[i], dst ? t.listAt(dst, i) : nullptr, Concat(ptr, "/", i),
-                          Concat(label, "[", i, "]"));
+                    Value(*t.element, v[i], dst ? t.listAt(dst, i) : nullptr,
+                          ptr + "/" + std::to_string(i), label + "[" + std::to_string(i) + "]");
                 return;
             }
             case ValueKind::Struct: {
@@ -384,7 +382,7 @@ public:
                 if (!v.is_object())
                     return Error(ptr,
                                  Concat("expected an object with the fields of ", s->name, Got(v)));
-                Fields(s->fields, s->name, v, dst, ptr, label, {}, nullptr);
+                Fields(s->fields, s->name, v, dst, ptr, label, kNoKeys, nullptr);
                 return;
             }
             case ValueKind::ObjectRef: {
@@ -443,7 +441,7 @@ public:
             bits = static_cast<uint32_t>(v.get<uint64_t>());
         } else if (v.is_array()) {
             for (size_t i = 0; i < v.size(); ++i) {
-                int layer = LayerOf(v[i], Concat(ptr, "/", i));
+                int layer = LayerOf(v[i], ptr + "/" + std::to_string(i));
                 if (layer >= 0) bits |= 1u << layer;
             }
         } else {
@@ -483,10 +481,10 @@ public:
         auto* list = static_cast<EventList*>(dst);
         if (list) {
             list->entries().clear();
-            list->SetName(Concat(objectName_, ".", componentName_, ".", label));
+            list->SetName(objectName_ + "." + componentName_ + "." + label);
         }
         for (size_t i = 0; i < v.size(); ++i)
-            Entry(v[i], list, Concat(ptr, "/", i));
+            Entry(v[i], list, ptr + "/" + std::to_string(i));
     }
 
     void Entry(const Json& e, EventList* list, const std::string& ptr) {
@@ -534,17 +532,18 @@ public:
             return Error(ptr + "/operation", Concat("expected an operation name", Got(oj)));
         const std::string& oname = oj.get_ref<const std::string&>();
         std::vector<ArgKind> offered;
-        std::vector<std::string> opNames;
-        for (const auto& op : ct->operations) {
+        for (const auto& op : ct->operations)
             if (op.name == oname &&
                 std::find(offered.begin(), offered.end(), op.arg) == offered.end())
                 offered.push_back(op.arg);
-            if (std::find(opNames.begin(), opNames.end(), op.name) == opNames.end())
-                opNames.push_back(op.name);
-        }
-        if (offered.empty())
+        if (offered.empty()) {
+            std::vector<std::string> opNames;
+            for (const auto& op : ct->operations)
+                if (std::find(opNames.begin(), opNames.end(), op.name) == opNames.end())
+                    opNames.push_back(op.name);
             return Error(ptr + "/operation",
                          Unknown("operation", oname, opNames, true, Concat(" of ", cname)));
+        }
 
         auto offers = [&](ArgKind k) {
             return std::find(offered.begin(), offered.end(), k) != offered.end();
@@ -716,7 +715,7 @@ public:
 private:
     void Object(size_t index, const Json& o) {
         PlannedObject& p = plan_.objects[index];
-        p.pointer = Concat("/objects/", index);
+        p.pointer = "/objects/" + std::to_string(index);
         const std::string& ptr = p.pointer;
         if (!o.is_object()) {
             p.broken = true;
@@ -790,7 +789,7 @@ private:
         if (!v.is_array()) return Error(ptr, Concat("expected an array of components", Got(v)));
         for (size_t i = 0; i < v.size(); ++i) {
             const Json& c = v[i];
-            const std::string cp = Concat(ptr, "/", i);
+            const std::string cp = ptr + "/" + std::to_string(i);
             PlannedComponent pc;
             pc.pointer = cp;
             pc.node = &c;
@@ -942,6 +941,7 @@ private:
                 plan_.objects[static_cast<size_t>(parent[i])].children.push_back(
                     static_cast<int>(i));
         }
+        plan_.IndexNames();
     }
 
     void FieldsPass() {
@@ -952,7 +952,7 @@ private:
                 if (!c.type) continue;
                 w.SetOwner(o.name, c.type->name);
                 w.Fields(c.type->fields, c.type->name, *c.node, nullptr, c.pointer, "",
-                         {"type", "enabled"}, nullptr);
+                         kComponentKeys, nullptr);
             }
     }
 
@@ -1030,8 +1030,8 @@ std::vector<SceneObject*> SceneLoader::Build(const ScenePlan& plan, World& world
             const PlannedComponent& c = p.components[k];
             Component* comp = o->components()[k].get();
             w.SetOwner(p.name, c.type->name);
-            w.Fields(c.type->fields, c.type->name, *c.node, comp, c.pointer, "",
-                     {"type", "enabled"}, comp);
+            w.Fields(c.type->fields, c.type->name, *c.node, comp, c.pointer, "", kComponentKeys,
+                     dynamic_cast<LevelFieldListener*>(comp));
         }
     }
     world.EndLoad();

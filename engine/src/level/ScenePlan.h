@@ -2,6 +2,7 @@
 // The checked form of a scene or template file, between reading and building.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,30 @@ struct ScenePlan {
     std::vector<int> roots;       // in file order
     std::vector<int> buildOrder;  // parents before children
     std::unordered_map<std::string, int> ids;
+
+    // Paths: the objects named so under a parent (-1 for the roots), in file order. The keys
+    // view the names in `objects`, which do not move once planned.
+    struct NameKey {
+        int parent;
+        std::string_view name;
+        bool operator==(const NameKey&) const = default;
+    };
+    struct NameKeyHash {
+        size_t operator()(const NameKey& k) const {
+            return std::hash<std::string_view>()(k.name) * 31u + static_cast<size_t>(k.parent + 1);
+        }
+    };
+    std::unordered_map<NameKey, std::vector<int>, NameKeyHash> byName;
+
+    /// Rebuilds `byName` from `roots` and the children lists.
+    void IndexNames() {
+        byName.clear();
+        for (int r : roots)
+            byName[{-1, objects[static_cast<size_t>(r)].name}].push_back(r);
+        for (size_t i = 0; i < objects.size(); ++i)
+            for (int c : objects[i].children)
+                byName[{static_cast<int>(i), objects[static_cast<size_t>(c)].name}].push_back(c);
+    }
 };
 
 }  // namespace waymark
