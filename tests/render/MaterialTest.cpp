@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <unistd.h>
 
 #include "support/WorldFixture.h"
 #include "waymark/level/AssetKinds.h"
@@ -163,7 +163,8 @@ TEST(TextureFileTest, PngRoundTripAndUnreadableFiles) {
     image.width = 2;
     image.height = 1;
     image.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
-    const auto file = std::filesystem::temp_directory_path() / "waymark_texture_test.png";
+    const auto file =
+        std::filesystem::temp_directory_path() / Concat("waymark_texture_test_", getpid(), ".png");
     std::string error;
     ASSERT_TRUE(WritePng(image, file, &error)) << error;
     Image back;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "support/WorldFixture.h"
@@ -45,7 +47,11 @@ TEST(ScreenshotRequestTest, ParsesFrameAndPngFile) {
 class ScreenshotScheduleTest : public WorldFixture {
 protected:
     ScreenshotScheduleTest() {
-        dir = std::filesystem::temp_directory_path() / "waymark_screenshot_test";
+        // One folder per test and process: test programs run side by side.
+        dir =
+            std::filesystem::temp_directory_path() /
+            Concat("waymark_screenshot_",
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name(), "_", getpid());
         std::filesystem::create_directories(dir);
         world->EnsureSystem<RenderSystem>().SetScreenSize(64, 32);
     }
