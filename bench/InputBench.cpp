@@ -43,15 +43,18 @@ struct InputScene {
         input->SetMouseButton(MouseButton::Left, on);
         input->MoveMouseBy(Vec2(1.f, -1.f));
         input->SetGamepadStick(GamepadStick::Right, Vec2(on ? 0.5f : 0.f, 0.f));
-        if (i % 4 == 0) input->TouchDown(1, {100, 100});
-        else if (i % 4 == 3) input->TouchUp(1, {100, 130});
-        else input->TouchMove(1, {100.f + float(i % 4), 110.f});
+        if (i % 4 == 0)
+            input->TouchDown(1, {100, 100});
+        else if (i % 4 == 3)
+            input->TouchUp(1, {100, 130});
+        else
+            input->TouchMove(1, {100.f + float(i % 4), 110.f});
     }
 
     int Poll() const {
         const game::InputManager& m = *manager;
-        const Vec2 sum = m.GetPlayerMovement() + m.GetMouseDelta() + m.GetTouchDelta0() +
-                         m.GetTouchDelta1();
+        const Vec2 sum =
+            m.GetPlayerMovement() + m.GetMouseDelta() + m.GetTouchDelta0() + m.GetTouchDelta1();
         return static_cast<int>(sum.x + sum.y) + m.GetJumpButton() + m.GetCrouchButton() +
                m.GetRunButtonHold() + m.GetRunButtonTrigger() + m.GetLMBIntractButton() +
                m.GetRMBIntractButton() + m.GetMMBIntractButton() + m.Get_F_IntractButton() +
@@ -94,7 +97,8 @@ void BM_InputManagerQueries(benchmark::State& state) {
     scene.Drive(1);
     scene.world.Step(kDt);
     const uint64_t before = AllocationCount();
-    for (auto _ : state) benchmark::DoNotOptimize(scene.Poll());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.Poll());
     state.counters["allocs"] = static_cast<double>(AllocationCount() - before);
     state.SetItemsProcessed(state.iterations() * 15);
 }

@@ -17,7 +17,8 @@ TEST(ActionSet, EmbeddedPlayerSetHasFourteenActionsInOrderWithTheirKinds) {
         "Movement",   "Looking",   "Jump",      "Crouch", "ShiftRun", "LMBIntract", "RMBIntract",
         "MMBIntract", "F_Intract", "E_Intract", "Touch0", "Touch1",   "Pause",      "AnyKey"};
     std::vector<std::string> names;
-    for (InputAction* a : player) names.push_back(a->name());
+    for (InputAction* a : player)
+        names.push_back(a->name());
     EXPECT_EQ(names, expected);
     EXPECT_EQ(player.asset().name(), "PlayerInput");
     using T = InputAction::Type;
@@ -85,8 +86,9 @@ TEST(ActionSet, ParseErrorsNameTheLineAndWhatWasExpected) {
 TEST(ActionSet, CommentsBlankLinesAndTheEmbeddingWrapperAreIgnored) {
     std::vector<std::string> errors;
     auto set = InputActionAsset::Parse(
-        nullptr, "R\"inputactions(\n# a set\n\nset S # named\nmap M\n action A button\n"
-                 "  binding <Mouse>/leftButton\n)inputactions\"\n",
+        nullptr,
+        "R\"inputactions(\n# a set\n\nset S # named\nmap M\n action A button\n"
+        "  binding <Mouse>/leftButton\n)inputactions\"\n",
         "t", errors);
     ASSERT_NE(set, nullptr) << (errors.empty() ? "" : errors[0]);
     EXPECT_EQ(set->name(), "S");
@@ -142,7 +144,9 @@ struct RecordingCallbacks : game::IPlayerActions {
     std::vector<std::string> seen;
     void Add(const char* action, const game::InputCallbackContext& c) {
         seen.push_back(std::string(action) + ":" +
-                       (c.started() ? "started" : c.performed() ? "performed" : "canceled"));
+                       (c.started()     ? "started"
+                        : c.performed() ? "performed"
+                                        : "canceled"));
     }
     void OnMovement(const game::InputCallbackContext& c) override { Add("Movement", c); }
     void OnLooking(const game::InputCallbackContext& c) override { Add("Looking", c); }
@@ -173,10 +177,10 @@ TEST(ActionSet, CallbackInterfaceReceivesEachActionsPhases) {
     input.Sample(0.1);
     input.SetKey(Key::Space, false);
     input.Sample(0.2);
-    EXPECT_EQ(callbacks.seen,
-              (std::vector<std::string>{"Movement:started", "Movement:performed", "Movement:canceled",
-                                        "Jump:started", "Jump:performed", "AnyKey:started",
-                                        "AnyKey:performed", "Jump:canceled", "AnyKey:canceled"}));
+    EXPECT_EQ(callbacks.seen, (std::vector<std::string>{
+                                  "Movement:started", "Movement:performed", "Movement:canceled",
+                                  "Jump:started", "Jump:performed", "AnyKey:started",
+                                  "AnyKey:performed", "Jump:canceled", "AnyKey:canceled"}));
     player.Player().SetCallbacks(nullptr);
     callbacks.seen.clear();
     input.SetKey(Key::Space, true);

@@ -26,7 +26,8 @@ TEST_F(InputManagerTest, HeldRunKeyHoldsEveryFrameAndTriggersOnlyInTheFirst) {
         Step();
         seen.emplace_back(manager->GetRunButtonHold(), manager->GetRunButtonTrigger());
     }
-    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}, {true, false}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}, {true, false}}));
     input->SetKey(Key::LeftShift, false);
     Step();
     EXPECT_FALSE(manager->GetRunButtonHold());

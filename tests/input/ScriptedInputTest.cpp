@@ -35,9 +35,10 @@ bool Apply(InputSystem& input, std::string_view line, std::string* error = nullp
 
 TEST(ScriptedInput, LinesDriveTheDevices) {
     InputSystem input;
-    for (const char* line : {"key down leftShift", "key tap e", "mouse to 100 50", "mouse move 4 -2",
-                             "mouse down left", "gamepad stick left 0 1", "gamepad down buttonSouth",
-                             "gamepad trigger right 0.75", "touch down 7 10 20", "mouse scroll 0 1"})
+    for (const char* line :
+         {"key down leftShift", "key tap e", "mouse to 100 50", "mouse move 4 -2",
+          "mouse down left", "gamepad stick left 0 1", "gamepad down buttonSouth",
+          "gamepad trigger right 0.75", "touch down 7 10 20", "mouse scroll 0 1"})
         ASSERT_TRUE(Apply(input, line)) << line;
     input.Sample(0.0);
     const InputFrame& f = input.frame();
@@ -73,7 +74,8 @@ TEST(ScriptedInput, PointerLineLogsLockAndVisibility) {
     input.SetPointerLocked(true);
     input.SetPointerVisible(false);
     ASSERT_TRUE(Apply(input, "pointer"));
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Pointer: free, visible", "Pointer: locked, hidden"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"Pointer: free, visible", "Pointer: locked, hidden"}));
 }
 
 TEST(ScriptedInput, MalformedLinesSayWhatWasExpected) {
@@ -113,24 +115,25 @@ namespace {
 TEST_F(WorldFixture, ScriptDeviceLinesReachTheActionsInTheirFrame) {
     InputScript script;
     std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Parse("2 key down leftShift\n"
-                             "3 touch down 0 10 10\n"
-                             "4 touch move 0 14 10\n"
-                             "4 mouse move 2 1\n"
-                             "5 key up leftShift\n",
-                             errors));
+    ASSERT_TRUE(
+        script.Parse("2 key down leftShift\n"
+                     "3 touch down 0 10 10\n"
+                     "4 touch move 0 14 10\n"
+                     "4 mouse move 2 1\n"
+                     "5 key up leftShift\n",
+                     errors));
     world->AddSystem<InputScriptPlayer>().Play(std::move(script));
     auto& manager = Create("Input").AddComponent<game::InputManager>();
     std::vector<std::string> seen;
     for (int frame = 1; frame <= 5; ++frame) {
         Step();
         seen.push_back(Concat(manager.GetRunButtonHold(), manager.GetRunButtonTrigger(),
-                              manager.Get_Any_IntractButton(), " ", manager.GetTouchDelta0().x,
-                              " ", manager.GetMouseDelta().x));
+                              manager.Get_Any_IntractButton(), " ", manager.GetTouchDelta0().x, " ",
+                              manager.GetMouseDelta().x));
     }
     // Frame 3: the touch is no new any-key press while the held shift key keeps it down.
-    EXPECT_EQ(seen, (std::vector<std::string>{"000 0 0", "111 0 0", "100 0 0", "100 4 2",
-                                              "000 0 0"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"000 0 0", "111 0 0", "100 0 0", "100 4 2", "000 0 0"}));
 }
 
 TEST(ScriptedInput, BadDeviceLinesAreReportedWithTheirLineBeforeTheRun) {

@@ -45,7 +45,8 @@ protected:
     int PumpAndStep() {
         int handled = 0;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handled += backend->HandleEvent(e);
+        while (SDL_PollEvent(&e))
+            handled += backend->HandleEvent(e);
         Step();
         return handled;
     }

@@ -123,10 +123,15 @@ TEST_F(WorldFixture, JoystickThresholdMeasuresTheKnob) {
         float knob, min, max, distance, percentage;
     };
     const Case cases[] = {
-        {500, 0, 1000, 500, 0.5f},  {960, 0, 1000, 960, 0.96f}, {0, 0, 1000, 0, 0.f},
-        {2000, 0, 1000, 2000, 1.f}, {50, 100, 1000, 50, 0.f},   {550, 100, 1000, 550, 0.5f},
+        {500, 0, 1000, 500, 0.5f},
+        {960, 0, 1000, 960, 0.96f},
+        {0, 0, 1000, 0, 0.f},
+        {2000, 0, 1000, 2000, 1.f},
+        {50, 100, 1000, 50, 0.f},
+        {550, 100, 1000, 550, 0.5f},
         // An empty or reversed range reads 0 instead of dividing by zero.
-        {500, 100, 100, 500, 0.f},  {500, 300, 100, 500, 0.f},
+        {500, 100, 100, 500, 0.f},
+        {500, 300, 100, 500, 0.f},
     };
     SceneObject& centre = Create("Centre");
     centre.transform().SetPosition({200, 100, 0});
@@ -139,7 +144,8 @@ TEST_F(WorldFixture, JoystickThresholdMeasuresTheKnob) {
         knob.transform().SetLocalPosition({0, -c.knob, 0});
         Step();
         EXPECT_FLOAT_EQ(meter.distance, c.distance) << c.knob;
-        EXPECT_FLOAT_EQ(meter.distancePercentage, c.percentage) << c.knob << " " << c.min << "-" << c.max;
+        EXPECT_FLOAT_EQ(meter.distancePercentage, c.percentage)
+            << c.knob << " " << c.min << "-" << c.max;
     }
     EXPECT_TRUE(Errors().empty());
     meter.Joystick = nullptr;
@@ -181,8 +187,9 @@ TEST_F(PointerTest, OnScreenButtonPressesTheBoundButtonAndABadPathIsReported) {
     broken.SetActive(false);
     broken.AddComponent<OnScreenButton>().controlPath = "<Keyboard>/spcae";
     broken.SetActive(true);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "Broken.OnScreenButton.controlPath: \"<Keyboard>/spcae\" names no control"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  "Broken.OnScreenButton.controlPath: \"<Keyboard>/spcae\" names no control"}));
 
     input->TouchDown(1, {700, 100});
     Step();

@@ -35,7 +35,9 @@ bool InputBinding::Matches(const InputBinding& mask) const {
 // Actions
 
 namespace {
-constexpr uint8_t Bit(InputAction::Phase p) { return static_cast<uint8_t>(1u << int(p)); }
+constexpr uint8_t Bit(InputAction::Phase p) {
+    return static_cast<uint8_t>(1u << int(p));
+}
 }  // namespace
 
 InputAction::InputAction(InputActionMap& map, std::string name, Type type)
@@ -45,9 +47,13 @@ InputAction::~InputAction() {
     if (InputSystem* s = system(); s && (enabled_ || s->dispatching_)) s->OnActionDestroyed(this);
 }
 
-InputSystem* InputAction::system() const { return map_->asset().system(); }
+InputSystem* InputAction::system() const {
+    return map_->asset().system();
+}
 
-std::string InputAction::fullName() const { return map_->name() + "/" + name_; }
+std::string InputAction::fullName() const {
+    return map_->name() + "/" + name_;
+}
 
 void InputAction::Evaluate(const InputFrame& frame, Vec2& value, float& level, bool& edge) const {
     value = Vec2(0.f);
@@ -221,18 +227,23 @@ InputAction* InputActionMap::FindAction(std::string_view name) const {
 }
 
 void InputActionMap::Enable() {
-    for (const auto& a : actions_) a->Enable();
+    for (const auto& a : actions_)
+        a->Enable();
 }
 
 void InputActionMap::Disable() {
-    for (const auto& a : actions_) a->Disable();
+    for (const auto& a : actions_)
+        a->Disable();
 }
 
 bool InputActionMap::enabled() const {
-    return std::any_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->enabled(); });
+    return std::any_of(actions_.begin(), actions_.end(),
+                       [](const auto& a) { return a->enabled(); });
 }
 
-InputActionAsset::~InputActionAsset() { Disable(); }
+InputActionAsset::~InputActionAsset() {
+    Disable();
+}
 
 InputActionMap* InputActionAsset::FindActionMap(std::string_view name) const {
     for (const auto& m : maps_)
@@ -277,11 +288,13 @@ bool InputActionAsset::Contains(const InputAction* action) const {
 }
 
 void InputActionAsset::Enable() {
-    for (const auto& m : maps_) m->Enable();
+    for (const auto& m : maps_)
+        m->Enable();
 }
 
 void InputActionAsset::Disable() {
-    for (const auto& m : maps_) m->Disable();
+    for (const auto& m : maps_)
+        m->Disable();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,8 +303,10 @@ void InputActionAsset::Disable() {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -299,9 +314,11 @@ std::vector<std::string_view> Words(std::string_view s) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
         size_t j = i;
-        while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+        while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])))
+            ++j;
         if (j > i) out.push_back(s.substr(i, j - i));
         i = j;
     }
@@ -335,7 +352,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         line = Trim(line);
         // The wrapper lines that let the file be compiled into the program as a string.
         if (line.empty() || line == "R\"inputactions(" || line == ")inputactions\"") {
@@ -345,9 +363,12 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
         const std::vector<std::string_view> w = Words(line);
         const std::string_view key = w[0];
         if (key == "set") {
-            if (w.size() != 2) error("expected \"set NAME\"");
-            else if (!asset->name_.empty()) error("the set is already named \"" + asset->name_ + "\"");
-            else asset->name_ = std::string(w[1]);
+            if (w.size() != 2)
+                error("expected \"set NAME\"");
+            else if (!asset->name_.empty())
+                error("the set is already named \"" + asset->name_ + "\"");
+            else
+                asset->name_ = std::string(w[1]);
         } else if (key == "map") {
             action = nullptr;
             if (w.size() != 2) {
@@ -357,8 +378,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
                 error("duplicate map \"" + std::string(w[1]) + "\"");
                 map = nullptr;
             } else {
-                asset->maps_.push_back(std::unique_ptr<InputActionMap>(
-                    new InputActionMap(*asset, std::string(w[1]))));
+                asset->maps_.push_back(
+                    std::unique_ptr<InputActionMap>(new InputActionMap(*asset, std::string(w[1]))));
                 map = asset->maps_.back().get();
             }
         } else if (key == "action") {
@@ -368,9 +389,11 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
             } else if (w.size() != 3 || (w[2] != "value" && w[2] != "button")) {
                 error("expected \"action NAME value\" or \"action NAME button\"");
             } else if (map->FindAction(w[1])) {
-                error("duplicate action \"" + std::string(w[1]) + "\" in map \"" + map->name() + "\"");
+                error("duplicate action \"" + std::string(w[1]) + "\" in map \"" + map->name() +
+                      "\"");
             } else {
-                const auto type = w[2] == "value" ? InputAction::Type::Value : InputAction::Type::Button;
+                const auto type =
+                    w[2] == "value" ? InputAction::Type::Value : InputAction::Type::Button;
                 map->actions_.push_back(
                     std::unique_ptr<InputAction>(new InputAction(*map, std::string(w[1]), type)));
                 action = map->actions_.back().get();
@@ -401,17 +424,18 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
             static constexpr const char* kParts[4] = {"up", "down", "left", "right"};
             InputAction::Source s;
             s.composite = true;
-            for (ControlId& c : s.parts) c.index = UINT16_MAX;
+            for (ControlId& c : s.parts)
+                c.index = UINT16_MAX;
             std::vector<InputBinding> parts;
             bool ok = w.size() > 1;
             if (!ok) error("a composite needs parts: up=PATH down=PATH left=PATH right=PATH");
             for (size_t i = 1; i < w.size(); ++i) {
                 const size_t eq = w[i].find('=');
                 const std::string_view part = w[i].substr(0, eq);
-                const int index = static_cast<int>(
-                    std::find_if(std::begin(kParts), std::end(kParts),
-                                 [&](const char* p) { return part == p; }) -
-                    std::begin(kParts));
+                const int index =
+                    static_cast<int>(std::find_if(std::begin(kParts), std::end(kParts),
+                                                  [&](const char* p) { return part == p; }) -
+                                     std::begin(kParts));
                 if (eq == std::string_view::npos || index == 4) {
                     error("expected up=PATH, down=PATH, left=PATH or right=PATH, not \"" +
                           std::string(w[i]) + "\"");
@@ -445,7 +469,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
             head.isComposite = true;
             head.action = action->fullName();
             action->bindings_.push_back(std::move(head));
-            for (InputBinding& b : parts) action->bindings_.push_back(std::move(b));
+            for (InputBinding& b : parts)
+                action->bindings_.push_back(std::move(b));
             action->sources_.push_back(s);
         } else {
             error("unknown line \"" + std::string(key) +

@@ -18,7 +18,8 @@ InputAction* InputActionReference::Resolve(World& world, std::string& problem) c
     InputActionAsset& set = world.EnsureSystem<InputSystem>().projectActions(world.settings());
     if (InputAction* a = set.FindAction(action)) return a;
     std::vector<std::string> names;
-    for (const InputAction* a : set.actions()) names.push_back(a->fullName());
+    for (const InputAction* a : set.actions())
+        names.push_back(a->fullName());
     const std::string near = TypeRegistry::Nearest(action, names);
     problem = "names no action of the set \"" + set.name() + "\": \"" + action + "\"" +
               (near.empty() ? "" : " (did you mean \"" + near + "\"?)");

@@ -103,7 +103,8 @@ std::string ControlPath(ControlId id) {
 const std::vector<std::string>& AllControlPaths() {
     static const std::vector<std::string> paths = [] {
         std::vector<std::string> p;
-        for (const PathEntry& e : Table()) p.push_back(e.path);
+        for (const PathEntry& e : Table())
+            p.push_back(e.path);
         return p;
     }();
     return paths;

@@ -14,7 +14,9 @@ bool ParseDevice(const InputScriptLine& line, InputCommand& out, std::string& er
     std::vector<std::string_view> args(line.args.begin(), line.args.end());
     DeviceScriptEvent event;
     if (!ParseDeviceScriptLine(line.verb, args, event, error)) return false;
-    out = [event](World& world) { ApplyDeviceScriptEvent(world.EnsureSystem<InputSystem>(), event); };
+    out = [event](World& world) {
+        ApplyDeviceScriptEvent(world.EnsureSystem<InputSystem>(), event);
+    };
     return true;
 }
 

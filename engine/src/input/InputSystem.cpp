@@ -10,11 +10,16 @@ namespace waymark {
 
 const char* TouchPhaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Cancelled: return "Cancelled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Cancelled:
+            return "Cancelled";
     }
     return "?";
 }
@@ -36,7 +41,8 @@ InputSystem::InputSystem() {
 InputSystem::~InputSystem() {
     projectActions_.reset();
     // Sets still alive past this point must not call back into a destroyed system.
-    for (InputAction* a : enabled_) a->enabled_ = false;
+    for (InputAction* a : enabled_)
+        a->enabled_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -57,9 +63,13 @@ void InputSystem::MoveMouseTo(Vec2 position) {
     real_.vector[control::kMousePosition] = position;
 }
 
-void InputSystem::AddMouseDelta(Vec2 delta) { real_.vector[control::kMouseDelta] += delta; }
+void InputSystem::AddMouseDelta(Vec2 delta) {
+    real_.vector[control::kMouseDelta] += delta;
+}
 
-void InputSystem::AddMouseScroll(Vec2 scroll) { real_.vector[control::kMouseScroll] += scroll; }
+void InputSystem::AddMouseScroll(Vec2 scroll) {
+    real_.vector[control::kMouseScroll] += scroll;
+}
 
 void InputSystem::SetGamepadStick(GamepadStick stick, Vec2 value) {
     const float len = glm::length(value);
@@ -74,8 +84,8 @@ void InputSystem::SetGamepadButton(GamepadButton button, bool down) {
 
 void InputSystem::SetGamepadTrigger(GamepadTrigger trigger, float value) {
     if (!std::isfinite(value)) value = 0.f;
-    real_.SetButton(trigger == GamepadTrigger::Left ? control::kLeftTrigger : control::kRightTrigger,
-                    value);
+    real_.SetButton(
+        trigger == GamepadTrigger::Left ? control::kLeftTrigger : control::kRightTrigger, value);
 }
 
 InputSystem::TouchSlot* InputSystem::SlotOf(int64_t fingerId) {
@@ -127,7 +137,8 @@ void InputSystem::TouchCancel(int64_t fingerId) {
 }
 
 void InputSystem::ReleaseAll() {
-    for (int i = 0; i < control::kButtonCount; ++i) real_.level[i] = 0.f;
+    for (int i = 0; i < control::kButtonCount; ++i)
+        real_.level[i] = 0.f;
     real_.vector[control::kLeftStick] = real_.vector[control::kRightStick] = Vec2(0.f);
     for (TouchSlot& s : slots_)
         if (s.active && !s.ended) s.ended = s.cancelled = true;
@@ -150,7 +161,9 @@ const Touch* InputSystem::FindTouch(int fingerIndex) const {
     return nullptr;
 }
 
-void InputSystem::OnFrameBegin(World& world) { Sample(world.time().unscaledTime); }
+void InputSystem::OnFrameBegin(World& world) {
+    Sample(world.time().unscaledTime);
+}
 
 void InputSystem::Sample(double unscaledTime) {
     lastUnscaledTime_ = unscaledTime;
@@ -178,7 +191,8 @@ void InputSystem::Sample(double unscaledTime) {
 
     SampleTouches(unscaledTime);
 
-    for (size_t i = 0; i < hooks_.size(); ++i) hooks_[i]->OnInputSampled(*this);
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        hooks_[i]->OnInputSampled(*this);
 
     CommitVirtual();
     UpdateActions();
@@ -264,7 +278,9 @@ void InputSystem::UpdateActions() {
     firing_.clear();
 }
 
-void InputSystem::OnActionEnabled(InputAction* action) { enabled_.push_back(action); }
+void InputSystem::OnActionEnabled(InputAction* action) {
+    enabled_.push_back(action);
+}
 
 void InputSystem::OnActionDisabled(InputAction* action) {
     if (auto it = std::find(enabled_.begin(), enabled_.end(), action); it != enabled_.end())
@@ -299,7 +315,8 @@ InputActionAsset& InputSystem::projectActions(const ProjectSettings& settings) {
     if (!projectActions_ && !settings.inputActionsFile.empty()) {
         std::vector<std::string> errors;
         projectActions_ = LoadActionSetFile(this, settings.inputActionsFile, errors);
-        for (const std::string& e : errors) Log::Error(e);
+        for (const std::string& e : errors)
+            Log::Error(e);
     }
     return projectActions();
 }
@@ -310,7 +327,8 @@ InputActionAsset& InputSystem::projectActions() {
         const char* name = DefaultEmbeddedActionSetName();
         if (const char* text = EmbeddedActionSet(name))
             projectActions_ = InputActionAsset::Parse(this, text, name, errors);
-        for (const std::string& e : errors) Log::Error(e);
+        for (const std::string& e : errors)
+            Log::Error(e);
         // No set, or a broken one: an empty set, so that lookups fail cleanly.
         if (!projectActions_) projectActions_ = InputActionAsset::Parse(this, "", name, errors);
     }
@@ -325,6 +343,8 @@ void InputSystem::AddFrameHook(InputFrameHook* hook) {
     if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) hooks_.push_back(hook);
 }
 
-void InputSystem::RemoveFrameHook(InputFrameHook* hook) { std::erase(hooks_, hook); }
+void InputSystem::RemoveFrameHook(InputFrameHook* hook) {
+    std::erase(hooks_, hook);
+}
 
 }  // namespace waymark

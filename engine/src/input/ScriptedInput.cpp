@@ -34,10 +34,14 @@ bool Fail(std::string& error, std::string message) {
 bool ParseKey(std::span<const std::string_view> a, DeviceScriptEvent& e, std::string& error) {
     const char* usage = "expected \"key down|up|tap NAME\" (NAME as in <Keyboard>/NAME)";
     if (a.size() != 2) return Fail(error, usage);
-    if (a[0] == "down") e.kind = Kind::KeyDown;
-    else if (a[0] == "up") e.kind = Kind::KeyUp;
-    else if (a[0] == "tap") e.kind = Kind::KeyTap;
-    else return Fail(error, usage);
+    if (a[0] == "down")
+        e.kind = Kind::KeyDown;
+    else if (a[0] == "up")
+        e.kind = Kind::KeyUp;
+    else if (a[0] == "tap")
+        e.kind = Kind::KeyTap;
+    else
+        return Fail(error, usage);
     auto key = KeyByName(a[1]);
     if (!key) return Fail(error, "unknown key \"" + std::string(a[1]) + "\"");
     e.code = int(*key);
@@ -50,15 +54,21 @@ bool ParseMouse(std::span<const std::string_view> a, DeviceScriptEvent& e, std::
         "\"mouse down|up|tap left|right|middle\"";
     if (a.empty()) return Fail(error, usage);
     if (a[0] == "move" || a[0] == "to" || a[0] == "scroll") {
-        e.kind = a[0] == "move" ? Kind::MouseMove : a[0] == "to" ? Kind::MouseTo : Kind::MouseScroll;
+        e.kind = a[0] == "move" ? Kind::MouseMove
+                 : a[0] == "to" ? Kind::MouseTo
+                                : Kind::MouseScroll;
         if (a.size() != 3 || !Vec(a, 1, e.value)) return Fail(error, usage);
         return true;
     }
     if (a.size() != 2) return Fail(error, usage);
-    if (a[0] == "down") e.kind = Kind::MouseDown;
-    else if (a[0] == "up") e.kind = Kind::MouseUp;
-    else if (a[0] == "tap") e.kind = Kind::MouseTap;
-    else return Fail(error, usage);
+    if (a[0] == "down")
+        e.kind = Kind::MouseDown;
+    else if (a[0] == "up")
+        e.kind = Kind::MouseUp;
+    else if (a[0] == "tap")
+        e.kind = Kind::MouseTap;
+    else
+        return Fail(error, usage);
     auto b = MouseButtonByName(a[1]);
     if (!b) return Fail(error, "unknown mouse button \"" + std::string(a[1]) + "\"");
     e.code = int(*b);
@@ -81,10 +91,14 @@ bool ParseGamepad(std::span<const std::string_view> a, DeviceScriptEvent& e, std
         return true;
     }
     if (a.size() != 2) return Fail(error, usage);
-    if (a[0] == "down") e.kind = Kind::GamepadDown;
-    else if (a[0] == "up") e.kind = Kind::GamepadUp;
-    else if (a[0] == "tap") e.kind = Kind::GamepadTap;
-    else return Fail(error, usage);
+    if (a[0] == "down")
+        e.kind = Kind::GamepadDown;
+    else if (a[0] == "up")
+        e.kind = Kind::GamepadUp;
+    else if (a[0] == "tap")
+        e.kind = Kind::GamepadTap;
+    else
+        return Fail(error, usage);
     auto b = GamepadButtonByName(a[1]);
     if (!b) return Fail(error, "unknown gamepad button \"" + std::string(a[1]) + "\"");
     e.code = int(*b);
@@ -104,8 +118,10 @@ bool ParseTouch(std::span<const std::string_view> a, DeviceScriptEvent& e, std::
     }
     if (a[0] == "up") {
         e.kind = Kind::TouchUp;
-        if (a.size() == 4 && Vec(a, 2, e.value)) e.hasValue = true;
-        else if (a.size() != 2) return Fail(error, usage);
+        if (a.size() == 4 && Vec(a, 2, e.value))
+            e.hasValue = true;
+        else if (a.size() != 2)
+            return Fail(error, usage);
         return true;
     }
     if (a[0] == "cancel" && a.size() == 2) {
@@ -139,36 +155,66 @@ bool ParseDeviceScriptLine(std::string_view verb, std::span<const std::string_vi
 
 void ApplyDeviceScriptEvent(InputSystem& in, const DeviceScriptEvent& e) {
     switch (e.kind) {
-        case Kind::KeyDown: in.SetKey(Key(e.code), true); break;
-        case Kind::KeyUp: in.SetKey(Key(e.code), false); break;
+        case Kind::KeyDown:
+            in.SetKey(Key(e.code), true);
+            break;
+        case Kind::KeyUp:
+            in.SetKey(Key(e.code), false);
+            break;
         case Kind::KeyTap:
             in.SetKey(Key(e.code), true);
             in.SetKey(Key(e.code), false);
             break;
-        case Kind::MouseMove: in.MoveMouseBy(e.value); break;
-        case Kind::MouseTo: in.MoveMouseTo(e.value); break;
-        case Kind::MouseScroll: in.AddMouseScroll(e.value); break;
-        case Kind::MouseDown: in.SetMouseButton(MouseButton(e.code), true); break;
-        case Kind::MouseUp: in.SetMouseButton(MouseButton(e.code), false); break;
+        case Kind::MouseMove:
+            in.MoveMouseBy(e.value);
+            break;
+        case Kind::MouseTo:
+            in.MoveMouseTo(e.value);
+            break;
+        case Kind::MouseScroll:
+            in.AddMouseScroll(e.value);
+            break;
+        case Kind::MouseDown:
+            in.SetMouseButton(MouseButton(e.code), true);
+            break;
+        case Kind::MouseUp:
+            in.SetMouseButton(MouseButton(e.code), false);
+            break;
         case Kind::MouseTap:
             in.SetMouseButton(MouseButton(e.code), true);
             in.SetMouseButton(MouseButton(e.code), false);
             break;
-        case Kind::GamepadStick: in.SetGamepadStick(GamepadStick(e.code), e.value); break;
-        case Kind::GamepadTrigger: in.SetGamepadTrigger(GamepadTrigger(e.code), e.value.x); break;
-        case Kind::GamepadDown: in.SetGamepadButton(GamepadButton(e.code), true); break;
-        case Kind::GamepadUp: in.SetGamepadButton(GamepadButton(e.code), false); break;
+        case Kind::GamepadStick:
+            in.SetGamepadStick(GamepadStick(e.code), e.value);
+            break;
+        case Kind::GamepadTrigger:
+            in.SetGamepadTrigger(GamepadTrigger(e.code), e.value.x);
+            break;
+        case Kind::GamepadDown:
+            in.SetGamepadButton(GamepadButton(e.code), true);
+            break;
+        case Kind::GamepadUp:
+            in.SetGamepadButton(GamepadButton(e.code), false);
+            break;
         case Kind::GamepadTap:
             in.SetGamepadButton(GamepadButton(e.code), true);
             in.SetGamepadButton(GamepadButton(e.code), false);
             break;
-        case Kind::TouchDown: in.TouchDown(e.finger, e.value); break;
-        case Kind::TouchMove: in.TouchMove(e.finger, e.value); break;
-        case Kind::TouchUp:
-            if (e.hasValue) in.TouchUp(e.finger, e.value);
-            else in.TouchUp(e.finger);
+        case Kind::TouchDown:
+            in.TouchDown(e.finger, e.value);
             break;
-        case Kind::TouchCancel: in.TouchCancel(e.finger); break;
+        case Kind::TouchMove:
+            in.TouchMove(e.finger, e.value);
+            break;
+        case Kind::TouchUp:
+            if (e.hasValue)
+                in.TouchUp(e.finger, e.value);
+            else
+                in.TouchUp(e.finger);
+            break;
+        case Kind::TouchCancel:
+            in.TouchCancel(e.finger);
+            break;
         case Kind::PointerLog:
             Log::Info(std::string("Pointer: ") + (in.pointerLocked() ? "locked" : "free") + ", " +
                       (in.pointerVisible() ? "visible" : "hidden"));

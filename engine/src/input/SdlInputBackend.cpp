@@ -15,7 +15,8 @@ SdlInputBackend::SdlInputBackend(InputSystem& input, SDL_Window* window)
 
 SdlInputBackend::~SdlInputBackend() {
     input_.SetPointerHost(nullptr);
-    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+    for (SDL_GameController* c : controllers_)
+        SDL_GameControllerClose(c);
     if (ownsControllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -45,44 +46,82 @@ std::optional<Key> SdlInputBackend::KeyFromScancode(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
         return Key(int(Key::F1) + (code - SDL_SCANCODE_F1));
     switch (code) {
-        case SDL_SCANCODE_0: return Key::Digit0;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Enter;
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_INSERT: return Key::Insert;
-        case SDL_SCANCODE_HOME: return Key::Home;
-        case SDL_SCANCODE_END: return Key::End;
-        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_LGUI: return Key::LeftMeta;
-        case SDL_SCANCODE_RGUI: return Key::RightMeta;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_MINUS: return Key::Minus;
-        case SDL_SCANCODE_EQUALS: return Key::Equals;
-        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
-        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
-        case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
-        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
-        case SDL_SCANCODE_APOSTROPHE: return Key::Quote;
-        case SDL_SCANCODE_COMMA: return Key::Comma;
-        case SDL_SCANCODE_PERIOD: return Key::Period;
-        case SDL_SCANCODE_SLASH: return Key::Slash;
-        case SDL_SCANCODE_GRAVE: return Key::Backquote;
-        case SDL_SCANCODE_CAPSLOCK: return Key::CapsLock;
-        default: return std::nullopt;
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightCtrl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_LGUI:
+            return Key::LeftMeta;
+        case SDL_SCANCODE_RGUI:
+            return Key::RightMeta;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDL_SCANCODE_BACKSLASH:
+            return Key::Backslash;
+        case SDL_SCANCODE_SEMICOLON:
+            return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE:
+            return Key::Quote;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        case SDL_SCANCODE_GRAVE:
+            return Key::Backquote;
+        case SDL_SCANCODE_CAPSLOCK:
+            return Key::CapsLock;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -90,34 +129,55 @@ namespace {
 
 std::optional<GamepadButton> ButtonOf(uint8_t b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::South;
-        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::East;
-        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::West;
-        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::North;
-        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Select;
-        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStickPress;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStickPress;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::East;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::North;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Select;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return GamepadButton::LeftStickPress;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return GamepadButton::RightStickPress;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DpadRight;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<MouseButton> MouseOf(uint8_t b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return MouseButton::Left;
-        case SDL_BUTTON_RIGHT: return MouseButton::Right;
-        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-        default: return std::nullopt;
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return std::nullopt;
     }
 }
 
-float Axis(Sint16 v) { return std::max(-1.f, static_cast<float>(v) / 32767.f); }
+float Axis(Sint16 v) {
+    return std::max(-1.f, static_cast<float>(v) / 32767.f);
+}
 
 }  // namespace
 
@@ -129,8 +189,8 @@ void SdlInputBackend::UpdateStick(GamepadStick stick) {
     if (len < kStickDeadZoneMin) {
         v = Vec2(0.f);
     } else {
-        const float scaled = std::min(1.f, (len - kStickDeadZoneMin) /
-                                               (kStickDeadZoneMax - kStickDeadZoneMin));
+        const float scaled =
+            std::min(1.f, (len - kStickDeadZoneMin) / (kStickDeadZoneMax - kStickDeadZoneMin));
         v = v / len * scaled;
     }
     input_.SetGamepadStick(stick, v);
@@ -161,8 +221,10 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& e) {
             const Vec2 pos = ScreenPoint(float(e.button.x), float(e.button.y));
             input_.SetMousePosition(pos);
             if (mouseAsTouch_ && e.button.button == SDL_BUTTON_LEFT) {
-                if (down) input_.TouchDown(kMouseFingerId, pos);
-                else input_.TouchUp(kMouseFingerId, pos);
+                if (down)
+                    input_.TouchDown(kMouseFingerId, pos);
+                else
+                    input_.TouchUp(kMouseFingerId, pos);
             } else if (auto b = MouseOf(e.button.button)) {
                 input_.SetMouseButton(*b, down);
             }
@@ -181,9 +243,12 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& e) {
             const Vec2 size = WindowSize();
             const Vec2 pos(e.tfinger.x * size.x, (1.f - e.tfinger.y) * size.y);
             const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) input_.TouchDown(id, pos);
-            else if (e.type == SDL_FINGERMOTION) input_.TouchMove(id, pos);
-            else input_.TouchUp(id, pos);
+            if (e.type == SDL_FINGERDOWN)
+                input_.TouchDown(id, pos);
+            else if (e.type == SDL_FINGERMOTION)
+                input_.TouchMove(id, pos);
+            else
+                input_.TouchUp(id, pos);
             return true;
         }
 
@@ -200,7 +265,8 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& e) {
                     break;
                 }
             }
-            for (float& a : axes_) a = 0.f;
+            for (float& a : axes_)
+                a = 0.f;
             input_.SetGamepadStick(GamepadStick::Left, Vec2(0.f));
             input_.SetGamepadStick(GamepadStick::Right, Vec2(0.f));
             input_.SetGamepadTrigger(GamepadTrigger::Left, 0.f);
@@ -211,17 +277,30 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION: {
             const float v = Axis(e.caxis.value);
             switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX: axes_[0] = v; UpdateStick(GamepadStick::Left); break;
-                case SDL_CONTROLLER_AXIS_LEFTY: axes_[1] = v; UpdateStick(GamepadStick::Left); break;
-                case SDL_CONTROLLER_AXIS_RIGHTX: axes_[2] = v; UpdateStick(GamepadStick::Right); break;
-                case SDL_CONTROLLER_AXIS_RIGHTY: axes_[3] = v; UpdateStick(GamepadStick::Right); break;
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    axes_[0] = v;
+                    UpdateStick(GamepadStick::Left);
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    axes_[1] = v;
+                    UpdateStick(GamepadStick::Left);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    axes_[2] = v;
+                    UpdateStick(GamepadStick::Right);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    axes_[3] = v;
+                    UpdateStick(GamepadStick::Right);
+                    break;
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
                     input_.SetGamepadTrigger(GamepadTrigger::Left, std::max(0.f, v));
                     break;
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
                     input_.SetGamepadTrigger(GamepadTrigger::Right, std::max(0.f, v));
                     break;
-                default: break;
+                default:
+                    break;
             }
             return true;
         }
@@ -242,7 +321,8 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& e) {
                 ApplyPointerState(input_.pointerLocked(), input_.pointerVisible());
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -26,19 +26,25 @@ void Resolve(const Component& c, const char* type, const std::string& path,
     resolved = path;
     control = ParseControlPath(path);
     if (!control)
-        Log::Error(Concat(c.object().name(), ".", type, ".controlPath: \"", path,
-                          "\" names no control"));
+        Log::Error(
+            Concat(c.object().name(), ".", type, ".controlPath: \"", path, "\" names no control"));
 }
 
 }  // namespace
 
 // --- OnScreenStick ---------------------------------------------------------------------------
 
-void OnScreenStick::Awake() { origin_ = transform().position(); }
+void OnScreenStick::Awake() {
+    origin_ = transform().position();
+}
 
-void OnScreenStick::OnEnable() { Resolve(*this, "OnScreenStick", controlPath, resolved_, control_); }
+void OnScreenStick::OnEnable() {
+    Resolve(*this, "OnScreenStick", controlPath, resolved_, control_);
+}
 
-void OnScreenStick::OnDisable() { Release(); }
+void OnScreenStick::OnDisable() {
+    Release();
+}
 
 void OnScreenStick::OnPointerDown(const PointerEvent& e) {
     held_ = true;

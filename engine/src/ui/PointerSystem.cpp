@@ -15,7 +15,9 @@ void PointerSystem::Add(ScreenRect& rect) {
     if (std::find(rects_.begin(), rects_.end(), &rect) == rects_.end()) rects_.push_back(&rect);
 }
 
-void PointerSystem::Remove(ScreenRect& rect) { std::erase(rects_, &rect); }
+void PointerSystem::Remove(ScreenRect& rect) {
+    std::erase(rects_, &rect);
+}
 
 ScreenRect* PointerSystem::Raycast(Vec2 point) const {
     ScreenRect* best = nullptr;
@@ -106,9 +108,14 @@ void PointerSystem::OnInputSampled(InputSystem& input) {
     }
     for (const Touch& t : input.touches()) {
         switch (t.phase) {
-            case TouchPhase::Began: Down(t.fingerIndex, t.position); break;
-            case TouchPhase::Moved: Drag(t.fingerIndex, t.position); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Began:
+                Down(t.fingerIndex, t.position);
+                break;
+            case TouchPhase::Moved:
+                Drag(t.fingerIndex, t.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Cancelled:
                 Drag(t.fingerIndex, t.position);

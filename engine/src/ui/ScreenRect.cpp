@@ -43,10 +43,12 @@ struct HierarchyKey {
 HierarchyKey KeyOf(const Transform& t) {
     std::array<const Transform*, 64> chain{};
     int n = 0;
-    for (const Transform* p = &t; p && n < 64; p = p->parent()) chain[n++] = p;
+    for (const Transform* p = &t; p && n < 64; p = p->parent())
+        chain[n++] = p;
     HierarchyKey k;
     k.root = chain[n - 1]->object().creationOrder();
-    for (int i = n - 2; i >= 0 && k.depth < 32; --i) k.path[k.depth++] = chain[i]->siblingIndex();
+    for (int i = n - 2; i >= 0 && k.depth < 32; --i)
+        k.path[k.depth++] = chain[i]->siblingIndex();
     return k;
 }
 
@@ -62,7 +64,9 @@ bool ScreenRect::IsAbove(const ScreenRect& other) const {
     return a.depth > b.depth;
 }
 
-void ScreenRect::OnEnable() { world().EnsureSystem<PointerSystem>().Add(*this); }
+void ScreenRect::OnEnable() {
+    world().EnsureSystem<PointerSystem>().Add(*this);
+}
 
 void ScreenRect::OnDisable() {
     if (PointerSystem* p = world().GetSystem<PointerSystem>()) p->Remove(*this);

@@ -20,6 +20,8 @@ void FixedTouchField::OnPointerDown(const PointerEvent& event) {
 }
 
 // Whichever pointer goes up releases the field; the id of the last press stays.
-void FixedTouchField::OnPointerUp(const PointerEvent&) { Pressed = false; }
+void FixedTouchField::OnPointerUp(const PointerEvent&) {
+    Pressed = false;
+}
 
 }  // namespace waymark::game

@@ -14,8 +14,21 @@ const char kPlayerInputText[] =
 [[maybe_unused]] const bool kEmbedded = RegisterEmbeddedActionSet("PlayerInput", kPlayerInputText);
 
 enum Index {
-    kMovement, kLooking, kJump, kCrouch, kShiftRun, kLMBIntract, kRMBIntract, kMMBIntract,
-    kF_Intract, kE_Intract, kTouch0, kTouch1, kPause, kAnyKey, kCount
+    kMovement,
+    kLooking,
+    kJump,
+    kCrouch,
+    kShiftRun,
+    kLMBIntract,
+    kRMBIntract,
+    kMMBIntract,
+    kF_Intract,
+    kE_Intract,
+    kTouch0,
+    kTouch1,
+    kPause,
+    kAnyKey,
+    kCount
 };
 constexpr const char* kNames[kCount] = {
     "Movement",   "Looking",   "Jump",      "Crouch", "ShiftRun", "LMBIntract", "RMBIntract",
@@ -36,18 +49,20 @@ constexpr Caller kCallers[kCount] = {
     &Call<&IPlayerActions::OnTouch0>,     &Call<&IPlayerActions::OnTouch1>,
     &Call<&IPlayerActions::OnPause>,      &Call<&IPlayerActions::OnAnyKey>};
 
-constexpr InputAction::Phase kPhases[] = {InputAction::Phase::Started,
-                                          InputAction::Phase::Performed,
-                                          InputAction::Phase::Canceled};
+constexpr InputAction::Phase kPhases[] = {
+    InputAction::Phase::Started, InputAction::Phase::Performed, InputAction::Phase::Canceled};
 
 }  // namespace
 
-const char* PlayerInput::EmbeddedText() { return kPlayerInputText; }
+const char* PlayerInput::EmbeddedText() {
+    return kPlayerInputText;
+}
 
 PlayerInput::PlayerInput(InputSystem& system) {
     std::vector<std::string> errors;
     asset_ = InputActionAsset::Parse(&system, kPlayerInputText, "PlayerInput.inputactions", errors);
-    for (const std::string& e : errors) Log::Error(e);
+    for (const std::string& e : errors)
+        Log::Error(e);
     WAYMARK_ASSERT(asset_ != nullptr, "the embedded PlayerInput description does not parse");
     player_ = asset_->FindActionMap("Player");
     WAYMARK_ASSERT(player_ != nullptr, "the PlayerInput set has no map Player");
@@ -57,7 +72,9 @@ PlayerInput::PlayerInput(InputSystem& system) {
     }
 }
 
-PlayerInput::~PlayerInput() { Dispose(); }
+PlayerInput::~PlayerInput() {
+    Dispose();
+}
 
 void PlayerInput::Enable() {
     if (asset_) asset_->Enable();
@@ -70,7 +87,8 @@ void PlayerInput::Disable() {
 void PlayerInput::Dispose() {
     asset_.reset();
     player_ = nullptr;
-    for (InputAction*& a : actions_) a = nullptr;
+    for (InputAction*& a : actions_)
+        a = nullptr;
 }
 
 InputAction* PlayerInput::FindAction(std::string_view name, bool throwIfNotFound) const {
@@ -106,35 +124,73 @@ void PlayerInput::Dispatch(void* self, const InputCallbackContext& context) {
 
 // --- PlayerActions ---------------------------------------------------------------------------
 
-InputAction& PlayerActions::Movement() const { return *wrapper_->actions_[kMovement]; }
-InputAction& PlayerActions::Looking() const { return *wrapper_->actions_[kLooking]; }
-InputAction& PlayerActions::Jump() const { return *wrapper_->actions_[kJump]; }
-InputAction& PlayerActions::Crouch() const { return *wrapper_->actions_[kCrouch]; }
-InputAction& PlayerActions::ShiftRun() const { return *wrapper_->actions_[kShiftRun]; }
-InputAction& PlayerActions::LMBIntract() const { return *wrapper_->actions_[kLMBIntract]; }
-InputAction& PlayerActions::RMBIntract() const { return *wrapper_->actions_[kRMBIntract]; }
-InputAction& PlayerActions::MMBIntract() const { return *wrapper_->actions_[kMMBIntract]; }
-InputAction& PlayerActions::F_Intract() const { return *wrapper_->actions_[kF_Intract]; }
-InputAction& PlayerActions::E_Intract() const { return *wrapper_->actions_[kE_Intract]; }
-InputAction& PlayerActions::Touch0() const { return *wrapper_->actions_[kTouch0]; }
-InputAction& PlayerActions::Touch1() const { return *wrapper_->actions_[kTouch1]; }
-InputAction& PlayerActions::Pause() const { return *wrapper_->actions_[kPause]; }
-InputAction& PlayerActions::AnyKey() const { return *wrapper_->actions_[kAnyKey]; }
+InputAction& PlayerActions::Movement() const {
+    return *wrapper_->actions_[kMovement];
+}
+InputAction& PlayerActions::Looking() const {
+    return *wrapper_->actions_[kLooking];
+}
+InputAction& PlayerActions::Jump() const {
+    return *wrapper_->actions_[kJump];
+}
+InputAction& PlayerActions::Crouch() const {
+    return *wrapper_->actions_[kCrouch];
+}
+InputAction& PlayerActions::ShiftRun() const {
+    return *wrapper_->actions_[kShiftRun];
+}
+InputAction& PlayerActions::LMBIntract() const {
+    return *wrapper_->actions_[kLMBIntract];
+}
+InputAction& PlayerActions::RMBIntract() const {
+    return *wrapper_->actions_[kRMBIntract];
+}
+InputAction& PlayerActions::MMBIntract() const {
+    return *wrapper_->actions_[kMMBIntract];
+}
+InputAction& PlayerActions::F_Intract() const {
+    return *wrapper_->actions_[kF_Intract];
+}
+InputAction& PlayerActions::E_Intract() const {
+    return *wrapper_->actions_[kE_Intract];
+}
+InputAction& PlayerActions::Touch0() const {
+    return *wrapper_->actions_[kTouch0];
+}
+InputAction& PlayerActions::Touch1() const {
+    return *wrapper_->actions_[kTouch1];
+}
+InputAction& PlayerActions::Pause() const {
+    return *wrapper_->actions_[kPause];
+}
+InputAction& PlayerActions::AnyKey() const {
+    return *wrapper_->actions_[kAnyKey];
+}
 
-InputActionMap& PlayerActions::Get() const { return *wrapper_->player_; }
-void PlayerActions::Enable() const { wrapper_->player_->Enable(); }
-void PlayerActions::Disable() const { wrapper_->player_->Disable(); }
-bool PlayerActions::enabled() const { return wrapper_->player_->enabled(); }
+InputActionMap& PlayerActions::Get() const {
+    return *wrapper_->player_;
+}
+void PlayerActions::Enable() const {
+    wrapper_->player_->Enable();
+}
+void PlayerActions::Disable() const {
+    wrapper_->player_->Disable();
+}
+bool PlayerActions::enabled() const {
+    return wrapper_->player_->enabled();
+}
 
 void PlayerActions::SetCallbacks(IPlayerActions* instance) const {
     PlayerInput& w = *wrapper_;
     if (w.callbacks_)
         for (InputAction* a : w.actions_)
-            for (auto p : kPhases) a->RemoveListener(p, &w, &PlayerInput::Dispatch);
+            for (auto p : kPhases)
+                a->RemoveListener(p, &w, &PlayerInput::Dispatch);
     w.callbacks_ = instance;
     if (instance)
         for (InputAction* a : w.actions_)
-            for (auto p : kPhases) a->AddListener(p, &w, &PlayerInput::Dispatch);
+            for (auto p : kPhases)
+                a->AddListener(p, &w, &PlayerInput::Dispatch);
 }
 
 }  // namespace waymark::game

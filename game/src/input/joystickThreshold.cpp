@@ -18,7 +18,8 @@ void joystickThreshold::Update() {
     SceneObject* knob = Joystick.Get();
     if (!knob) {
         if (!reported_) {
-            Log::Error(object().name() + ".joystickThreshold.Joystick: not set; nothing to measure");
+            Log::Error(object().name() +
+                       ".joystickThreshold.Joystick: not set; nothing to measure");
             reported_ = true;
         }
         return;

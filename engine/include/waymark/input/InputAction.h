@@ -142,9 +142,9 @@ private:
     Phase phase_ = Phase::Disabled;
     Vec2 value_{0.f};
     float level_ = 0.f;
-    uint64_t pressedSample_ = 0;   // sample number of the last press
+    uint64_t pressedSample_ = 0;  // sample number of the last press
     uint64_t releasedSample_ = 0;
-    uint8_t pending_ = 0;          // notifications due, by phase bit
+    uint8_t pending_ = 0;  // notifications due, by phase bit
     int delivering_ = 0;
     bool listenersDirty_ = false;
 };
@@ -165,7 +165,8 @@ public:
 
 private:
     friend class InputActionAsset;
-    InputActionMap(InputActionAsset& asset, std::string name) : asset_(&asset), name_(std::move(name)) {}
+    InputActionMap(InputActionAsset& asset, std::string name)
+        : asset_(&asset), name_(std::move(name)) {}
     InputActionAsset* asset_;
     std::string name_;
     std::vector<std::unique_ptr<InputAction>> actions_;

@@ -101,7 +101,9 @@ struct ControlId {
     friend bool operator==(const ControlId&, const ControlId&) = default;
 };
 
-constexpr ControlId KeyControl(Key k) { return ControlId::Button(control::kKeyBase + int(k)); }
+constexpr ControlId KeyControl(Key k) {
+    return ControlId::Button(control::kKeyBase + int(k));
+}
 constexpr ControlId MouseButtonControl(MouseButton b) {
     return ControlId::Button(control::kMouseButtonBase + int(b));
 }

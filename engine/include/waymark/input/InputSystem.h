@@ -181,11 +181,11 @@ private:
         void SetButton(int index, float value);
     };
     struct TouchSlot {
-        bool active = false;     // the finger is down (or its end has not been reported yet)
-        bool began = false;      // went down since the last sample
-        bool ended = false;      // went up since the last sample
+        bool active = false;  // the finger is down (or its end has not been reported yet)
+        bool began = false;   // went down since the last sample
+        bool ended = false;   // went up since the last sample
         bool cancelled = false;
-        bool reported = false;   // its end was reported last frame: free the slot now
+        bool reported = false;  // its end was reported last frame: free the slot now
         int64_t fingerId = 0;
         Vec2 position{0.f};
         Vec2 delta{0.f};

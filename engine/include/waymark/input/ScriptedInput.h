@@ -24,10 +24,24 @@ class InputSystem;
 /// One parsed device line.
 struct DeviceScriptEvent {
     enum class Kind : uint8_t {
-        KeyDown, KeyUp, KeyTap,
-        MouseMove, MouseTo, MouseDown, MouseUp, MouseTap, MouseScroll,
-        GamepadStick, GamepadDown, GamepadUp, GamepadTap, GamepadTrigger,
-        TouchDown, TouchMove, TouchUp, TouchCancel,
+        KeyDown,
+        KeyUp,
+        KeyTap,
+        MouseMove,
+        MouseTo,
+        MouseDown,
+        MouseUp,
+        MouseTap,
+        MouseScroll,
+        GamepadStick,
+        GamepadDown,
+        GamepadUp,
+        GamepadTap,
+        GamepadTrigger,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
         PointerLog,
     };
     Kind kind = Kind::KeyDown;

@@ -26,7 +26,7 @@ private:
     void Feed(float level);
     std::optional<ControlId> control_;
     std::optional<std::string> resolved_;  // the path control_ was resolved from
-    int pressCount_ = 0;  // pointers currently down on the button
+    int pressCount_ = 0;                   // pointers currently down on the button
 };
 
 }  // namespace waymark
