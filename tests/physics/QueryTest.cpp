@@ -73,6 +73,16 @@ TEST_F(QueryTest, UnlimitedRayHitsFarAwayGeometryPrecisely) {
     EXPECT_NEAR(hit.distance, 897.f, 1e-2f);
 }
 
+// The look ray starts inside the player's own capsule and mover: it must see past them.
+TEST_F(QueryTest, RayStartingInsideAColliderPassesOutOfIt) {
+    Box("Far", Vec3(0, 1, 10), Vec3(2, 2, 2));
+    CharacterMover& m = Mover(Vec3(0));
+    m.object().AddComponent<CapsuleCollider>().center = Vec3(0, 1, 0);
+    RayHit hit;
+    ASSERT_TRUE(physics().Raycast(Ray{Vec3(0, 1.5f, 0), math::kForward}, hit));
+    EXPECT_EQ(hit.object()->name(), "Far");
+}
+
 TEST_F(QueryTest, TriggersAreHitAccordingToTheProjectSettingOrTheQuery) {
     SceneObject& zone = Box("Zone", Vec3(0, 0, 5), Vec3(2, 2, 2));
     zone.GetComponent<Collider>()->isTrigger = true;
