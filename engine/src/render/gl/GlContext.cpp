@@ -17,6 +17,12 @@ std::unique_ptr<GlContext> GlContext::Create(const Options& options, std::string
     std::unique_ptr<GlContext> ctx(new GlContext());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     ctx->videoInitialised_ = true;
+    // The driver stays loaded until the process ends, rather than going with the last context:
+    // Mesa keeps a few allocations until exit, which leak checkers can then name and skip (see
+    // DriverLeaks.cpp), and a run that takes several screenshots loads it once.
+    static const bool driverPinned =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverPinned;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
