@@ -3,6 +3,7 @@
 #include "support/WorldFixture.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
+#include "waymark/render/Renderer.h"
 
 namespace waymark::test {
 namespace {
@@ -81,6 +82,54 @@ TEST_F(CameraTest, ScreenSizeFollowsTheRenderSystem) {
     world->EnsureSystem<RenderSystem>().SetScreenSize(640, 0);
     EXPECT_EQ(cam.pixelHeight(), 1) << "a minimised window must not divide by zero";
     EXPECT_FLOAT_EQ(cam.aspect(), 640.f);
+}
+
+}  // namespace
+}  // namespace waymark::test
+
+namespace waymark::test {
+namespace {
+
+// Records what the render system asks of a drawing backend.
+class RecordingBackend : public RenderBackend {
+public:
+    void Draw(World&, const Camera& camera, int width, int height) override {
+        calls.push_back(Concat("Draw ", camera.object().name(), " ", width, "x", height));
+    }
+    void DrawEmpty(int width, int height) override {
+        calls.push_back(Concat("Empty ", width, "x", height));
+    }
+    std::vector<std::string> calls;
+};
+
+class RenderBackendTest : public WorldFixture {};
+
+TEST_F(RenderBackendTest, EachFrameDrawsTheMainCameraAtTheScreenSize) {
+    RenderSystem& rs = world->EnsureSystem<RenderSystem>();
+    RecordingBackend backend;
+    rs.SetBackend(&backend);
+    rs.SetScreenSize(300, 200);
+    Step(2);
+    SceneObject& eye = Create("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>();
+    Step();
+    eye.SetActive(false);
+    Step(2);
+    rs.SetBackend(nullptr);
+    Step();
+    EXPECT_EQ(backend.calls,
+              (std::vector<std::string>{"Empty 300x200", "Empty 300x200", "Draw Eye 300x200",
+                                        "Empty 300x200", "Empty 300x200"}));
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u) << "once for each stretch without a camera";
+    EXPECT_EQ(warnings[0].rfind("No main camera", 0), 0u);
+}
+
+TEST_F(RenderBackendTest, HeadlessWorldsLogNothingWithoutACamera) {
+    Create("Box").AddComponent<Renderer>();
+    Step(3);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
 }  // namespace

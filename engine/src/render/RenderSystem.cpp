@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "waymark/core/Component.h"
+#include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/Light.h"
@@ -122,10 +123,19 @@ void RenderSystem::Deliver(const Change& change) {
 void RenderSystem::OnRender(World& world) {
     UpdateVisibility(world);
     if (!backend_) return;
-    if (Camera* c = mainCamera())
+    if (Camera* c = mainCamera()) {
+        warnedNoCamera_ = false;
         backend_->Draw(world, *c, width_, height_);
-    else
-        backend_->DrawEmpty(width_, height_);
+        return;
+    }
+    if (!warnedNoCamera_) {
+        // Once per stretch without one, so that a scene with no camera does not flood the log.
+        Log::Warning(
+            "No main camera: the window shows the scene through an active Camera on an object "
+            "tagged \"MainCamera\"");
+        warnedNoCamera_ = true;
+    }
+    backend_->DrawEmpty(width_, height_);
 }
 
 void RenderSystem::Add(Camera& camera) {

@@ -109,6 +109,7 @@ private:
     std::vector<Change> changes_;
     std::vector<Change> delivering_;
     RenderBackend* backend_ = nullptr;
+    bool warnedNoCamera_ = false;
 };
 
 }  // namespace waymark
