@@ -190,3 +190,21 @@ TEST(ActionSet, CallbackInterfaceReceivesEachActionsPhases) {
 
 }  // namespace
 }  // namespace waymark::test
+
+namespace waymark::test {
+namespace {
+
+TEST(ActionSet, ASetOutlivingItsInputSystemLetsGoWithoutTouchingIt) {
+    auto input = std::make_unique<InputSystem>();
+    auto player = std::make_unique<game::PlayerInput>(*input);
+    player->Enable();
+    input->SetKey(Key::Space, true);
+    input->Sample(0.0);
+    EXPECT_TRUE(player->Player().Jump().IsPressed());
+    input.reset();  // the world went first (the sanitizer build checks the rest)
+    EXPECT_FALSE(player->Player().Jump().enabled());
+    player.reset();
+}
+
+}  // namespace
+}  // namespace waymark::test

@@ -44,7 +44,10 @@ InputAction::InputAction(InputActionMap& map, std::string name, Type type)
     : map_(&map), name_(std::move(name)), type_(type) {}
 
 InputAction::~InputAction() {
-    if (InputSystem* s = system(); s && (enabled_ || s->dispatching_)) s->OnActionDestroyed(this);
+    // An action still known to its system (enabled, or due a notification) leaves it; one whose
+    // system has gone touches nothing.
+    if (enabled_ || queued_)
+        if (InputSystem* s = system()) s->OnActionDestroyed(this);
 }
 
 InputSystem* InputAction::system() const {

@@ -266,14 +266,20 @@ void InputSystem::CommitVirtual() {
 
 void InputSystem::UpdateActions() {
     firing_.clear();
-    for (size_t i = 0; i < enabled_.size(); ++i)
-        if (enabled_[i]->Update(frame_, sampleCount_)) firing_.push_back(enabled_[i]);
+    for (size_t i = 0; i < enabled_.size(); ++i) {
+        if (enabled_[i]->Update(frame_, sampleCount_)) {
+            enabled_[i]->queued_ = true;
+            firing_.push_back(enabled_[i]);
+        }
+    }
     if (firing_.empty()) return;
     // Handlers may enable, disable or destroy actions: entries are visited by index and a
     // destroyed action's entry is cleared.
     dispatching_ = true;
     for (size_t i = 0; i < firing_.size(); ++i)
         if (InputAction* a = firing_[i]; a && a->enabled_) a->Notify(lastUnscaledTime_);
+    for (InputAction* a : firing_)
+        if (a) a->queued_ = false;
     dispatching_ = false;
     firing_.clear();
 }
@@ -291,6 +297,7 @@ void InputSystem::OnActionDestroyed(InputAction* action) {
     OnActionDisabled(action);
     for (InputAction*& a : firing_)
         if (a == action) a = nullptr;
+    action->queued_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -146,6 +146,7 @@ private:
     uint64_t releasedSample_ = 0;
     uint8_t pending_ = 0;  // notifications due, by phase bit
     int delivering_ = 0;
+    bool queued_ = false;  // in the system's list of notifications due this frame
     bool listenersDirty_ = false;
 };
 
