@@ -1,7 +1,8 @@
 #pragma once
 // The touch look field: a (usually transparent) interface element (an object with a ScreenRect)
-// over the part of the screen used for looking. It records whether a finger is down on it and which pointer that is; the
-// mobile camera turns the view only while it is pressed and reads that pointer's motion.
+// over the part of the screen used for looking. It records whether a finger is down on it and which
+// pointer that is; the mobile camera turns the view only while it is pressed and reads that
+// pointer's motion.
 
 #include "waymark/core/Component.h"
 
