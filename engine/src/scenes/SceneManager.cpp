@@ -24,6 +24,7 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::SetProject(ProjectFile project) {
     project_ = std::move(project);
+    plans_.assign(project_.scenes.size(), nullptr);
     ApplyProjectSettings(project_, *world_);
     auto* assets = world_->GetSystem<LevelAssets>();
     if (!assets) assets = &world_->AddSystem<LevelAssets>();
@@ -36,10 +37,14 @@ const BuildScene* SceneManager::BuildSceneAt(int buildIndex) const {
 }
 
 std::shared_ptr<const ScenePlan> SceneManager::Plan(int buildIndex, LevelReport& report) {
+    // A checked scene is kept: loading it again (a level reloading itself) reads nothing.
+    auto& cached = plans_[static_cast<size_t>(buildIndex)];
+    if (cached) return cached;
     auto* assets = world_->GetSystem<LevelAssets>();
     if (!assets) assets = &world_->AddSystem<LevelAssets>();
     SceneLoader loader(assets->store(), world_->settings());
-    return loader.PlanFile(project_.scenes[static_cast<size_t>(buildIndex)].path, report);
+    cached = loader.PlanFile(project_.scenes[static_cast<size_t>(buildIndex)].path, report);
+    return cached;
 }
 
 Scene& SceneManager::Build(int buildIndex, const ScenePlan& plan) {

@@ -15,7 +15,8 @@
 //                            loaded; its objects are destroyed
 //
 // So objects of an unloaded scene are gone before the objects of the next one awake, and every
-// completion callback runs on a later frame than its request. A scene whose file has problems
+// completion callback runs on a later frame than its request. A scene file is read and checked
+// the first time it loads and kept for later loads of it. A scene whose file has problems
 // loads nothing: its problems go to the error log, the scenes that were loaded stay loaded, and
 // `failures()` keeps them.
 
@@ -130,8 +131,9 @@ private:
 
     World* world_;
     ProjectFile project_;
-    std::vector<Request> requests_;  // made this frame
-    std::vector<Request> toBuild_;   // checked, built at the start of the next frame
+    std::vector<std::shared_ptr<const ScenePlan>> plans_;  // by build index, once checked
+    std::vector<Request> requests_;                        // made this frame
+    std::vector<Request> toBuild_;  // checked, built at the start of the next frame
     std::vector<std::shared_ptr<SceneOperation>> completedOps_;  // callbacks run next frame start
     LevelReport failures_;
 };
