@@ -93,7 +93,8 @@ const BrokenCase kCases[] = {
     {"unknown parent path", R"({"objects": [{"name": "A", "parent": "Nowhere"}]})",
      "/objects/0/parent: no object at path \"Nowhere\" in this scene"},
     {"undeclared tag", R"({"objects": [{"name": "A", "tag": "Playr"}]})",
-     "/objects/0/tag: unknown tag \"Playr\" (not among the project's tags); did you mean \"Player\"?"},
+     "/objects/0/tag: unknown tag \"Playr\" (not among the project's tags); did you mean "
+     "\"Player\"?"},
     {"unknown layer", R"({"objects": [{"name": "A", "layer": "Watr"}]})",
      "/objects/0/layer: unknown layer \"Watr\"; did you mean \"Water\"?"},
     {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})",
@@ -137,6 +138,35 @@ TEST_F(BrokenLevelAllAtOnce, BrokenAssetFileReportsItsOwnProblemAndTheReference)
                              "\"level/broken.testdata.json\" could not be loaded"),
               std::string::npos)
         << errors[1];
+}
+
+TEST_F(BrokenLevelAllAtOnce, BrokenTemplatesAreReportedInTheirOwnFile) {
+    struct Case {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"level/tworoots.template.json",
+         "level/tworoots.template.json: /objects: a template has exactly one root object; this one "
+         "has 2"},
+        {"level/self.template.json",
+         "level/self.template.json: /objects/0/components/0/spawn: template "
+         "\"level/self.template.json\" refers to itself"},
+        {"level/outside.template.json",
+         "level/outside.template.json: /objects/0/components/0/target: no object at path \"Root\" "
+         "in this template"},
+    };
+    for (const Case& c : cases) {
+        auto errors = LoadLevelSnippet(
+            *world,
+            std::string(
+                R"({"objects": [{"name": "S", "components": [{"type": "TestKinds", "spawn": ")") +
+                c.file + R"("}]}]})");
+        ASSERT_FALSE(errors.empty()) << c.file;
+        EXPECT_EQ(errors.front(), c.expected) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors.back().find("snippet: /objects/0/components/0/spawn: template"),
+                  std::string::npos)
+            << errors.back();
+    }
 }
 
 TEST(BrokenProject, ProjectFileProblems) {
