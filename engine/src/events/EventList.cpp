@@ -8,34 +8,54 @@
 
 namespace waymark {
 
+// The messages live out of line, so that the loop that calls entries stays small.
+[[gnu::cold, gnu::noinline]] static void ReportDepth(const std::string& name) {
+    Log::Error(Concat("Event list ", name.empty() ? "(unnamed)" : name, ": raised more than ",
+                      EventList::kMaxDepth, " times within itself; stopped"));
+}
+
+[[gnu::cold, gnu::noinline]] static void ReportDestroyed(const std::string& name, size_t i,
+                                                         const EventEntry& e) {
+    Log::Error(Concat("Event list ", name, ": target of entry ", i, " (", e.label,
+                      ") is destroyed; skipped"));
+}
+
+[[gnu::cold, gnu::noinline]] static void TraceRaise(const std::string& name) {
+    Log::Trace(Concat("raise ", name.empty() ? "(unnamed)" : name));
+}
+
+[[gnu::cold, gnu::noinline]] static void TraceCall(const EventEntry& e) {
+    if (e.arg.kind == ArgKind::None)
+        Log::Trace(Concat("call ", e.label));
+    else
+        Log::Trace(Concat("call ", e.label, " ", e.arg.ToString()));
+}
+
 void EventList::Raise() {
-    if (depth_ >= kMaxDepth) {
-        Log::Error(Concat("Event list ", name_.empty() ? "(unnamed)" : name_,
-                          ": raised more than ", kMaxDepth, " times within itself; stopped"));
+    if (depth_ >= kMaxDepth) [[unlikely]] {
+        ReportDepth(name_);
         return;
     }
     const bool trace = Log::TraceEnabled();
-    if (trace) Log::Trace(Concat("raise ", name_.empty() ? "(unnamed)" : name_));
+    if (trace) [[unlikely]]
+        TraceRaise(name_);
     ++depth_;
     ++raising_;
-    const size_t listenerCount = listeners_.size();  // listeners added now wait for the next raise
-    // Entries are visited by index: an operation may raise this list again, or add to it.
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    // Entries and listeners added while this raise runs wait for the next one. Entries are
+    // visited by index: an operation may raise this list again, or add to it.
+    const size_t entryCount = entries_.size();
+    const size_t listenerCount = listeners_.size();
+    for (size_t i = 0; i < entryCount; ++i) {
         const EventEntry& e = entries_[i];
         Component* target = e.target.Get();
         if (!target) [[unlikely]] {
-            Log::Error(Concat("Event list ", name_, ": target of entry ", i, " (", e.label,
-                              ") is destroyed; skipped"));
+            ReportDestroyed(name_, i, e);
             continue;
         }
         if (!e.invoke) [[unlikely]]
             continue;
-        if (trace) [[unlikely]] {
-            if (e.arg.kind == ArgKind::None)
-                Log::Trace(Concat("call ", e.label));
-            else
-                Log::Trace(Concat("call ", e.label, " ", e.arg.ToString()));
-        }
+        if (trace) [[unlikely]]
+            TraceCall(e);
         e.invoke(target, e.arg);
     }
     for (size_t i = 0; i < listenerCount; ++i) {

@@ -4,9 +4,9 @@
 // plus listeners added from code. Raising calls each in order.
 //
 // Raising is safe when an operation raises lists (this one included, up to a depth limit), adds
-// or removes listeners, or destroys objects: entries are visited by index, listeners added
-// during a raise wait for the next one, and a target destroyed before its turn is reported on
-// the error log and skipped.
+// or removes listeners, or destroys objects: entries are visited by index, entries and listeners
+// added during a raise wait for the next one, and a target destroyed before its turn is reported
+// on the error log and skipped.
 
 #include <cstdint>
 #include <functional>
