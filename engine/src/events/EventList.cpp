@@ -40,12 +40,29 @@ void EventList::Raise() {
     if (trace) [[unlikely]]
         TraceRaise(name_);
     ++depth_;
-    ++raising_;
-    // Entries and listeners added while this raise runs wait for the next one. Entries are
-    // visited by index: an operation may raise this list again, or add to it.
-    const size_t entryCount = entries_.size();
-    const size_t listenerCount = listeners_.size();
-    for (size_t i = 0; i < entryCount; ++i) {
+    if (listeners_.empty()) {
+        // The common case: designer entries only. A listener added meanwhile waits.
+        CallEntries(trace);
+    } else {
+        ++raising_;
+        const size_t listenerCount = listeners_.size();  // listeners added now wait
+        CallEntries(trace);
+        for (size_t i = 0; i < listenerCount; ++i) {
+            if (!listeners_[i].fn) continue;
+            // Copy: the listener may remove itself (or all listeners) while it runs.
+            auto fn = listeners_[i].fn;
+            fn();
+        }
+        if (--raising_ == 0 && listenersDirty_) CompactListeners();
+    }
+    --depth_;
+}
+
+void EventList::CallEntries(bool trace) {
+    // Entries added while this raise runs wait for the next one. They are visited by index: an
+    // operation may raise this list again, or add to it.
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
         const EventEntry& e = entries_[i];
         Component* target = e.target.Get();
         if (!target) [[unlikely]] {
@@ -58,15 +75,6 @@ void EventList::Raise() {
             TraceCall(e);
         e.invoke(target, e.arg);
     }
-    for (size_t i = 0; i < listenerCount; ++i) {
-        if (!listeners_[i].fn) continue;
-        // Copy: the listener may remove itself (or all listeners) while it runs.
-        auto fn = listeners_[i].fn;
-        fn();
-    }
-    --raising_;
-    --depth_;
-    if (raising_ == 0 && listenersDirty_) CompactListeners();
 }
 
 void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg arg) {

@@ -77,6 +77,7 @@ private:
         uint64_t id;
         std::function<void()> fn;  // empty once removed
     };
+    [[gnu::always_inline]] inline void CallEntries(bool trace);
     void CompactListeners();
 
     std::vector<EventEntry> entries_;
