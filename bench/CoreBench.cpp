@@ -18,7 +18,8 @@ constexpr float kTurnDegreesPerSecond = 30.f;
 
 // The per-instance work of both update benchmarks: a small turn scaled by frame time.
 inline Quat Turn(Quat q, float dt) {
-    return glm::normalize(q * glm::angleAxis(kTurnDegreesPerSecond * math::kDegToRad * dt, math::kUp));
+    return glm::normalize(q *
+                          glm::angleAxis(kTurnDegreesPerSecond * math::kDegToRad * dt, math::kUp));
 }
 
 class BenchSpinner final : public Component {
@@ -26,9 +27,9 @@ public:
     void Update() override {
         // SetLocalRotation normalises: the same arithmetic as Turn().
         Transform& t = transform();
-        t.SetLocalRotation(t.localRotation() * glm::angleAxis(kTurnDegreesPerSecond *
-                                                                  math::kDegToRad * time().deltaTime,
-                                                              math::kUp));
+        t.SetLocalRotation(
+            t.localRotation() *
+            glm::angleAxis(kTurnDegreesPerSecond * math::kDegToRad * time().deltaTime, math::kUp));
     }
 };
 
@@ -39,17 +40,21 @@ public:
 };
 
 WAYMARK_COMPONENT(BenchSpinner, "BenchSpinner") {}
-WAYMARK_COMPONENT(BenchCounter, "BenchCounter") { type.Operation<&BenchCounter::Hit>("Hit"); }
+WAYMARK_COMPONENT(BenchCounter, "BenchCounter") {
+    type.Operation<&BenchCounter::Hit>("Hit");
+}
 
 void BM_ComponentUpdate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     World world;
     world.CreateScene("Bench");
-    for (int i = 0; i < n; ++i) world.CreateObject("Spinner").AddComponent<BenchSpinner>();
+    for (int i = 0; i < n; ++i)
+        world.CreateObject("Spinner").AddComponent<BenchSpinner>();
     world.Step(kDt);  // starts every spinner
     world.Step(kDt);
     const uint64_t before = AllocationCount();
-    for (auto _ : state) world.Step(kDt);
+    for (auto _ : state)
+        world.Step(kDt);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / frames;
     state.SetItemsProcessed(state.iterations() * n);
@@ -60,7 +65,8 @@ void BM_FlatUpdate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<Quat> rotations(static_cast<size_t>(n), math::Identity());
     for (auto _ : state) {
-        for (Quat& q : rotations) q = Turn(q, kDt);
+        for (Quat& q : rotations)
+            q = Turn(q, kDt);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -84,7 +90,8 @@ struct CounterScene {
 void BM_EventListRaise(benchmark::State& state) {
     CounterScene s;
     const uint64_t before = AllocationCount();
-    for (auto _ : state) s.list.Raise();
+    for (auto _ : state)
+        s.list.Raise();
     state.counters["allocs_per_raise"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * 8);
@@ -96,7 +103,8 @@ void BM_DirectCalls(benchmark::State& state) {
     BenchCounter* const* c = s.counters.data();
     for (auto _ : state) {
         benchmark::DoNotOptimize(c);
-        for (int i = 0; i < 8; ++i) c[i]->Hit();
+        for (int i = 0; i < 8; ++i)
+            c[i]->Hit();
     }
     state.SetItemsProcessed(state.iterations() * 8);
 }

@@ -12,7 +12,9 @@ std::vector<std::string> gCalls;
 class TestTarget : public Component {
 public:
     void Mark() { gCalls.push_back(object().name() + ".Mark"); }
-    void SetValue(int32_t v) { gCalls.push_back(object().name() + ".SetValue " + std::to_string(v)); }
+    void SetValue(int32_t v) {
+        gCalls.push_back(object().name() + ".SetValue " + std::to_string(v));
+    }
     void RaiseOther() {
         gCalls.push_back(object().name() + ".RaiseOther");
         other.Raise();
@@ -67,7 +69,8 @@ TEST_F(EventListTest, EntriesRunInOrderWithTheirArgument) {
     Add(a, "SetValue", Arg::Int(-1));
     list.AddListener([] { gCalls.push_back("listener"); });
     list.Raise();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.Mark", "B.SetValue 7", "A.SetValue -1", "listener"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"A.Mark", "B.SetValue 7", "A.SetValue -1", "listener"}));
     EventList empty;
     empty.Raise();  // nothing happens, nothing logged
     EXPECT_TRUE(log.lines.empty());
@@ -79,10 +82,10 @@ TEST_F(EventListTest, AnEntryMayRaiseListsAddListenersAndDestroyTargets) {
     auto& c = Target("C");
     const OperationInfo* mark = c.type().FindOperation("Mark", ArgKind::None);
     a.other.AddEntry(c, *mark);
-    Add(a, "RaiseOther");                              // nested raise of another list
-    Add(b, "AddListenerToOwn");                        // adds to the list being raised
+    Add(a, "RaiseOther");                                  // nested raise of another list
+    Add(b, "AddListenerToOwn");                            // adds to the list being raised
     Add(b, "DestroyTarget", Arg::ObjectRef(&c.object()));  // destroys a later entry's target
-    Add(c, "Mark");                                    // still there until the frame ends
+    Add(c, "Mark");                                        // still there until the frame ends
     list.Raise();
     EXPECT_EQ(gCalls, (std::vector<std::string>{"A.RaiseOther", "C.Mark", "B.AddListener",
                                                 "B.Destroy", "C.Mark"}));

@@ -35,7 +35,8 @@ TEST_F(LifecycleTest, ObjectsLoadedTogetherAllAwakeBeforeAnyStartAndStartBeforeU
     Create("B").AddComponent<Recorder>();
     EXPECT_TRUE(gEvents.empty()) << "nothing awakes while the load is open";
     world->EndLoad();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
     gEvents.clear();
     Step();
     EXPECT_EQ(gEvents, (std::vector<std::string>{"A:Start", "B:Start", "A:Update", "B:Update"}));

@@ -26,12 +26,8 @@ TEST(Math, EulerReadBackIsInZeroTo360) {
     struct Case {
         Vec3 in, out;
     } cases[] = {
-        {{0, -90, 0}, {0, 270, 0}},
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{0, 0, -45}, {0, 0, 315}},
-        {{20, 30, 40}, {20, 30, 40}},
-        {{0, 360, 0}, {0, 0, 0}},
-        {{0, 725, 0}, {0, 5, 0}},
+        {{0, -90, 0}, {0, 270, 0}},   {{-10, 0, 0}, {350, 0, 0}}, {{0, 0, -45}, {0, 0, 315}},
+        {{20, 30, 40}, {20, 30, 40}}, {{0, 360, 0}, {0, 0, 0}},   {{0, 725, 0}, {0, 5, 0}},
     };
     for (const auto& c : cases) {
         Vec3 e = EulerAngles(Euler(c.in));
@@ -98,7 +94,8 @@ TEST(Random, IntegersAreBelowNAndSeedsRepeat) {
         ASSERT_LT(v, 5);
         ++seen[v];
     }
-    for (int s : seen) EXPECT_GT(s, 100);
+    for (int s : seen)
+        EXPECT_GT(s, 100);
     EXPECT_EQ(a.Below(0), 0);
     EXPECT_EQ(a.Below(-3), 0);
 }

@@ -31,7 +31,9 @@ public:
     bool ranInsideCall = false;
 };
 
-WAYMARK_COMPONENT(TestTicker, "TestTicker") { type.Operation<&TestTicker::Tick>("Tick"); }
+WAYMARK_COMPONENT(TestTicker, "TestTicker") {
+    type.Operation<&TestTicker::Tick>("Tick");
+}
 
 class SchedulerTest : public WorldFixture {
 protected:
@@ -83,7 +85,8 @@ TEST_F(SchedulerTest, TimeScaleZeroFreezesDelayedCallsAndSecondWaits) {
 TEST_F(SchedulerTest, RoutineFirstStepRunsInsideTheStartingCall) {
     world->Step(kDt);
     RoutineHandle h = ticker.StartRoutine(ticker.Steps(0.04f));
-    EXPECT_EQ(ticker.steps, std::vector<uint64_t>{1}) << "first step ran before StartRoutine returned";
+    EXPECT_EQ(ticker.steps, std::vector<uint64_t>{1})
+        << "first step ran before StartRoutine returned";
     EXPECT_TRUE(world->scheduler().IsRunning(h));
     Step();
     EXPECT_EQ(ticker.steps, (std::vector<uint64_t>{1, 2}));
@@ -129,8 +132,8 @@ TEST_F(SchedulerTest, FixedStepsAccumulateScaledTimeWithACap) {
     EXPECT_NEAR(world->time().fixedTime - before, 0.06, 1e-6);
     world->time().timeScale = 1.f;
     Step(1, 10.f);  // a stall runs at most the cap of steps
-    EXPECT_NEAR(world->time().fixedTime - before,
-                0.06 + 0.02 * world->time().maxFixedStepsPerFrame, 1e-6);
+    EXPECT_NEAR(world->time().fixedTime - before, 0.06 + 0.02 * world->time().maxFixedStepsPerFrame,
+                1e-6);
 }
 
 }  // namespace

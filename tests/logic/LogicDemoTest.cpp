@@ -35,8 +35,8 @@ TEST(LogicDemo, RelayCountdownCheckpointAndReload) {
               (std::vector<std::string>{"Relay fired", "Gate opens", "Relay fired", "Gate shuts",
                                         "Stage 1 reached", "StageSaver / 1", "Saved: 1",
                                         // the level loads itself again:
-                                        "StageSaver / 1", "Stage 1 reached",
-                                        "Back at checkpoint 1", "Load: 0"}));
+                                        "StageSaver / 1", "Stage 1 reached", "Back at checkpoint 1",
+                                        "Load: 0"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     ClassWideRegistry::ResetAllForTests();
 }

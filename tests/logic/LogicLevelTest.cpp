@@ -22,22 +22,24 @@ std::string Say(const char* name, const char* text) {
 std::string Call(const char* target, const char* component, const char* op,
                  const char* argument = nullptr) {
     return Concat(R"({"target": ")", target, R"(", "component": ")", component,
-                  R"(", "operation": ")", op, "\"", argument ? Concat(R"(, "argument": )", argument) : "",
-                  "}");
+                  R"(", "operation": ")", op, "\"",
+                  argument ? Concat(R"(, "argument": )", argument) : "", "}");
 }
 
 TEST_F(LogicLevelTest, CasesWalkTakesTheValueOnceAndARelayDrivesThem) {
-    std::string level = Concat(R"({"objects": [)", Say("A", "A"), ",", Say("B", "B"), ",",
-                               Say("C", "C"), R"(,
+    std::string level =
+        Concat(R"({"objects": [)", Say("A", "A"), ",", Say("B", "B"), ",", Say("C", "C"), R"(,
         {"name": "Stage", "components": [{"type": "IntCases", "caseEvents": [
-            {"caseValue": 0, "caseEvent": [)", Call("A", "Debuging", "_Toggle"), ",",
-                               Call("Stage", "IntCases", "AddNum"), R"(]},
-            {"caseValue": 1, "caseEvent": [)", Call("B", "Debuging", "_Toggle"), R"(]},
-            {"caseValue": 0, "caseEvent": [)", Call("C", "Debuging", "_Toggle"), R"(]}]}]},
+            {"caseValue": 0, "caseEvent": [)",
+               Call("A", "Debuging", "_Toggle"), ",", Call("Stage", "IntCases", "AddNum"), R"(]},
+            {"caseValue": 1, "caseEvent": [)",
+               Call("B", "Debuging", "_Toggle"), R"(]},
+            {"caseValue": 0, "caseEvent": [)",
+               Call("C", "Debuging", "_Toggle"), R"(]}]}]},
         {"name": "Relay", "components": [{"type": "FunctionEvent", "OnEvent": [)",
-                               Call("Stage", "IntCases", "_Trigger"), R"(]},
+               Call("Stage", "IntCases", "_Trigger"), R"(]},
                                          {"type": "OnStart", "customEvent": [)",
-                               Call("Relay", "FunctionEvent", "_Trigger"), "]}]}]}");
+               Call("Relay", "FunctionEvent", "_Trigger"), "]}]}]}");
     auto errors = LoadLevelSnippet(*world, level);
     ASSERT_TRUE(errors.empty()) << errors.front();
     Step();

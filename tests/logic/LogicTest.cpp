@@ -60,7 +60,8 @@ TEST_F(LogicTest, FlipFlopAlternatesAndRaisesBeforeItFlips) {
     // A list entry that reads Flip while the list runs sees the value that chose the list.
     Wire(ff.CaseFalseEvent, probe, "RecordFlip", Arg::ObjectRef(&ff.object()));
     Step();
-    for (int i = 0; i < 3; ++i) ff._Toggle();
+    for (int i = 0; i < 3; ++i)
+        ff._Toggle();
     EXPECT_EQ(gHits, (std::vector<std::string>{"false", "Flip=0", "true", "false", "Flip=0"}));
     EXPECT_TRUE(ff.Flip);
     gHits.clear();

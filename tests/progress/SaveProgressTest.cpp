@@ -19,7 +19,9 @@ class TestMarker : public Component {
 public:
     void Hit(std::string label) { gHits.push_back(std::move(label)); }
 };
-WAYMARK_COMPONENT(TestMarker, "TestMarker") { type.Operation<&TestMarker::Hit>("Hit"); }
+WAYMARK_COMPONENT(TestMarker, "TestMarker") {
+    type.Operation<&TestMarker::Hit>("Hit");
+}
 
 class SaveProgressTest : public WorldFixture {
 protected:
@@ -45,14 +47,16 @@ protected:
         l.save->InputsaveNo = inputSaveNo;
         l.save->OnLoadSaveEvents.resize(static_cast<size_t>(checkpoints));
         for (int k = 0; k < checkpoints; ++k)
-            l.save->OnLoadSaveEvents[k].AddEntry(marker, hit, Arg::String(Concat("checkpoint ", k + 1)));
+            l.save->OnLoadSaveEvents[k].AddEntry(marker, hit,
+                                                 Arg::String(Concat("checkpoint ", k + 1)));
         for (int r = 0; r < routers; ++r) {
             SceneObject& o = world->CreateObject(Concat("StageSaver", r), l.scene);
             auto& router = o.AddComponent<IntCases>();
             router.caseEvents.resize(4);
             for (int c = 0; c < 4; ++c) {
                 router.caseEvents[c].caseValue = c;
-                router.caseEvents[c].caseEvent.AddEntry(marker, hit, Arg::String(Concat("r", r, ":", c)));
+                router.caseEvents[c].caseEvent.AddEntry(marker, hit,
+                                                        Arg::String(Concat("r", r, ":", c)));
             }
             auto& saver = o.AddComponent<intCaseSaveProgress>();
             saver._IntCases = Ref<IntCases>(router);

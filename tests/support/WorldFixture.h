@@ -31,10 +31,12 @@ protected:
 
     /// Runs `frames` frames of `dt` seconds each.
     void Step(int frames = 1, float dt = kDt) {
-        for (int i = 0; i < frames; ++i) world->Step(dt);
+        for (int i = 0; i < frames; ++i)
+            world->Step(dt);
     }
     SceneObject& Create(std::string name, SceneObject* parent = nullptr) {
-        return world->CreateObject(std::move(name), nullptr, parent ? &parent->transform() : nullptr);
+        return world->CreateObject(std::move(name), nullptr,
+                                   parent ? &parent->transform() : nullptr);
     }
     std::vector<std::string> Infos() const { return log.Texts(LogLevel::Info); }
     std::vector<std::string> Errors() const { return log.Texts(LogLevel::Error); }

@@ -9,7 +9,6 @@ namespace waymark {
 
 Component::~Component() = default;
 
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -31,8 +30,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return world().scheduler().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { world().scheduler().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    world().scheduler().Stop(handle);
+}
 
-void Component::StopAllRoutines() { world().scheduler().StopAll(*this); }
+void Component::StopAllRoutines() {
+    world().scheduler().StopAll(*this);
+}
 
 }  // namespace waymark

@@ -7,10 +7,14 @@ namespace waymark {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "INFO";
-        case LogLevel::Warning: return "WARNING";
-        case LogLevel::Error: return "ERROR";
-        case LogLevel::Trace: return "TRACE";
+        case LogLevel::Info:
+            return "INFO";
+        case LogLevel::Warning:
+            return "WARNING";
+        case LogLevel::Error:
+            return "ERROR";
+        case LogLevel::Trace:
+            return "TRACE";
     }
     return "?";
 }
@@ -21,14 +25,17 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogSink* local[8];
     size_t n = std::min(sinks_.size(), std::size(local));
     std::copy_n(sinks_.begin(), n, local);
-    for (size_t i = 0; i < n; ++i) local[i]->Write(level, frame_, text);
+    for (size_t i = 0; i < n; ++i)
+        local[i]->Write(level, frame_, text);
 }
 
 void Log::AddSink(LogSink* sink) {
     if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) sinks_.push_back(sink);
 }
 
-void Log::RemoveSink(LogSink* sink) { std::erase(sinks_, sink); }
+void Log::RemoveSink(LogSink* sink) {
+    std::erase(sinks_, sink);
+}
 
 void StdoutLogSink::Write(LogLevel level, uint64_t frame, std::string_view text) {
     std::printf("[frame %llu] %s %.*s\n", static_cast<unsigned long long>(frame),

@@ -103,7 +103,9 @@ bool Approx(Vec3 a, Vec3 b, float eps) {
     return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps && std::abs(a.z - b.z) <= eps;
 }
 
-bool Approx(Quat a, Quat b, float eps) { return std::abs(glm::dot(a, b)) >= 1.f - eps; }
+bool Approx(Quat a, Quat b, float eps) {
+    return std::abs(glm::dot(a, b)) >= 1.f - eps;
+}
 
 Mat4 TRS(Vec3 p, Quat r, Vec3 s) {
     Mat4 m = glm::mat4_cast(r);

@@ -49,7 +49,8 @@ std::vector<std::function<void()>>& ClassWideRegistry::Resets() {
 }
 
 void ClassWideRegistry::ResetAllForTests() {
-    for (auto& r : Resets()) r();
+    for (auto& r : Resets())
+        r();
 }
 
 }  // namespace waymark

@@ -9,11 +9,14 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (auto& s : state_) s = SplitMix(seed);
+    for (auto& s : state_)
+        s = SplitMix(seed);
 }
 
 uint64_t Random::Next() {
@@ -33,7 +36,8 @@ uint64_t Random::Bounded(uint64_t n) {
     // Rejection sampling keeps every value equally likely.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % n;
     uint64_t x;
-    do x = Next();
+    do
+        x = Next();
     while (x >= limit);
     return x % n;
 }
@@ -53,8 +57,8 @@ int32_t Random::Below(int32_t n) {
 
 int32_t Random::Range(int32_t min, int32_t max) {
     if (max <= min) return min;
-    return min + static_cast<int32_t>(
-                     Bounded(static_cast<uint64_t>(static_cast<int64_t>(max) - min)));
+    return min +
+           static_cast<int32_t>(Bounded(static_cast<uint64_t>(static_cast<int64_t>(max) - min)));
 }
 
 Random& Random::Global() {

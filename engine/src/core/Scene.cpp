@@ -11,8 +11,9 @@ std::vector<SceneObject*> Scene::rootObjects() const {
     std::vector<SceneObject*> out;
     for (const auto& o : world_->objects())
         if (&o->scene() == this && !o->transform().parent()) out.push_back(o.get());
-    std::sort(out.begin(), out.end(),
-              [](SceneObject* a, SceneObject* b) { return a->creationOrder() < b->creationOrder(); });
+    std::sort(out.begin(), out.end(), [](SceneObject* a, SceneObject* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
     return out;
 }
 

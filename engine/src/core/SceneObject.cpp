@@ -11,7 +11,8 @@ SceneObject::SceneObject(World& world, Scene& scene, std::string name)
 
 SceneObject::~SceneObject() {
     // Components go first, while the object they point at still exists.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -34,7 +35,8 @@ void SceneObject::SetActiveInHierarchy(bool active) {
         activeInHierarchy_ = active;
         if (active) everActive_ = true;
         // Index loops: a component's callback may add components to this object.
-        for (size_t i = 0; i < components_.size(); ++i) world_->RefreshLive(*components_[i]);
+        for (size_t i = 0; i < components_.size(); ++i)
+            world_->RefreshLive(*components_[i]);
     }
     for (size_t i = 0; i < transform_.children().size(); ++i) {
         SceneObject& child = transform_.children()[i]->object();

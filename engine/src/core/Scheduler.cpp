@@ -24,7 +24,8 @@ bool Scheduler::Later(const DelayedCall& a, const DelayedCall& b) {
     return a.seq > b.seq;
 }
 
-void Scheduler::Schedule(Component& target, Call call, const OperationInfo* operation, float delay) {
+void Scheduler::Schedule(Component& target, Call call, const OperationInfo* operation,
+                         float delay) {
     if (!(delay >= 0.f)) delay = 0.f;  // negative or NaN delays run as soon as allowed
     calls_.push_back(DelayedCall{time_.time + delay, nextSeq_++, time_.frameCount,
                                  Ref<Component>(&target), call, operation});

@@ -11,7 +11,8 @@ void Transform::MarkDirty() {
     if (dirty_) return;  // descendants of a dirty transform are already dirty
     dirty_ = true;
     ++globalChangeCount_;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -84,11 +85,17 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4(p, 1.f)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    return Vec3(localToWorld() * Vec4(p, 1.f));
+}
 
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocal() * Vec4(p, 1.f)); }
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    return Vec3(worldToLocal() * Vec4(p, 1.f));
+}
 
 void Transform::Rotate(Vec3 degrees, bool worldSpace) {
     Quat q = math::Euler(degrees);

@@ -17,8 +17,8 @@ enum BatchKind { kUpdate, kFixed, kLate };
 }
 
 World::World() {
-    scenes_.push_back(std::make_unique<Scene>(*this, nextSceneId_++, "DontDestroyOnLoad", "", -1,
-                                              true));
+    scenes_.push_back(
+        std::make_unique<Scene>(*this, nextSceneId_++, "DontDestroyOnLoad", "", -1, true));
     persistent_ = scenes_.back().get();
     batches_.resize(TypeRegistry::Get().types().size());
 }
@@ -27,18 +27,21 @@ World::~World() {
     // Tear down without lifecycle calls beyond what destruction itself does: stop routines
     // first (their frames may hold references into components), then drop the objects.
     for (const auto& o : objects_)
-        for (const auto& c : o->components()) scheduler_.StopAll(*c);
+        for (const auto& c : o->components())
+            scheduler_.StopAll(*c);
     // Children before parents, so that no transform outlives the objects it points at.
     std::stable_sort(objects_.begin(), objects_.end(), [](const auto& a, const auto& b) {
         auto depth = [](const SceneObject& o) {
             int d = 0;
-            for (const Transform* t = o.transform().parent(); t; t = t->parent()) ++d;
+            for (const Transform* t = o.transform().parent(); t; t = t->parent())
+                ++d;
             return d;
         };
         return depth(*a) > depth(*b);
     });
     for (auto& o : objects_) {
-        for (Transform* c : o->transform_.children_) c->parent_ = nullptr;
+        for (Transform* c : o->transform_.children_)
+            c->parent_ = nullptr;
         o->transform_.children_.clear();
     }
     objects_.clear();
@@ -134,7 +137,8 @@ void World::Destroy(SceneObject& object) {
             c->destroyPending_ = true;
             RemoveFromBatches(*c);
         }
-        for (Transform* t : o->transform_.children_) stack.push_back(&t->object());
+        for (Transform* t : o->transform_.children_)
+            stack.push_back(&t->object());
     }
     pendingDestroyObjects_.emplace_back(&object);
 }
@@ -148,14 +152,16 @@ void World::Destroy(Component& component) {
 
 void World::DontDestroyOnLoad(SceneObject& object) {
     SceneObject* root = &object;
-    while (root->transform().parent()) root = &root->transform().parent()->object();
+    while (root->transform().parent())
+        root = &root->transform().parent()->object();
     MoveToScene(*root, *persistent_);
 }
 
 void World::MoveToScene(SceneObject& object, Scene& scene) {
     if (&object.scene() == &scene) return;
     object.scene_ = &scene;
-    for (Transform* c : object.transform_.children_) MoveToScene(c->object(), scene);
+    for (Transform* c : object.transform_.children_)
+        MoveToScene(c->object(), scene);
 }
 
 SceneObject* World::FindObject(std::string_view path) const {
@@ -185,7 +191,8 @@ using Remap = std::unordered_map<const Object*, Object*>;
 void RemapValue(const TypeDesc& t, void* value, const Remap& map);
 
 void RemapFields(const std::vector<FieldInfo>& fields, void* owner, const Remap& map) {
-    for (const FieldInfo& f : fields) RemapValue(*f.type, f.address(owner), map);
+    for (const FieldInfo& f : fields)
+        RemapValue(*f.type, f.address(owner), map);
 }
 
 template <class T>
@@ -198,7 +205,9 @@ void RemapRef(Ref<T>& r, const Remap& map) {
 
 void RemapValue(const TypeDesc& t, void* value, const Remap& map) {
     switch (t.kind) {
-        case ValueKind::ObjectRef: RemapRef(*static_cast<Ref<SceneObject>*>(value), map); break;
+        case ValueKind::ObjectRef:
+            RemapRef(*static_cast<Ref<SceneObject>*>(value), map);
+            break;
         case ValueKind::ComponentRef:
             if (Component* c = t.getComponent(value)) {
                 auto it = map.find(c);
@@ -218,7 +227,8 @@ void RemapValue(const TypeDesc& t, void* value, const Remap& map) {
                 RemapRef(e.arg.object, map);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -245,7 +255,8 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) 
             map[c.get()] = &copy;
             components.emplace_back(c.get(), &copy);
         }
-        for (Transform* child : src.transform_.children_) self(self, child->object(), &dst.transform_);
+        for (Transform* child : src.transform_.children_)
+            self(self, child->object(), &dst.transform_);
         return dst;
     };
     SceneObject& root = copyTree(copyTree, original, parent);
@@ -415,7 +426,9 @@ void World::RunBatches(int which) {
     --batchDepth_;
 }
 
-void World::BeginLoad() { ++loadDepth_; }
+void World::BeginLoad() {
+    ++loadDepth_;
+}
 
 void World::EndLoad() {
     WAYMARK_ASSERT(loadDepth_ > 0, "EndLoad without BeginLoad");
@@ -441,7 +454,8 @@ void World::AbortLoad() {
     // Newest first, so that children go before their parents.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (SceneObject* o = it->Get()) {
-            for (Transform* c : o->transform_.children_) c->parent_ = nullptr;
+            for (Transform* c : o->transform_.children_)
+                c->parent_ = nullptr;
             o->transform_.children_.clear();
             if (Transform* p = o->transform_.parent_) std::erase(p->children_, &o->transform_);
             o->transform_.parent_ = nullptr;
@@ -458,7 +472,8 @@ void World::RemoveObject(SceneObject& object) {
         objects_[i]->worldIndex_ = i;
     }
     objects_.pop_back();
-    for (const auto& c : owned->components_) RemoveFromBatches(*c);
+    for (const auto& c : owned->components_)
+        RemoveFromBatches(*c);
     owned.reset();
 }
 
@@ -482,12 +497,14 @@ void World::DestroyNow(SceneObject& object) {
     std::vector<Ref<SceneObject>> subtree;
     auto collect = [&](auto& self, SceneObject& o) -> void {
         subtree.emplace_back(&o);
-        for (Transform* t : o.transform_.children_) self(self, t->object());
+        for (Transform* t : o.transform_.children_)
+            self(self, t->object());
     };
     collect(collect, object);
     for (auto& r : subtree)
         if (SceneObject* o = r.Get())
-            for (auto& s : systems_) s->OnObjectDestroyed(*this, *o);
+            for (auto& s : systems_)
+                s->OnObjectDestroyed(*this, *o);
     for (auto& r : subtree)
         if (SceneObject* o = r.Get())
             for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -553,7 +570,8 @@ void World::Step(float realDt) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += realDt;
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnFrameBegin(*this);
 
     fixedAccumulator_ += time_.deltaTime;
     const double fixed = time_.fixedDeltaTime;
@@ -582,15 +600,19 @@ void World::Step(float realDt) {
     RunBatches(kUpdate);
     scheduler_.RunDelayedCalls();
     scheduler_.ResumeRoutines();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterUpdate(*this, time_.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnAfterUpdate(*this, time_.deltaTime);
     RunBatches(kLate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnLateUpdate(*this);
 
     ProcessDestroys();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnEndFrame(*this);
     ProcessDestroys();
     CompactBatches();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnRender(*this);
 }
 
 }  // namespace waymark

@@ -104,7 +104,8 @@ void EventList::RemoveListener(ListenerId id) {
 }
 
 void EventList::RemoveAllListeners() {
-    for (auto& l : listeners_) l.fn = nullptr;
+    for (auto& l : listeners_)
+        l.fn = nullptr;
     listenersDirty_ = !listeners_.empty();
     if (raising_ == 0) CompactListeners();
 }

@@ -8,15 +8,24 @@ namespace waymark {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
-        case ArgKind::Material: return "material";
-        case ArgKind::SoundClip: return "sound clip";
-        case ArgKind::AnimationClip: return "animation clip";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
+        case ArgKind::Material:
+            return "material";
+        case ArgKind::SoundClip:
+            return "sound clip";
+        case ArgKind::AnimationClip:
+            return "animation clip";
     }
     return "?";
 }
@@ -30,16 +39,22 @@ Arg Arg::ObjectRef(SceneObject* o) {
 
 std::string Arg::ToString() const {
     switch (kind) {
-        case ArgKind::None: return "";
-        case ArgKind::Bool: return b ? "true" : "false";
-        case ArgKind::Int: return std::to_string(i);
-        case ArgKind::Float: return Concat(f);
-        case ArgKind::String: return Concat('"', s, '"');
+        case ArgKind::None:
+            return "";
+        case ArgKind::Bool:
+            return b ? "true" : "false";
+        case ArgKind::Int:
+            return std::to_string(i);
+        case ArgKind::Float:
+            return Concat(f);
+        case ArgKind::String:
+            return Concat('"', s, '"');
         case ArgKind::Object: {
             SceneObject* o = object.Get();
             return o ? o->name() : "(none)";
         }
-        default: return asset ? asset->name() : "(none)";
+        default:
+            return asset ? asset->name() : "(none)";
     }
 }
 

@@ -9,22 +9,38 @@ namespace waymark {
 
 const char* ValueKindName(ValueKind kind) {
     switch (kind) {
-        case ValueKind::Bool: return "bool";
-        case ValueKind::Int: return "int";
-        case ValueKind::Float: return "float";
-        case ValueKind::String: return "string";
-        case ValueKind::Vec2: return "vector2";
-        case ValueKind::Vec3: return "vector3";
-        case ValueKind::Rotation: return "rotation";
-        case ValueKind::Color: return "colour";
-        case ValueKind::Enum: return "enum";
-        case ValueKind::LayerMask: return "layer mask";
-        case ValueKind::List: return "list";
-        case ValueKind::Struct: return "struct";
-        case ValueKind::ObjectRef: return "object";
-        case ValueKind::ComponentRef: return "component";
-        case ValueKind::AssetRef: return "asset";
-        case ValueKind::EventList: return "event list";
+        case ValueKind::Bool:
+            return "bool";
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::Vec2:
+            return "vector2";
+        case ValueKind::Vec3:
+            return "vector3";
+        case ValueKind::Rotation:
+            return "rotation";
+        case ValueKind::Color:
+            return "colour";
+        case ValueKind::Enum:
+            return "enum";
+        case ValueKind::LayerMask:
+            return "layer mask";
+        case ValueKind::List:
+            return "list";
+        case ValueKind::Struct:
+            return "struct";
+        case ValueKind::ObjectRef:
+            return "object";
+        case ValueKind::ComponentRef:
+            return "component";
+        case ValueKind::AssetRef:
+            return "asset";
+        case ValueKind::EventList:
+            return "event list";
     }
     return "?";
 }
@@ -116,7 +132,8 @@ const TypeInfo& TypeRegistry::Build(const std::type_info& type) {
 void TypeRegistry::Finalize() {
     if (finalized_) return;
     finalized_ = true;
-    for (auto& e : entries_) Build(*e.info->cppType);
+    for (auto& e : entries_)
+        Build(*e.info->cppType);
     for (auto& s : structEntries_)
         if (!s.built) {
             s.describe(*s.info);
@@ -130,8 +147,10 @@ void TypeRegistry::Finalize() {
     }
     std::sort(sorted_.begin(), sorted_.end(),
               [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
-    for (size_t i = 0; i < sorted_.size(); ++i) const_cast<TypeInfo*>(sorted_[i])->index = i;
-    for (auto& s : structEntries_) sortedStructs_.push_back(s.info.get());
+    for (size_t i = 0; i < sorted_.size(); ++i)
+        const_cast<TypeInfo*>(sorted_[i])->index = i;
+    for (auto& s : structEntries_)
+        sortedStructs_.push_back(s.info.get());
     std::sort(sortedStructs_.begin(), sortedStructs_.end(),
               [](const StructInfo* a, const StructInfo* b) { return a->name < b->name; });
     for (auto& e : entries_)
@@ -178,7 +197,8 @@ const StructInfo* TypeRegistry::FindStruct(const std::type_info& type) {
 namespace {
 size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (size_t j = 0; j <= b.size(); ++j)
+        prev[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         cur[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
@@ -194,7 +214,8 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-std::string TypeRegistry::Nearest(std::string_view name, const std::vector<std::string>& candidates) {
+std::string TypeRegistry::Nearest(std::string_view name,
+                                  const std::vector<std::string>& candidates) {
     std::string best;
     size_t bestDistance = SIZE_MAX;
     for (const auto& c : candidates) {
@@ -212,7 +233,8 @@ std::string TypeRegistry::Nearest(std::string_view name, const std::vector<std::
 namespace {
 std::string DescribeType(const TypeDesc& t) {
     switch (t.kind) {
-        case ValueKind::List: return Concat("list of ", DescribeType(*t.element));
+        case ValueKind::List:
+            return Concat("list of ", DescribeType(*t.element));
         case ValueKind::Struct: {
             const StructInfo* s = t.structInfo();
             return s ? s->name : "unregistered struct";
@@ -221,13 +243,16 @@ std::string DescribeType(const TypeDesc& t) {
             const TypeInfo* c = TypeRegistry::Get().Find(*t.componentType);
             return Concat("component ", c ? c->name : "?");
         }
-        case ValueKind::AssetRef: return Concat("asset ", t.assetKind);
+        case ValueKind::AssetRef:
+            return Concat("asset ", t.assetKind);
         case ValueKind::Enum: {
             std::string s = "enum";
-            for (const auto& e : t.enumEntries) s += Concat(" ", e.name, "=", e.value);
+            for (const auto& e : t.enumEntries)
+                s += Concat(" ", e.name, "=", e.value);
             return s;
         }
-        default: return ValueKindName(t.kind);
+        default:
+            return ValueKindName(t.kind);
     }
 }
 }  // namespace
@@ -240,8 +265,8 @@ std::vector<std::string> TypeRegistry::DescribeNames() {
             out.push_back(Concat("  field ", t->name, ".", f.name, ": ", DescribeType(*f.type),
                                  f.hidden ? " (hidden)" : ""));
         for (const auto& op : t->operations)
-            out.push_back(Concat("  operation ", t->name, ".", op.name, "(", ArgKindName(op.arg),
-                                 ")"));
+            out.push_back(
+                Concat("  operation ", t->name, ".", op.name, "(", ArgKindName(op.arg), ")"));
     }
     for (const StructInfo* s : structs()) {
         out.push_back(Concat("struct ", s->name));

@@ -4,7 +4,9 @@
 
 namespace waymark::game {
 
-void Debuging::_Toggle() { Log::Info(DebugText); }
+void Debuging::_Toggle() {
+    Log::Info(DebugText);
+}
 
 WAYMARK_COMPONENT(Debuging, "Debuging") {
     type.Field<&Debuging::DebugText>("DebugText");

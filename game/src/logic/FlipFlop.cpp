@@ -13,9 +13,13 @@ void FlipFlop::_Toggle() {
     }
 }
 
-void FlipFlop::CaseTrue() { CaseTrueEvent.Raise(); }
+void FlipFlop::CaseTrue() {
+    CaseTrueEvent.Raise();
+}
 
-void FlipFlop::CaseFalse() { CaseFalseEvent.Raise(); }
+void FlipFlop::CaseFalse() {
+    CaseFalseEvent.Raise();
+}
 
 void FlipFlop::Start() {
     if (toggleOnStart) _Toggle();

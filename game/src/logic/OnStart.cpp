@@ -2,6 +2,8 @@
 
 namespace waymark::game {
 
-WAYMARK_COMPONENT(OnStart, "OnStart") { type.Field<&OnStart::customEvent>("customEvent"); }
+WAYMARK_COMPONENT(OnStart, "OnStart") {
+    type.Field<&OnStart::customEvent>("customEvent");
+}
 
 }  // namespace waymark::game

@@ -6,7 +6,7 @@ namespace waymark::detail {
 [[noreturn]] void AssertFailed(const char* expr, const char* msg, const char* file, int line);
 }
 
-#define WAYMARK_ASSERT(cond, msg)                                                   \
-    do {                                                                            \
+#define WAYMARK_ASSERT(cond, msg)                                                       \
+    do {                                                                                \
         if (!(cond)) ::waymark::detail::AssertFailed(#cond, (msg), __FILE__, __LINE__); \
     } while (0)

@@ -120,11 +120,13 @@ void Component::Invoke(float delay) {
     using Traits = detail::MemberFnTraits<decltype(Method)>;
     using T = typename Traits::Class;
     static_assert(Traits::kArity == 0, "Invoke takes an operation without arguments");
-    world().scheduler().Schedule(*this, +[](Component* c) { (static_cast<T*>(c)->*Method)(); },
-                                 nullptr, delay);
+    world().scheduler().Schedule(
+        *this, +[](Component* c) { (static_cast<T*>(c)->*Method)(); }, nullptr, delay);
 }
 
-inline const Time& Component::time() const { return world_->time(); }
+inline const Time& Component::time() const {
+    return world_->time();
+}
 
 template <class T>
 T* Component::GetComponent() const {

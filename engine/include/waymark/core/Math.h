@@ -37,14 +37,18 @@ inline constexpr Vec3 kForward{0.f, 0.f, 1.f};
 inline constexpr Vec3 kRight{1.f, 0.f, 0.f};
 inline constexpr Vec3 kUp{0.f, 1.f, 0.f};
 
-inline Quat Identity() { return Quat(1.f, 0.f, 0.f, 0.f); }
+inline Quat Identity() {
+    return Quat(1.f, 0.f, 0.f, 0.f);
+}
 
 /// Rotation of `degrees` about `axis` (need not be normalised; a zero axis gives identity).
 Quat AngleAxis(float degrees, Vec3 axis);
 
 /// Rotation from Euler angles in degrees (x = pitch, y = yaw, z = roll), applied Z, then X, then Y.
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 
 /// Euler angles in degrees, each in [0, 360), that Euler() turns back into `q`.
 Vec3 EulerAngles(Quat q);
@@ -67,9 +71,15 @@ float WrapAngle360(float degrees);
 /// Wraps an angle in degrees into (-180, 180].
 float WrapAngle180(float degrees);
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.f, 1.f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 /// Moves `current` toward `target` by at most `maxDelta`.
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);

@@ -14,8 +14,8 @@ struct ProjectSettings {
     /// Tags a level may use besides the built-in "Untagged", "Player", "MainCamera".
     std::vector<std::string> tags;
     /// Names of physics layers 0 to 31; an empty name is an unused layer.
-    std::array<std::string, 32> layerNames{"Default", "TransparentFX", "Ignore Raycast", "",
-                                           "Water", "UI"};
+    std::array<std::string, 32> layerNames{"Default", "TransparentFX", "Ignore Raycast",
+                                           "",        "Water",         "UI"};
     /// Whether ray and overlap queries report trigger colliders.
     bool queriesHitTriggers = true;
     /// Seconds of one physics step.

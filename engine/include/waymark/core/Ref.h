@@ -18,8 +18,7 @@ public:
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : Handle{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : handle_(other.handle()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : handle_(other.handle()) {}
 
     /// The target, or nullptr once it has been destroyed (or was never set).
     T* Get() const { return static_cast<T*>(HandleTable::Get(handle_)); }

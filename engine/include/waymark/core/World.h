@@ -78,7 +78,8 @@ public:
 
     // Objects.
     /// Creates an active object in `scene` (default: the active scene) under `parent`.
-    SceneObject& CreateObject(std::string name, Scene* scene = nullptr, Transform* parent = nullptr);
+    SceneObject& CreateObject(std::string name, Scene* scene = nullptr,
+                              Transform* parent = nullptr);
     /// Destroys the object and its descendants at the end of the frame.
     void Destroy(SceneObject& object);
     /// Destroys one component at the end of the frame.

@@ -13,11 +13,11 @@
 // WAYMARK_STRUCT; enumerations name their values with WAYMARK_ENUM_NAMES next to the enum.
 
 #include <functional>
-#include <tuple>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -248,34 +248,49 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 };
 
 template <class A>
-concept AssetArgPointer = std::is_pointer_v<A> && requires { std::remove_pointer_t<A>::kArgKind; };
+concept AssetArgPointer = std::is_pointer_v<A> && requires {
+    std::remove_pointer_t<A>::kArgKind;
+};
 
 /// The argument kind of an operation parameter of type P.
 template <class P>
 constexpr ArgKind ArgKindOf() {
     using A = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<A, int32_t>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
+    if constexpr (std::is_same_v<A, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<A, int32_t>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<A, float>)
+        return ArgKind::Float;
     else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>)
         return ArgKind::String;
     else if constexpr (std::is_same_v<A, SceneObject*> || std::is_same_v<A, Ref<SceneObject>>)
         return ArgKind::Object;
-    else if constexpr (AssetArgPointer<A>) return std::remove_pointer_t<A>::kArgKind;
-    else static_assert(sizeof(A) == 0, "unsupported operation argument type");
+    else if constexpr (AssetArgPointer<A>)
+        return std::remove_pointer_t<A>::kArgKind;
+    else
+        static_assert(sizeof(A) == 0, "unsupported operation argument type");
 }
 
 template <class P>
 decltype(auto) ArgCast(const Arg& a) {
     using A = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<A, bool>) return a.b;
-    else if constexpr (std::is_same_v<A, int32_t>) return a.i;
-    else if constexpr (std::is_same_v<A, float>) return a.f;
-    else if constexpr (std::is_same_v<A, std::string>) return (a.s);
-    else if constexpr (std::is_same_v<A, std::string_view>) return std::string_view(a.s);
-    else if constexpr (std::is_same_v<A, SceneObject*>) return a.object.Get();
-    else if constexpr (std::is_same_v<A, Ref<SceneObject>>) return a.object;
-    else return static_cast<A>(a.asset);
+    if constexpr (std::is_same_v<A, bool>)
+        return a.b;
+    else if constexpr (std::is_same_v<A, int32_t>)
+        return a.i;
+    else if constexpr (std::is_same_v<A, float>)
+        return a.f;
+    else if constexpr (std::is_same_v<A, std::string>)
+        return (a.s);
+    else if constexpr (std::is_same_v<A, std::string_view>)
+        return std::string_view(a.s);
+    else if constexpr (std::is_same_v<A, SceneObject*>)
+        return a.object.Get();
+    else if constexpr (std::is_same_v<A, Ref<SceneObject>>)
+        return a.object;
+    else
+        return static_cast<A>(a.asset);
 }
 
 template <class U>
@@ -291,16 +306,26 @@ TypeDesc MakeDesc() {
     TypeDesc d;
     d.cppName = typeid(U).name();
     d.copy = &CopyValue<U>;
-    if constexpr (std::is_same_v<U, bool>) d.kind = ValueKind::Bool;
-    else if constexpr (std::is_same_v<U, int32_t>) d.kind = ValueKind::Int;
-    else if constexpr (std::is_same_v<U, float>) d.kind = ValueKind::Float;
-    else if constexpr (std::is_same_v<U, std::string>) d.kind = ValueKind::String;
-    else if constexpr (std::is_same_v<U, Vec2>) d.kind = ValueKind::Vec2;
-    else if constexpr (std::is_same_v<U, Vec3>) d.kind = ValueKind::Vec3;
-    else if constexpr (std::is_same_v<U, Quat>) d.kind = ValueKind::Rotation;
-    else if constexpr (std::is_same_v<U, Color>) d.kind = ValueKind::Color;
-    else if constexpr (std::is_same_v<U, LayerMask>) d.kind = ValueKind::LayerMask;
-    else if constexpr (std::is_same_v<U, EventList>) d.kind = ValueKind::EventList;
+    if constexpr (std::is_same_v<U, bool>)
+        d.kind = ValueKind::Bool;
+    else if constexpr (std::is_same_v<U, int32_t>)
+        d.kind = ValueKind::Int;
+    else if constexpr (std::is_same_v<U, float>)
+        d.kind = ValueKind::Float;
+    else if constexpr (std::is_same_v<U, std::string>)
+        d.kind = ValueKind::String;
+    else if constexpr (std::is_same_v<U, Vec2>)
+        d.kind = ValueKind::Vec2;
+    else if constexpr (std::is_same_v<U, Vec3>)
+        d.kind = ValueKind::Vec3;
+    else if constexpr (std::is_same_v<U, Quat>)
+        d.kind = ValueKind::Rotation;
+    else if constexpr (std::is_same_v<U, Color>)
+        d.kind = ValueKind::Color;
+    else if constexpr (std::is_same_v<U, LayerMask>)
+        d.kind = ValueKind::LayerMask;
+    else if constexpr (std::is_same_v<U, EventList>)
+        d.kind = ValueKind::EventList;
     else if constexpr (NamedEnum<U>) {
         d.kind = ValueKind::Enum;
         d.enumEntries = WaymarkEnumEntries(U{});
@@ -321,14 +346,13 @@ TypeDesc MakeDesc() {
             d.kind = ValueKind::ComponentRef;
             d.componentType = &typeid(T);
             d.acceptsComponent = +[](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
-            d.getComponent = +[](const void* p) -> Component* {
-                return static_cast<const U*>(p)->Get();
-            };
-            d.setComponent = +[](void* p, Component* c) {
-                *static_cast<U*>(p) = U(dynamic_cast<T*>(c));
-            };
+            d.getComponent =
+                +[](const void* p) -> Component* { return static_cast<const U*>(p)->Get(); };
+            d.setComponent =
+                +[](void* p, Component* c) { *static_cast<U*>(p) = U(dynamic_cast<T*>(c)); };
         }
-    } else if constexpr (std::is_pointer_v<U> && requires { std::remove_pointer_t<U>::kAssetKind; }) {
+    } else if constexpr (std::is_pointer_v<U> &&
+                         requires { std::remove_pointer_t<U>::kAssetKind; }) {
         using A = std::remove_pointer_t<U>;
         d.kind = ValueKind::AssetRef;
         d.assetKind = A::kAssetKind;
@@ -455,7 +479,8 @@ void FillLifecycle(TypeInfo& info, bool abstract) {
     info.cppType = &typeid(T);
     info.abstract = abstract;
     if constexpr (!std::is_abstract_v<T>) {
-        if (!abstract) info.create = +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        if (!abstract)
+            info.create = +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     }
     // Only steps the class (or a registered ancestor below Component) overrides are batched.
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
@@ -506,25 +531,27 @@ const TypeInfo& TypeOf() {
 #define WAYMARK_COMPONENT(Class, Name) WAYMARK_COMPONENT_IMPL_(Class, Name, false, __LINE__)
 /// Registers a base class whose fields and operations derived components take over with Base<>().
 #define WAYMARK_ABSTRACT_COMPONENT(Class, Name) WAYMARK_COMPONENT_IMPL_(Class, Name, true, __LINE__)
-#define WAYMARK_COMPONENT_IMPL_(Class, Name, Abstract, Line)                                     \
-    static void WAYMARK_CAT(waymarkDescribe_, Line)(::waymark::TypeBuilder<Class>&);             \
-    [[maybe_unused]] static const bool WAYMARK_CAT(waymarkRegistered_, Line) =                   \
-        ::waymark::detail::DeclareComponent<Class>(Name, &WAYMARK_CAT(waymarkDescribe_, Line),   \
-                                                   Abstract);                                    \
-    static void WAYMARK_CAT(waymarkDescribe_, Line)([[maybe_unused]] ::waymark::TypeBuilder<Class> & type)
+#define WAYMARK_COMPONENT_IMPL_(Class, Name, Abstract, Line)                                   \
+    static void WAYMARK_CAT(waymarkDescribe_, Line)(::waymark::TypeBuilder<Class>&);           \
+    [[maybe_unused]] static const bool WAYMARK_CAT(waymarkRegistered_, Line) =                 \
+        ::waymark::detail::DeclareComponent<Class>(Name, &WAYMARK_CAT(waymarkDescribe_, Line), \
+                                                   Abstract);                                  \
+    static void WAYMARK_CAT(waymarkDescribe_,                                                  \
+                            Line)([[maybe_unused]] ::waymark::TypeBuilder<Class> & type)
 
 /// Registers struct value type `Struct`; the braces describe it through `type`.
-#define WAYMARK_STRUCT(Struct, Name)                                                             \
+#define WAYMARK_STRUCT(Struct, Name)                                                              \
     static void WAYMARK_CAT(waymarkDescribeStruct_, __LINE__)(::waymark::StructBuilder<Struct>&); \
-    [[maybe_unused]] static const bool WAYMARK_CAT(waymarkStructRegistered_, __LINE__) =         \
-        ::waymark::detail::DeclareStruct<Struct>(Name,                                           \
+    [[maybe_unused]] static const bool WAYMARK_CAT(waymarkStructRegistered_, __LINE__) =          \
+        ::waymark::detail::DeclareStruct<Struct>(Name,                                            \
                                                  &WAYMARK_CAT(waymarkDescribeStruct_, __LINE__)); \
-    static void WAYMARK_CAT(waymarkDescribeStruct_, __LINE__)(::waymark::StructBuilder<Struct> & type)
+    static void WAYMARK_CAT(waymarkDescribeStruct_,                                               \
+                            __LINE__)(::waymark::StructBuilder<Struct> & type)
 
 /// Names the values of an enumeration for level data; put it next to the enum, in its namespace:
 ///     WAYMARK_ENUM_NAMES(PlatformKind, {"Auto", 0}, {"PC", 1}, {"Mobile", 2})
-#define WAYMARK_ENUM_NAMES(Enum, ...)                                                   \
-    inline std::span<const ::waymark::EnumEntry> WaymarkEnumEntries(Enum) {              \
-        static const ::waymark::EnumEntry entries[] = {__VA_ARGS__};                    \
-        return entries;                                                                  \
+#define WAYMARK_ENUM_NAMES(Enum, ...)                                       \
+    inline std::span<const ::waymark::EnumEntry> WaymarkEnumEntries(Enum) { \
+        static const ::waymark::EnumEntry entries[] = {__VA_ARGS__};        \
+        return entries;                                                     \
     }
