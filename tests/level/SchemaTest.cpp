@@ -18,8 +18,11 @@ namespace fs = std::filesystem;
 class SchemaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("python3 -c 'import jsonschema' >/dev/null 2>&1") != 0)
+        if (std::system("python3 -c 'import jsonschema' >/dev/null 2>&1") != 0) {
+            // CI installs it (scripts/install-deps.sh): there a missing validator is a failure.
+            if (std::getenv("CI")) FAIL() << "python3 cannot import jsonschema";
             GTEST_SKIP() << "python3 with jsonschema is not installed (scripts/install-deps.sh)";
+        }
         dir = fs::temp_directory_path() /
               ("waymark-schema-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
