@@ -43,7 +43,17 @@ struct PairFilter : btOverlapFilterCallback {
         auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
         const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
-        if ((fa | fb) & kDynamic) return true;
+        if ((fa | fb) & kDynamic) {
+            // A body never collides with colliders on its own object or below it.
+            const btCollisionObject* body = (fa & kDynamic) ? a : b;
+            const btCollisionObject* other = body == a ? b : a;
+            if (other->getUserIndex() != kBodyObject) {
+                const Transform* root = &OwnerOf(body)->transform();
+                for (const Transform* t = &OwnerOf(other)->transform(); t; t = t->parent())
+                    if (t == root) return false;
+            }
+            return true;
+        }
         const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
         return trigger && ((fa | fb) & kMobile);
     }
@@ -217,6 +227,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
             c = PhysicsWorld::BodyCollider(
                 *static_cast<PhysicsBody*>(OwnerOf(other->getCollisionObject())),
                 firstIsQuery ? i1 : i0);
+        if (!c) c = StandaloneOf(other->getCollisionObject());
         if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
         return 0.f;
     }
@@ -446,7 +457,8 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     o->setCollisionShape(c.shape_);
     o->setUserPointer(static_cast<Component*>(&c));
     o->setUserIndex(kStandaloneCollider);
-    PhysicsBody* carrier = c.object().GetComponent<PhysicsBody>();
+    // A collider on a body's object or below it moves with the body.
+    PhysicsBody* carrier = c.object().GetComponentInParent<PhysicsBody>();
     const bool mobile = c.mobile() || (carrier && carrier->physics_ == this);
     o->setUserIndex2(mobile ? kMobile : 0);
     int flags =

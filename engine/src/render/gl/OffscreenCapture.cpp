@@ -53,9 +53,12 @@ bool OffscreenCapture::EnsureTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    width_ = width;
-    height_ = height;
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Remember the size only for a usable target, so that a failed one is tried again rather
+    // than drawn into by the next capture.
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    width_ = complete ? width : 0;
+    height_ = complete ? height : 0;
+    return complete;
 }
 
 bool OffscreenCapture::Capture(World& world, Image& out, std::string* error) {
