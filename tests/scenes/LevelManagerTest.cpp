@@ -117,6 +117,18 @@ TEST_F(LevelManagerTest, LaterIndexWinsWhileAnAdditiveLoadIsPending) {
     EXPECT_EQ(Active(), "Story");
 }
 
+TEST_F(LevelManagerTest, TwoIndexLoadsInOneFrameLoadTheNewerLevelOnce) {
+    Open();
+    Step(2);
+    session->scenes().LoadScene(5, LoadSceneMode::Additive);
+    Step(2);
+    Manager().LoadLevel(LevelManager::LEVEL_LEVEL1);
+    Manager().LoadLevel(LevelManager::LEVEL_GAME_STORY);  // the same unload is waited on once
+    Step(5);
+    EXPECT_EQ(Loaded(), (Names{"Extra", "Story"}));
+    EXPECT_EQ(Active(), "Story");
+}
+
 TEST_F(LevelManagerTest, AdditivePathWithoutTheCurrentSceneReportsAndLoadsNothing) {
     Open();
     Step(2);

@@ -49,6 +49,8 @@ void LevelManager::LoadLevel(int32_t buildIndex) {
                               "\" names no loaded scene to unload; nothing loaded"));
             return;
         }
+        if (pendingUnload_.lock() == unload) return;  // same unload, already waited on
+        pendingUnload_ = unload;
         unload->OnCompleted([self](SceneOperation&) {
             LevelManager* m = self.Get();
             if (!m) return;

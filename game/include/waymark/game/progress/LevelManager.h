@@ -4,6 +4,7 @@
 // returned to), and loads levels by name or build index on request.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "waymark/core/Component.h"
 #include "waymark/level/SceneLoader.h"
 
+namespace waymark {
+class SceneOperation;
+}
 namespace waymark::game {
 
 class LevelManager : public Component, public LevelFieldListener {
@@ -60,6 +64,7 @@ public:
 private:
     void ActivatePendingLevel();
     bool hasStartingScene_ = false;
+    std::weak_ptr<SceneOperation> pendingUnload_;
 };
 
 }  // namespace waymark::game
