@@ -133,3 +133,33 @@ TEST_F(SceneLoaderTest, AProblemAnywhereLeavesNothingCreated) {
 
 }  // namespace
 }  // namespace waymark::test
+
+namespace waymark::test {
+namespace {
+
+// A chain of `depth` objects, each the parent of the next, given by id (deepest first in the
+// file, so that every parent follows its child).
+std::string Chain(int depth) {
+    std::string objects;
+    for (int i = depth - 1; i >= 0; --i) {
+        if (!objects.empty()) objects += ",";
+        objects += Concat(R"({"name": "N)", i, R"(", "id": )", i,
+                          i > 0 ? Concat(R"(, "parent": {"id": )", i - 1, "}") : "", "}");
+    }
+    return Concat(R"({"objects": [)", objects, "]}");
+}
+
+TEST_F(SceneLoaderTest, NestingIsBoundedAndDeepChainsPlanQuickly) {
+    EXPECT_TRUE(CheckLevelSnippet(*world, Chain(257)).empty()) << "256 levels below a root";
+    auto errors = CheckLevelSnippet(*world, Chain(258));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/parent: objects may nest at most 256 levels deep"),
+              std::string::npos)
+        << errors[0];
+    // A hostile chain is refused in about linear time, not objects times depth.
+    errors = CheckLevelSnippet(*world, Chain(50000));
+    ASSERT_EQ(errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace waymark::test

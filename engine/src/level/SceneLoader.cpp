@@ -858,18 +858,14 @@ private:
                 parent[i] = -3;
             }
         }
-        // Paths name objects from the scene root, so resolve them as the tree becomes known.
-        auto known = [&](size_t i) {
-            for (int at = static_cast<int>(i), steps = 0; steps <= static_cast<int>(n); ++steps) {
-                int p = parent[static_cast<size_t>(at)];
-                if (p == -1) return true;
-                if (p < 0) return false;
-                at = p;
-            }
-            return false;  // a cycle
-        };
+        // Paths name objects from the scene root, so resolve them as the tree becomes known. An
+        // object is known when its chain of parents reaches a root; depths are worked out for
+        // all objects in one pass, so that planning stays linear however deep the tree.
+        std::vector<int> depth;
+        auto known = [&](size_t i) { return depth[i] >= 0; };
         for (bool progress = true; progress;) {
             progress = false;
+            Depths(parent, depth);
             RebuildTree(parent, known);
             for (size_t i = 0; i < n; ++i) {
                 if (parent[i] != -2) continue;
@@ -911,6 +907,14 @@ private:
             for (int c : chain)
                 state[static_cast<size_t>(c)] = 2;
         }
+        // Nesting is bounded, so that nothing that walks the tree can run out of stack.
+        Depths(parent, depth);
+        for (size_t i = 0; i < n; ++i)
+            if (depth[i] == kMaxNesting + 1)
+                Error(plan_.objects[i].pointer + "/parent",
+                      Concat("objects may nest at most ", kMaxNesting, " levels deep"));
+        for (size_t i = 0; i < n; ++i)
+            if (depth[i] > kMaxNesting) depth[i] = -1;
         for (size_t i = 0; i < n; ++i) {
             plan_.objects[i].parent = parent[i] >= 0 ? parent[i] : -1;
             if (parent[i] == -3) plan_.objects[i].broken = true;
@@ -926,6 +930,37 @@ private:
         };
         for (int r : plan_.roots)
             visit(visit, r);
+    }
+
+    static constexpr int kMaxNesting = 256;
+
+    /// Depth of each object below its root (0 for a root), or -1 when its chain of parents does
+    /// not reach a root (an unresolved parent or a cycle).
+    static void Depths(const std::vector<int>& parent, std::vector<int>& depth) {
+        constexpr int kUnvisited = -2, kOnChain = -3;
+        const size_t n = parent.size();
+        depth.assign(n, kUnvisited);
+        std::vector<int> chain;
+        for (size_t start = 0; start < n; ++start) {
+            chain.clear();
+            for (int at = static_cast<int>(start);;) {
+                if (depth[static_cast<size_t>(at)] != kUnvisited) break;
+                depth[static_cast<size_t>(at)] = kOnChain;
+                chain.push_back(at);
+                at = parent[static_cast<size_t>(at)];
+                if (at < 0) break;
+            }
+            if (chain.empty()) continue;
+            const int top = parent[static_cast<size_t>(chain.back())];
+            int base = -1;  // the depth of chain.back(), -1 when unknown
+            if (top == -1)
+                base = 0;
+            else if (top >= 0 && depth[static_cast<size_t>(top)] >= 0)
+                base = depth[static_cast<size_t>(top)] + 1;
+            for (size_t k = 0; k < chain.size(); ++k)
+                depth[static_cast<size_t>(chain[k])] =
+                    base < 0 ? -1 : base + static_cast<int>(chain.size() - 1 - k);
+        }
     }
 
     template <class Known>
