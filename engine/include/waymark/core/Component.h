@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "waymark/core/Object.h"
+#include "waymark/core/ObjectPool.h"
 #include "waymark/core/Ref.h"
 #include "waymark/core/Routine.h"
 
@@ -24,6 +25,10 @@ struct PointerEvent;
 class Component : public Object {
 public:
     ~Component() override;
+
+    // Components of one class come from one pool (see ObjectPool.h).
+    static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::PoolFree(p, size); }
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const { return *transform_; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "waymark/core/Object.h"
+#include "waymark/core/ObjectPool.h"
 #include "waymark/core/Ref.h"
 #include "waymark/core/Transform.h"
 
@@ -20,6 +21,9 @@ struct TypeInfo;
 class SceneObject final : public Object {
 public:
     ~SceneObject() override;
+
+    static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::PoolFree(p, size); }
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

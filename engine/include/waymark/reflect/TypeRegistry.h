@@ -476,6 +476,7 @@ namespace detail {
 
 template <class T>
 void FillLifecycle(TypeInfo& info, bool abstract) {
+    static_assert(alignof(T) <= 16, "components come from pools aligned to 16 bytes");
     info.cppType = &typeid(T);
     info.abstract = abstract;
     if constexpr (!std::is_abstract_v<T>) {
