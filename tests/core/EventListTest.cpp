@@ -131,6 +131,10 @@ TEST_F(EventListTest, ListenersRemovedDuringARaiseAreSkippedAndRunawayRecursionS
     EXPECT_TRUE(log.Contains(LogLevel::Error, "raised more than"));
 }
 
+TEST_F(EventListTest, ListsOfAComponentAreNamedAfterItsObjectTypeAndField) {
+    EXPECT_EQ(Target("Door").other.name(), "Door.TestTarget.other");
+}
+
 TEST_F(EventListTest, TraceNamesEveryRaiseAndCall) {
     auto& a = Target("A");
     Add(a, "SetValue", Arg::Int(3));

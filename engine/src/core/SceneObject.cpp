@@ -3,6 +3,8 @@
 #include "waymark/core/Component.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/World.h"
+#include "waymark/events/EventList.h"
+#include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
 
@@ -56,6 +58,12 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, const TypeInfo& typ
     ref.world_ = world_;
     ref.type_ = &type;
     components_.push_back(std::move(c));
+    // Name the component's event lists for traces and messages; level data may rename them.
+    for (const FieldInfo& f : type.fields)
+        if (f.type->kind == ValueKind::EventList) {
+            auto* list = static_cast<EventList*>(f.address(static_cast<Component*>(&ref)));
+            if (list->name().empty()) list->SetName(name_ + "." + type.name + "." + f.name);
+        }
     world_->OnComponentAttached(ref);
     return ref;
 }
