@@ -14,14 +14,7 @@ namespace waymark {
 // Bindings
 
 bool InputBinding::Matches(const InputBinding& mask) const {
-    auto same = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) !=
-                std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
-    };
+    const auto same = EqualsNoCase;
     if (mask.path.empty() && mask.name.empty() && mask.action.empty()) return false;
     if (!mask.path.empty() && !same(mask.path, path)) return false;
     if (!mask.name.empty() && !same(mask.name, name)) return false;

@@ -4,6 +4,16 @@
 #include <cctype>
 
 namespace waymark {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 namespace {
 
 // clang-format off
@@ -27,15 +37,6 @@ constexpr std::array<const char*, kGamepadButtonCount> kGamepadButtonNames = {
     "start", "select", "leftStickPress", "rightStickPress", "dpad/up", "dpad/down", "dpad/left",
     "dpad/right"};
 // clang-format on
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 struct PathEntry {
     std::string path;

@@ -125,4 +125,7 @@ std::string_view KeyName(Key key);
 std::optional<MouseButton> MouseButtonByName(std::string_view name);
 std::optional<GamepadButton> GamepadButtonByName(std::string_view name);
 
+/// Compares control names and paths the way bindings do: without regard to case.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
 }  // namespace waymark
