@@ -35,7 +35,6 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::SetActiveInHierarchy(bool active) {
     if (activeInHierarchy_ != active) {
         activeInHierarchy_ = active;
-        if (active) everActive_ = true;
         // Index loops: a component's callback may add components to this object.
         for (size_t i = 0; i < components_.size(); ++i)
             world_->RefreshLive(*components_[i]);

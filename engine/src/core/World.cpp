@@ -406,7 +406,6 @@ void World::CompactBatches() {
 
 void World::RunBatches(int which) {
     const auto& types = TypeRegistry::Get().types();
-    ++batchDepth_;
     for (size_t i = 0; i < batches_.size() && i < types.size(); ++i) {
         TypeBatch& b = batches_[i];
         const TypeInfo& t = *types[i];
@@ -423,7 +422,6 @@ void World::RunBatches(int which) {
                 break;
         }
     }
-    --batchDepth_;
 }
 
 void World::BeginLoad() {

@@ -92,8 +92,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
-    bool everActive_ = false;  // awake has run for the components present when it first activated
-    size_t worldIndex_ = 0;    // position in the world's object list
+    size_t worldIndex_ = 0;  // position in the world's object list
     uint64_t seq_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -171,7 +171,6 @@ private:
     std::vector<Ref<SceneObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     std::vector<TypeBatch> batches_;  // by TypeInfo::index
-    int batchDepth_ = 0;              // > 0 while a batch of updates runs
 
     int loadDepth_ = 0;
     std::vector<Ref<Component>> loadComponents_;
