@@ -1,11 +1,10 @@
 // Colliders carried by a body (on its object or on a child): the body never collides with them,
-// they take part in triggers as moving colliders, and queries report every kind of collider.
+// and they take part in triggers as moving colliders.
 
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
 #include "waymark/physics/MeshCollider.h"
-#include "waymark/physics/PlaneCollider.h"
 
 namespace waymark::test {
 namespace {
@@ -40,19 +39,6 @@ TEST_F(CarriedColliderTest, ChildColliderOfABodyEntersATrigger) {
     arm.AddComponent<SphereCollider>().radius = 0.3f;
     Step(5);
     EXPECT_EQ(rec.events.size(), 1u);
-}
-
-TEST_F(CarriedColliderTest, SphereOverlapReportsMeshAndPlaneColliders) {
-    SceneObject& ground = Create("Ground");
-    ground.AddComponent<PlaneCollider>().size = Vec2(4, 4);
-    SceneObject& ramp = Create("Ramp");
-    ramp.transform().SetPosition(Vec3(10, 0, 0));
-    ramp.AddComponent<MeshCollider>().SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 2, 1}, {-1, 2, 1}},
-                                              {0, 2, 1, 0, 3, 2});
-    std::vector<Collider*> found;
-    EXPECT_EQ(physics().OverlapSphere(Vec3(0, 0.1f, 0), 0.5f, found), 1u) << "plane";
-    found.clear();
-    EXPECT_EQ(physics().OverlapSphere(Vec3(10, 1, 0), 0.5f, found), 1u) << "mesh";
 }
 
 }  // namespace

@@ -174,6 +174,11 @@ TEST_F(QueryTest, MeshAndPlaneGeometryAreHit) {
     ASSERT_TRUE(physics().Raycast(Ray{Vec3(10, 5, 0), -math::kUp}, hit));
     EXPECT_EQ(hit.object(), &ramp);
     EXPECT_NEAR(hit.point.y, 1.f, 1e-3f);
+    // Sphere overlaps report them too.
+    std::vector<Collider*> found;
+    EXPECT_EQ(physics().OverlapSphere(Vec3(0, 0.1f, 0), 0.5f, found), 1u) << "plane";
+    found.clear();
+    EXPECT_EQ(physics().OverlapSphere(Vec3(10, 1, 0), 0.5f, found), 1u) << "mesh";
 }
 
 TEST_F(QueryTest, RayOnABodyReportsWhichOfItsCollidersWasHit) {
