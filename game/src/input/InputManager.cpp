@@ -7,16 +7,11 @@ namespace waymark::game {
 
 WAYMARK_COMPONENT(InputManager, "InputManager") {}
 
-ClassWide<Ref<InputManager>> InputManager::registered_;
+FirstRegistered<InputManager> InputManager::registered_;
 
 void InputManager::Awake() {
-    InputManager* current = registered_->Get();
-    if (current && current != this) {
-        // One manager per level: the first one created stays registered.
-        world().Destroy(object());
-    } else {
-        *registered_ = Ref<InputManager>(this);
-    }
+    // One manager per level: the first one created stays registered.
+    if (!registered_.Register(*this)) world().Destroy(object());
     inputActions_ = std::make_unique<PlayerInput>(world().EnsureSystem<InputSystem>());
 }
 

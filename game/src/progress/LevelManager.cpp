@@ -12,11 +12,9 @@ void LevelManager::OnFieldLoaded(const FieldInfo& field) {
 }
 
 void LevelManager::Awake() {
-    LevelManager* registered = instance->Get();
-    if (!registered) {
-        instance = Ref<LevelManager>(this);
+    if (instance.Register(*this)) {
         world().DontDestroyOnLoad(object());
-    } else if (registered != this) {
+    } else {
         // A second scene 0: the first manager stays; this one goes before its first frame.
         world().Destroy(object());
     }
@@ -92,7 +90,7 @@ void LevelManager::ExitGame() {
 }
 
 void LevelManager::ProtectMyLevel(SceneObject* object) {
-    if (instance->Get() || !object) return;
+    if (instance.Get() || !object) return;
     protectedScenePath = object->scene().path();
     SceneManager::Of(object->world()).LoadScene(LEVEL_INIT, LoadSceneMode::Single);
 }

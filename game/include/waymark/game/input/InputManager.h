@@ -8,6 +8,7 @@
 #include "waymark/core/Assert.h"
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/game/input/PlayerInput.h"
 
 namespace waymark::game {
@@ -15,7 +16,7 @@ namespace waymark::game {
 class InputManager : public Component {
 public:
     /// The registered manager, or nullptr (none yet, or its object is destroyed).
-    static InputManager* instance() { return registered_->Get(); }
+    static InputManager* instance() { return registered_.Get(); }
 
     Vec2 GetPlayerMovement() const { return Actions().Movement().ReadVector2(); }
     Vec2 GetMouseDelta() const { return Actions().Looking().ReadVector2(); }
@@ -46,7 +47,7 @@ private:
         return inputActions_->Player();
     }
 
-    static ClassWide<Ref<InputManager>> registered_;
+    static FirstRegistered<InputManager> registered_;
     std::unique_ptr<PlayerInput> inputActions_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/level/SceneLoader.h"
 
 namespace waymark {
@@ -27,7 +28,7 @@ public:
     static constexpr int32_t LEVEL_LEVEL1 = 4;
 
     /// The registered manager, or null.
-    static LevelManager* GetInstance() { return instance->Get(); }
+    static LevelManager* GetInstance() { return instance.Get(); }
     const std::string& GetGameTitle() const { return _gameTitle; }
     const std::string& GetVersion() const { return _version; }
 
@@ -57,7 +58,7 @@ public:
     /// Build index of the level being loaded by LoadLevel with an index.
     int32_t pendingLevelIndex = -1;
 
-    static inline ClassWide<Ref<LevelManager>> instance{};
+    static inline FirstRegistered<LevelManager> instance{};
     /// Path of a level that asked to be returned to; set at most once per run, never cleared.
     static inline ClassWide<std::optional<std::string>> protectedScenePath{};
 
