@@ -4,9 +4,10 @@
 // the schema export read it; nothing else repeats the names.
 //
 //     WAYMARK_COMPONENT(FlipFlop, "FlipFlop") {
-//         type.Field<&FlipFlop::Flip>("Flip");
-//         type.Field<&FlipFlop::state>("state").Hidden();
-//         type.Operation<&FlipFlop::_Toggle>("_Toggle");
+//         type.Summary("A two-way switch: each _Toggle raises the list of the side it leaves.");
+//         type.Field<&FlipFlop::Flip>("Flip").Doc("Raised when the state turns on.");
+//         type.Field<&FlipFlop::state>("state").Hidden().Doc("The current side.");
+//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises a side's list, then flips.");
 //     }
 //
 // Struct values inside fields (a list of case/event pairs, say) register their own fields with
@@ -109,6 +110,8 @@ struct FieldInfo {
     const TypeDesc* type = nullptr;
     /// Hidden fields are run-time state: copied with the object, not set from level data.
     bool hidden = false;
+    /// One line for designers (editors show it on hover; docs/components.md lists it).
+    std::string description;
     /// The field inside its owner (a Component* for component fields, the struct for struct
     /// fields), both passed as void*.
     void* (*address)(void* owner) = nullptr;
@@ -120,6 +123,8 @@ struct OperationInfo {
     ArgKind arg = ArgKind::None;
     void (*invoke)(Component* target, const Arg& arg) = nullptr;
     const TypeInfo* owner = nullptr;
+    /// One line for designers.
+    std::string description;
 };
 
 /// A registered struct value type.
@@ -133,6 +138,8 @@ struct StructInfo {
 /// A registered component class.
 struct TypeInfo {
     std::string name;
+    /// One or two lines for designers on the component's role in a level.
+    std::string summary;
     const std::type_info* cppType = nullptr;
     /// Dense index, in order of names; the world keeps per-type state by it.
     size_t index = 0;
@@ -411,6 +418,7 @@ void RunLateUpdates(std::vector<Component*>& items, size_t count) {
 template <class T>
 struct TypeBuilder {
     TypeInfo& info;
+    bool lastWasOperation = false;
 
     template <auto Member>
     TypeBuilder& Field(std::string name) {
@@ -423,6 +431,7 @@ struct TypeBuilder {
             return &(static_cast<T*>(static_cast<Component*>(owner))->*Member);
         };
         info.fields.push_back(std::move(f));
+        lastWasOperation = false;
         return *this;
     }
     /// Marks the field just added as run-time state rather than a designer field.
@@ -441,6 +450,23 @@ struct TypeBuilder {
             op.arg = detail::ArgKindOf<std::tuple_element_t<0, typename Traits::Args>>();
         op.invoke = &detail::InvokeOperation<T, Method>;
         info.operations.push_back(std::move(op));
+        lastWasOperation = true;
+        return *this;
+    }
+    /// Describes the field or operation just added, in one line for designers.
+    TypeBuilder& Doc(std::string text) {
+        if (lastWasOperation) {
+            WAYMARK_ASSERT(!info.operations.empty(), "Doc() needs an operation before it");
+            info.operations.back().description = std::move(text);
+        } else {
+            WAYMARK_ASSERT(!info.fields.empty(), "Doc() needs a field before it");
+            info.fields.back().description = std::move(text);
+        }
+        return *this;
+    }
+    /// Describes the component's role in a level.
+    TypeBuilder& Summary(std::string text) {
+        info.summary = std::move(text);
         return *this;
     }
     /// Takes over the fields and operations of a registered base class.
@@ -468,6 +494,12 @@ struct StructBuilder {
         f.type = &detail::DescOf<typename Traits::Value>();
         f.address = +[](void* owner) -> void* { return &(static_cast<S*>(owner)->*Member); };
         info.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// Describes the field just added, in one line for designers.
+    StructBuilder& Doc(std::string text) {
+        WAYMARK_ASSERT(!info.fields.empty(), "Doc() needs a field before it");
+        info.fields.back().description = std::move(text);
         return *this;
     }
 };
