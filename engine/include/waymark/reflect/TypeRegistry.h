@@ -4,10 +4,10 @@
 // the schema export read it; nothing else repeats the names.
 //
 //     WAYMARK_COMPONENT(FlipFlop, "FlipFlop") {
-//         type.Summary("A two-way switch: each _Toggle raises the list of the side it leaves.");
+//         type.Summary("A two-way switch between two event lists.");
 //         type.Field<&FlipFlop::Flip>("Flip").Doc("Raised when the state turns on.");
 //         type.Field<&FlipFlop::state>("state").Hidden().Doc("The current side.");
-//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises a side's list, then flips.");
+//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises the list of the current side and flips.");
 //     }
 //
 // Struct values inside fields (a list of case/event pairs, say) register their own fields with
