@@ -5,6 +5,7 @@
 
 #include "support/WorldFixture.h"
 #include "waymark/core/ComponentHelpers.h"
+#include "waymark/core/ComponentInterface.h"
 
 namespace waymark::test {
 namespace {
@@ -24,7 +25,35 @@ public:
 };
 WAYMARK_COMPONENT(HelperUser, "HelperUser") {}
 
+// A module interface and a component implementing it behind another base.
+class TestPing {
+public:
+    virtual ~TestPing() = default;
+    virtual void Ping() = 0;
+};
+class TestPinged : public Component, public TestPing {
+public:
+    void Ping() override { ++pings; }
+    int pings = 0;
+};
+WAYMARK_COMPONENT(TestPinged, "TestPinged") {}
+
 using ComponentHelpersTest = WorldFixture;
+
+TEST_F(ComponentHelpersTest, ModuleInterfacesAreFoundPerClass) {
+    auto& o = Create("O");
+    auto& plain = o.AddComponent<HelperUser>();
+    auto& a = o.AddComponent<TestPinged>();
+    auto& b = Create("P").AddComponent<TestPinged>();
+    EXPECT_EQ(As<TestPing>(plain), nullptr);
+    for (Component* c : {static_cast<Component*>(&a), static_cast<Component*>(&b)}) {
+        TestPing* p = As<TestPing>(*c);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p, static_cast<TestPing*>(static_cast<TestPinged*>(c)));
+        p->Ping();
+    }
+    EXPECT_EQ(a.pings + b.pings, 2);
+}
 
 TEST_F(ComponentHelpersTest, ConfigErrorNamesObjectComponentAndField) {
     auto& user = Create("Gate").AddComponent<HelperUser>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/WorldFixture.h"
+#include "waymark/physics/PhysicsListener.h"
 #include "waymark/physics/BoxCollider.h"
 #include "waymark/physics/CapsuleCollider.h"
 #include "waymark/physics/CharacterMover.h"
@@ -17,7 +18,7 @@
 namespace waymark::test {
 
 /// Records "Enter:Other", "Exit:Other" and "Collide:Other" with the last collision.
-class TestContactRecorder : public Component {
+class TestContactRecorder : public Component, public PhysicsListener {
 public:
     void OnTriggerEnter(Collider& other) override {
         events.push_back("Enter:" + other.object().name());

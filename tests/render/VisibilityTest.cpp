@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/WorldFixture.h"
+#include "waymark/render/VisibilityListener.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
@@ -9,7 +10,7 @@ namespace waymark::test {
 namespace {
 
 // Counts the visibility notifications its object receives.
-class VisibilityProbe : public Component {
+class VisibilityProbe : public Component, public VisibilityListener {
 public:
     void OnBecameVisible() override {
         ++visible;

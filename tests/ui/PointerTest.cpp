@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/WorldFixture.h"
+#include "waymark/ui/PointerEvent.h"
 #include "waymark/game/input/FixedTouchField.h"
 #include "waymark/game/input/InputManager.h"
 #include "waymark/game/input/joystickThreshold.h"
@@ -16,7 +17,7 @@ namespace {
 std::vector<std::string> gPointer;
 
 // Records the pointer events its object receives as "name:down:id" / "name:up:id".
-class PointerRecorder : public Component {
+class PointerRecorder : public Component, public PointerListener {
 public:
     void OnPointerDown(const PointerEvent& e) override {
         gPointer.push_back(object().name() + ":down:" + std::to_string(e.pointerId));

@@ -10,6 +10,8 @@
 #include "waymark/physics/Collider.h"
 #include "waymark/physics/CollisionInfo.h"
 #include "waymark/physics/PhysicsBody.h"
+#include "waymark/physics/PhysicsListener.h"
+#include "waymark/core/ComponentInterface.h"
 
 // Sections: set-up and queries; registration and rebuilding; the fixed step (sync, step, write
 // back); pairs and callbacks; the character mover.
@@ -767,17 +769,19 @@ void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other, int kind,
     for (size_t k = 0; k < object.components().size(); ++k) {
         Component* c = object.components()[k].get();
         if (!c->isActiveAndEnabled()) continue;
+        auto* l = As<PhysicsListener>(*c);
+        if (!l) continue;
         Collider* o = other.Get();
         if (!o) return;
         switch (kind) {
             case 0:
-                c->OnTriggerEnter(*o);
+                l->OnTriggerEnter(*o);
                 break;
             case 1:
-                c->OnTriggerExit(*o);
+                l->OnTriggerExit(*o);
                 break;
             default:
-                c->OnCollisionEnter(*info);
+                l->OnCollisionEnter(*info);
                 break;
         }
     }

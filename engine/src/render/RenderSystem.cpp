@@ -9,6 +9,8 @@
 #include "waymark/render/Camera.h"
 #include "waymark/render/Light.h"
 #include "waymark/render/Renderer.h"
+#include "waymark/render/VisibilityListener.h"
+#include "waymark/core/ComponentInterface.h"
 
 namespace waymark {
 
@@ -113,10 +115,12 @@ void RenderSystem::Deliver(const Change& change) {
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (c->destroyPending()) continue;
+        auto* l = As<VisibilityListener>(*c);
+        if (!l) continue;
         if (change.visible)
-            c->OnBecameVisible();
+            l->OnBecameVisible();
         else
-            c->OnBecameInvisible();
+            l->OnBecameInvisible();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "waymark/ui/PointerSystem.h"
 
+#include "waymark/core/ComponentInterface.h"
+
 #include <algorithm>
 
 #include "waymark/core/SceneObject.h"
@@ -66,7 +68,9 @@ void PointerSystem::Down(int pointerId, Vec2 position) {
     cap.pressPosition = cap.lastPosition = position;
     if (!hit) return;
     PointerEvent e{pointerId, position, position, hit};
-    ForEachComponent(*hit, [&](Component& c) { c.OnPointerDown(e); });
+    ForEachComponent(*hit, [&](Component& c) {
+        if (auto* l = As<PointerListener>(c)) l->OnPointerDown(e);
+    });
 }
 
 void PointerSystem::Up(int pointerId, Vec2 position) {
@@ -78,7 +82,9 @@ void PointerSystem::Up(int pointerId, Vec2 position) {
     // The element that took the press gets the release, wherever the pointer is now.
     if (!element || element->destroyPending()) return;
     PointerEvent e{pointerId, position, cap.pressPosition, element};
-    ForEachComponent(*element, [&](Component& c) { c.OnPointerUp(e); });
+    ForEachComponent(*element, [&](Component& c) {
+        if (auto* l = As<PointerListener>(c)) l->OnPointerUp(e);
+    });
 }
 
 void PointerSystem::Drag(int pointerId, Vec2 position) {
@@ -89,7 +95,7 @@ void PointerSystem::Drag(int pointerId, Vec2 position) {
     if (!element || element->destroyPending()) return;
     PointerEvent e{pointerId, position, cap.pressPosition, element};
     ForEachComponent(*element, [&](Component& c) {
-        if (auto* h = dynamic_cast<PointerDragHandler*>(&c)) h->OnPointerDrag(e);
+        if (auto* h = As<PointerDragHandler>(c)) h->OnPointerDrag(e);
     });
 }
 

@@ -18,9 +18,6 @@ class World;
 struct Time;
 struct TypeInfo;
 struct OperationInfo;
-class Collider;
-struct CollisionInfo;
-struct PointerEvent;
 
 class Component : public Object {
 public:
@@ -54,14 +51,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Notifications from engine systems, delivered to every component of the object concerned.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(const CollisionInfo& /*collision*/) {}
-    virtual void OnPointerDown(const PointerEvent& /*event*/) {}
-    virtual void OnPointerUp(const PointerEvent& /*event*/) {}
-    virtual void OnBecameVisible() {}
-    virtual void OnBecameInvisible() {}
+    // Notifications of engine modules (physics callbacks, pointer presses, visibility) come
+    // through the module's own interface: see core/ComponentInterface.h.
 
     // Scheduling.
     /// Calls `Method` (a member of this component's class taking no argument) after `delay`

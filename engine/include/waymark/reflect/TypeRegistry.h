@@ -13,6 +13,9 @@
 // Struct values inside fields (a list of case/event pairs, say) register their own fields with
 // WAYMARK_STRUCT; enumerations name their values with WAYMARK_ENUM_NAMES next to the enum.
 
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -166,6 +169,16 @@ struct TypeInfo {
     const Component& prototype() const;
 
     mutable std::unique_ptr<Component> prototype_;
+
+    // Where each module interface (core/ComponentInterface.h) sits in an instance, found on
+    // first use: kInterfaceUnknown until then, kInterfaceAbsent when the class lacks it.
+    static constexpr int32_t kInterfaceUnknown = INT32_MIN;
+    static constexpr int32_t kInterfaceAbsent = INT32_MIN + 1;
+    mutable std::array<int32_t, 16> interfaceOffsets_ = [] {
+        std::array<int32_t, 16> a{};
+        a.fill(kInterfaceUnknown);
+        return a;
+    }();
 };
 
 class TypeRegistry {

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "waymark/core/Component.h"
+#include "waymark/ui/PointerEvent.h"
 #include "waymark/input/InputControls.h"
 
 namespace waymark {
 
-class OnScreenButton : public Component {
+class OnScreenButton : public Component, public PointerListener {
 public:
     std::string controlPath = "<Gamepad>/buttonSouth";
 

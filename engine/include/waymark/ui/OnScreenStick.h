@@ -14,7 +14,7 @@
 
 namespace waymark {
 
-class OnScreenStick : public Component, public PointerDragHandler {
+class OnScreenStick : public Component, public PointerListener, public PointerDragHandler {
 public:
     std::string controlPath = "<Gamepad>/leftStick";
     /// How far the knob may move from its start, in pixels.

@@ -23,6 +23,16 @@ struct PointerEvent {
     static constexpr int kMouseMiddle = -3;
 };
 
+/// Implemented by components that hear pointer presses on their object's interface element
+/// (ScreenRect): the top-most element under a pointer takes the press, and the same element
+/// gets the release wherever the pointer is then.
+class PointerListener {
+public:
+    virtual ~PointerListener() = default;
+    virtual void OnPointerDown(const PointerEvent& /*event*/) {}
+    virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+};
+
 /// Implemented by components that follow a pointer while it is held down on their element
 /// (on-screen sticks); called once per frame in which the pointer moved.
 class PointerDragHandler {

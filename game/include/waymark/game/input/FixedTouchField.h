@@ -5,10 +5,11 @@
 // pointer's motion.
 
 #include "waymark/core/Component.h"
+#include "waymark/ui/PointerEvent.h"
 
 namespace waymark::game {
 
-class FixedTouchField : public Component {
+class FixedTouchField : public Component, public PointerListener {
 public:
     /// Pointer id of the last press on the field (the finger index for touches); kept after
     /// release.

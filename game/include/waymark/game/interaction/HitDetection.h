@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "waymark/core/Component.h"
+#include "waymark/physics/PhysicsListener.h"
 #include "waymark/events/EventList.h"
 #include "waymark/physics/CollisionInfo.h"
 
 namespace waymark::game {
 
-class HitDetection : public Component {
+class HitDetection : public Component, public PhysicsListener {
 public:
     void OnCollisionEnter(const CollisionInfo& collision) override;
 

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "waymark/core/Component.h"
+#include "waymark/physics/PhysicsListener.h"
 #include "waymark/events/EventList.h"
 #include "waymark/physics/Collider.h"
 
 namespace waymark::game {
 
-class Trigger : public Component {
+class Trigger : public Component, public PhysicsListener {
 public:
     void OnTriggerEnter(Collider& other) override { Report(other, OnEnter); }
     void OnTriggerExit(Collider& other) override { Report(other, OnExit); }

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "waymark/core/Component.h"
+#include "waymark/physics/PhysicsListener.h"
 #include "waymark/events/EventList.h"
 #include "waymark/physics/CollisionInfo.h"
 
 namespace waymark::game {
 
-class collisionContact : public Component {
+class collisionContact : public Component, public PhysicsListener {
 public:
     void OnCollisionEnter(const CollisionInfo& collision) override;
 
