@@ -13,8 +13,11 @@ namespace waymark {
 namespace {
 
 const std::vector<std::string> kProjectKeys{"$schema", "title",  "version",      "scenes",
-                                            "tags",    "layers", "inputActions", "physics"};
+                                            "tags",    "layers", "inputActions", "physics",
+                                            "navigation"};
 const std::vector<std::string> kPhysicsKeys{"fixedTimestep", "queriesHitTriggers"};
+const std::vector<std::string> kNavigationKeys{"agentRadius", "agentHeight", "agentClimb",
+                                               "agentSlope"};
 
 std::string UnknownKey(const std::string& key, const std::vector<std::string>& valid) {
     std::string near = TypeRegistry::Nearest(key, valid);
@@ -191,6 +194,35 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
                 } else {
                     report.Add(f, pp, UnknownKey(pk, kPhysicsKeys));
                 }
+            }
+        } else if (key == "navigation") {
+            if (!v.is_object()) {
+                report.Add(f, ptr, Concat("expected an object, got ", DescribeJsonValue(v)));
+                continue;
+            }
+            NavigationSettings& nav = out.settings.navigation;
+            for (const auto& [nk, nv] : v.items()) {
+                const std::string np = ptr + "/" + PointerToken(nk);
+                float* target = nk == "agentRadius"   ? &nav.agentRadius
+                                : nk == "agentHeight" ? &nav.agentHeight
+                                : nk == "agentClimb"  ? &nav.agentClimb
+                                : nk == "agentSlope"  ? &nav.agentSlope
+                                                      : nullptr;
+                if (!target) {
+                    report.Add(f, np, UnknownKey(nk, kNavigationKeys));
+                    continue;
+                }
+                // Sizes above zero (a climb may be zero); slopes within 0 to 90 degrees.
+                const bool slope = nk == "agentSlope";
+                const double lo = 0.0, hi = slope ? 90.0 : 100.0;
+                const bool zeroOk = nk == "agentClimb" || slope;
+                if (!nv.is_number() || !std::isfinite(nv.get<double>()) || nv.get<double>() > hi ||
+                    nv.get<double>() < lo || (!zeroOk && nv.get<double>() == 0.0))
+                    report.Add(f, np,
+                               Concat("expected a number ", zeroOk ? "from 0" : "above 0", " to ",
+                                      hi, ", got ", DescribeJsonValue(nv)));
+                else
+                    *target = nv.get<float>();
             }
         } else {
             report.Add(f, ptr, UnknownKey(key, kProjectKeys));

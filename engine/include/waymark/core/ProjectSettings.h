@@ -8,6 +8,18 @@
 
 namespace waymark {
 
+/// The walking character the navigation mesh is built for (the project file's "navigation").
+struct NavigationSettings {
+    /// How close to walls an agent's centre may come.
+    float agentRadius = 0.5f;
+    /// The head room an agent needs.
+    float agentHeight = 2.f;
+    /// The tallest step an agent climbs.
+    float agentClimb = 0.4f;
+    /// The steepest walkable slope, in degrees.
+    float agentSlope = 45.f;
+};
+
 struct ProjectSettings {
     std::string title;
     std::string version;
@@ -22,6 +34,7 @@ struct ProjectSettings {
     float fixedDeltaTime = 0.02f;
     /// The input action set file on disk, as named by the project; empty when it names none.
     std::string inputActionsFile;
+    NavigationSettings navigation;
 
     /// The layer with that name, or -1.
     int LayerIndex(std::string_view name) const {

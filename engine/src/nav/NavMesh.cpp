@@ -1,0 +1,189 @@
+#include "waymark/nav/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "waymark/core/Log.h"
+
+namespace waymark {
+
+namespace {
+
+// Detour's polygons carry user flags and areas; the default query filter excludes a polygon
+// whose flags are 0, so every walkable polygon gets this one.
+constexpr unsigned short kWalkFlag = 1;
+// Recast grids above this many cells take too long to build: the cell size grows instead.
+constexpr double kMaxCells = 16.0 * 1024 * 1024;
+
+template <class T, void (*Free)(T*)>
+struct Freer {
+    void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
+using Compact =
+    std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using Contours = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
+using Detail = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+}  // namespace
+
+void NavGeometry::AddTriangle(Vec3 a, Vec3 b, Vec3 c) {
+    const auto base = static_cast<int32_t>(vertices.size());
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
+    triangles.push_back(base);
+    triangles.push_back(base + 1);
+    triangles.push_back(base + 2);
+}
+
+uint64_t NavGeometry::Hash() const {
+    // FNV-1a over the raw numbers: equal geometry gives equal bytes.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    };
+    mix(vertices.data(), vertices.size() * sizeof(Vec3));
+    mix(triangles.data(), triangles.size() * sizeof(int32_t));
+    return h;
+}
+
+NavMesh::~NavMesh() {
+    dtFreeNavMesh(mesh_);
+}
+
+std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
+                                        const NavigationSettings& settings, std::string* error) {
+    const auto started = std::chrono::steady_clock::now();
+    auto fail = [error](std::string message) -> std::shared_ptr<NavMesh> {
+        if (error) *error = std::move(message);
+        return nullptr;
+    };
+    const int nverts = static_cast<int>(geometry.vertices.size());
+    const int ntris = static_cast<int>(geometry.triangles.size() / 3);
+    if (ntris == 0) return fail("the scene has no static colliders to walk on");
+    const float* verts = &geometry.vertices[0].x;
+    const int* tris = geometry.triangles.data();
+
+    rcConfig cfg{};
+    cfg.cs = std::max(settings.agentRadius / 3.f, 0.05f);
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    const double area = double(cfg.bmax[0] - cfg.bmin[0]) * double(cfg.bmax[2] - cfg.bmin[2]);
+    if (area / (double(cfg.cs) * cfg.cs) > kMaxCells)
+        cfg.cs = static_cast<float>(std::sqrt(area / kMaxCells));
+    cfg.ch = cfg.cs * 0.5f;
+    cfg.walkableSlopeAngle = settings.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.f;
+    cfg.detailSampleMaxError = cfg.ch;
+    // Room above the highest surface, so an agent standing on it has head room in the grid.
+    cfg.bmax[1] += settings.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    Heightfield solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch))
+        return fail("could not allocate the height field");
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid,
+                              cfg.walkableClimb))
+        return fail("could not rasterise the level geometry");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    Compact chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
+                                           *chf))
+        return fail("could not build the compact height field");
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
+        !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("could not build walkable regions");
+    Contours cset(rcAllocContourSet());
+    if (!cset ||
+        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return fail("could not trace region contours");
+    PolyMesh pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return fail("could not build polygons");
+    Detail dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                         cfg.detailSampleMaxError, *dmesh))
+        return fail("could not build the detail mesh");
+    if (pmesh->npolys == 0) return fail("no walkable surface for the agent size");
+    for (int i = 0; i < pmesh->npolys; ++i)
+        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkFlag;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return fail("the polygons do not fit a navigation mesh (too many vertices?)");
+
+    std::shared_ptr<NavMesh> out(new NavMesh());
+    out->mesh_ = dtAllocNavMesh();
+    if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("could not create the navigation mesh");
+    }
+    out->polygons_ = pmesh->npolys;
+    // Walkable polygons as triangles, from the detail mesh (which follows the floor's height).
+    for (int i = 0; i < dmesh->nmeshes; ++i) {
+        const unsigned int* m = &dmesh->meshes[i * 4];
+        const float* dv = &dmesh->verts[m[0] * 3];
+        const unsigned char* dt = &dmesh->tris[m[2] * 4];
+        for (unsigned int t = 0; t < m[3]; ++t)
+            for (int k = 0; k < 3; ++k) {
+                const float* v = &dv[dt[t * 4 + k] * 3];
+                out->debugTriangles_.push_back(Vec3(v[0], v[1], v[2]));
+            }
+    }
+    out->buildSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return out;
+}
+
+}  // namespace waymark
