@@ -9,6 +9,7 @@
 #include "support/LevelSnippet.h"
 #include "support/WorldFixture.h"
 #include "waymark/game/characters/NavmeshNpcAi.h"
+#include "waymark/level/ProjectFile.h"
 #include "waymark/game/characters/OnSightChecker.h"
 #include "waymark/game/characters/morvekChaseAI.h"
 #include "waymark/nav/NavAgent.h"
@@ -261,6 +262,46 @@ TEST_F(NavigationTest, LevelDataPlacesAnAgentWithProjectSizes) {
     EXPECT_EQ(world->FindObject("Log")->GetComponent<TestArrivals>()->calls,
               std::vector<std::string>{"there"});
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+}  // namespace
+}  // namespace waymark::test
+
+namespace waymark::test {
+namespace {
+
+TEST(NavigationSettingsTest, ProjectFileSetsTheAgentSizeAndRefusesBadOnes) {
+    struct Case {
+        const char* navigation;
+        const char* problem;  // empty: loads
+    };
+    const Case cases[] = {
+        {R"({"agentRadius": 0.3, "agentHeight": 1.8, "agentClimb": 0, "agentSlope": 30})", ""},
+        {R"({"agentRadius": 0})", "/navigation/agentRadius: expected a number above 0 to 100"},
+        {R"({"agentSlope": 95})", "/navigation/agentSlope: expected a number from 0 to 90"},
+        {R"({"agentHieght": 2})", "did you mean \"agentHeight\"?"},
+        {R"([1])", "/navigation: expected an object"},
+    };
+    for (const Case& c : cases) {
+        LevelReport report;
+        auto doc = ParseLevelJson(std::string(R"({"scenes": ["scenes/Init.scene.json"], "navigation": )") +
+                                      c.navigation + "}",
+                                  "game.json", report);
+        ASSERT_TRUE(doc) << c.navigation;
+        ProjectFile project;
+        const bool ok =
+            ParseProjectFile(*doc, WAYMARK_SOURCE_DIR "/demo/game.json", project, report);
+        if (!*c.problem) {
+            EXPECT_TRUE(ok) << report.Lines().front();
+            EXPECT_FLOAT_EQ(project.settings.navigation.agentRadius, 0.3f);
+            EXPECT_FLOAT_EQ(project.settings.navigation.agentSlope, 30.f);
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.navigation;
+        const auto lines = report.Lines();
+        ASSERT_EQ(lines.size(), 1u) << c.navigation;
+        EXPECT_NE(lines[0].find(c.problem), std::string::npos) << lines[0];
+    }
 }
 
 }  // namespace

@@ -249,9 +249,8 @@ static dtCrowdAgentParams ParamsOf(const NavAgent& a) {
     p.maxSpeed = std::max(a.speed, 0.f);
     p.collisionQueryRange = p.radius * 12.f;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.separationWeight = 2.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 3;
     return p;
 }
@@ -304,7 +303,6 @@ void NavSystem::ApplyStop(SceneNav& nav, NavAgent& agent) {
 void NavSystem::ApplyRequest(SceneNav& nav, NavAgent& agent) {
     agent.requestPending_ = false;
     agent.requested_ = agent.destination_;
-    agent.arrivedTraced_ = false;
     Vec3 onMesh;
     uint64_t ref = 0;
     const bool warned = agent.warnedDestination_ == agent.destination_;
@@ -325,8 +323,13 @@ void NavSystem::ApplyRequest(SceneNav& nav, NavAgent& agent) {
         agent.warnedDestination_ = agent.destination_;
     }
     nav.crowd->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(ref), V(onMesh));
-    if (Log::TraceEnabled())
+    // A followed target asks for a new path every few steps; the trace tells only of new goals.
+    if (Log::TraceEnabled() &&
+        !(glm::distance(onMesh, agent.tracedGoal_) <= (agent.tracedArrival_ ? 0.25f : 1.f))) {
+        agent.tracedGoal_ = onMesh;
+        agent.tracedArrival_ = false;
         Log::Trace(Concat(agent.object().name(), ".NavAgent: path to ", Text(onMesh)));
+    }
 }
 
 void NavSystem::WriteBack(SceneNav& nav, NavAgent& agent, float dt) {
@@ -359,8 +362,8 @@ void NavSystem::WriteBack(SceneNav& nav, NavAgent& agent, float dt) {
             dtVset(e->vel, 0, 0, 0);
             dtVset(e->dvel, 0, 0, 0);
         }
-        if (!agent.arrivedTraced_ && left <= std::max(agent.stoppingDistance, 0.05f)) {
-            agent.arrivedTraced_ = true;
+        if (!agent.tracedArrival_ && left <= std::max(agent.stoppingDistance, 0.05f)) {
+            agent.tracedArrival_ = true;
             if (Log::TraceEnabled())
                 Log::Trace(Concat(agent.object().name(), ".NavAgent: arrived at ",
                                   Text(t.position())));

@@ -11,7 +11,8 @@ namespace {
 constexpr float kArrival = 0.2f;
 }  // namespace
 
-void NavmeshNpcAi::Start() {
+// Taken on creation, so that other components' start-up lists can already give destinations.
+void NavmeshNpcAi::Awake() {
     agent_ = GetComponent<NavAgent>();
 }
 

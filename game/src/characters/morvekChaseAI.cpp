@@ -6,7 +6,8 @@
 
 namespace waymark::game {
 
-void morvekChaseAI::Start() {
+// Taken on creation, so that other components' start-up lists can already give destinations.
+void morvekChaseAI::Awake() {
     agent_ = GetComponent<NavAgent>();
 }
 

@@ -53,7 +53,8 @@ private:
     bool hasDestination_ = false;
     bool requestPending_ = false;  // destination not yet handed to the crowd
     bool warpPending_ = false;
-    bool arrivedTraced_ = false;
+    bool tracedArrival_ = false;   // the trace told of the arrival at tracedGoal_
+    Vec3 tracedGoal_{NAN};
     bool appliedStop_ = false;      // isStopped as last applied to the crowd
     int crowdIndex_ = -1;
     uint32_t sceneId_ = 0;

@@ -14,7 +14,7 @@ namespace waymark::game {
 
 class NavmeshNpcAi : public Component {
 public:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
     /// Resumes the agent, stores `target` and starts following it.

@@ -12,7 +12,7 @@ namespace waymark::game {
 
 class morvekChaseAI : public Component {
 public:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
     /// From now on the destination is the character's own position.
