@@ -1,0 +1,97 @@
+// Navigation costs: agents walking a field of pillars, per agent per frame, for 10, 100 and 500
+// agents (path following, steering and moving their objects; paths are re-planned as
+// destinations change), and the build time of the demo yard's navigation mesh.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "AllocCounter.h"
+#include "waymark/core/World.h"
+#include "waymark/level/LevelError.h"
+#include "waymark/nav/NavAgent.h"
+#include "waymark/nav/NavMesh.h"
+#include "waymark/nav/NavSystem.h"
+#include "waymark/physics/BoxCollider.h"
+#include "waymark/scenes/GameSession.h"
+
+namespace waymark::bench {
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+// A 60 x 60 floor with a grid of pillars, and agents that cross it back and forth.
+struct Field {
+    World world;
+    std::vector<NavAgent*> agents;
+
+    explicit Field(int count) {
+        world.CreateScene("Field");
+        SceneObject& floor = world.CreateObject("Floor");
+        floor.transform().SetPosition(Vec3(0, -0.5f, 0));
+        floor.AddComponent<BoxCollider>().size = Vec3(60, 1, 60);
+        for (int x = -4; x <= 4; ++x)
+            for (int z = -4; z <= 4; ++z) {
+                SceneObject& p = world.CreateObject("Pillar");
+                p.transform().SetPosition(Vec3(x * 6.f + 3.f, 1.f, z * 6.f + 3.f));
+                p.AddComponent<BoxCollider>().size = Vec3(1.5f, 2.f, 1.5f);
+            }
+        for (int i = 0; i < count; ++i) {
+            SceneObject& o = world.CreateObject("Agent");
+            o.transform().SetPosition(Vec3(-27.f + (i % 25) * 2.2f, 0.f, -27.f + (i / 25) * 2.2f));
+            agents.push_back(&o.AddComponent<NavAgent>());
+        }
+        world.Step(kDt);  // builds the mesh and seats the agents
+        for (size_t i = 0; i < agents.size(); ++i) Retarget(i, 0);
+        for (int f = 0; f < 30; ++f) world.Step(kDt);
+    }
+    void Retarget(size_t i, int round) {
+        const float s = (round + static_cast<int>(i)) % 2 ? 1.f : -1.f;
+        agents[i]->SetDestination(Vec3(s * 25.f, 0.f, -25.f + static_cast<float>(i % 50)));
+    }
+};
+
+void BM_NavAgentsFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Field field(count);
+    int frame = 0;
+    const uint64_t before = AllocationCount();
+    for (auto _ : state) {
+        // Every agent gets a new goal every 4 seconds, staggered, as game logic would give.
+        const size_t turn = static_cast<size_t>(frame % 240);
+        for (size_t i = turn; i < field.agents.size(); i += 240) field.Retarget(i, frame / 240);
+        field.world.Step(kDt);
+        ++frame;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / frames;
+    // Seconds per agent per frame (printed with an SI prefix: 6u is 6 microseconds).
+    state.counters["time_per_agent"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NavAgentsFrame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Building the demo yard's mesh from its colliders (what a first load of the level pays).
+void BM_NavMeshBuildDemoYard(benchmark::State& state) {
+    GameSession session;
+    LevelReport report;
+    if (!session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report) ||
+        !session.Start(session.project().IndexOf("Yard"), report)) {
+        state.SkipWithError("the demo did not open");
+        return;
+    }
+    session.Step(kDt);
+    World& world = session.world();
+    const Scene& scene = *world.activeScene();
+    const NavGeometry geometry = NavSystem::CollectGeometry(world, scene);
+    for (auto _ : state) {
+        std::string error;
+        auto mesh = NavMesh::Build(geometry, world.settings().navigation, &error);
+        benchmark::DoNotOptimize(mesh);
+    }
+}
+BENCHMARK(BM_NavMeshBuildDemoYard)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace waymark::bench
