@@ -63,6 +63,19 @@ TEST(CommandTest, StartingFromALevelGoesThroughSceneZero) {
     EXPECT_TRUE(r.Has("[frame 3] INFO Start: welcome")) << r.output;
 }
 
+TEST(CommandTest, PhysicsDemoAtTheDefaultFrameTimeLogsEachSpeedChangeOnce) {
+    Result r = Waymark("run demo/game.json --scene physics --frames 300");
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> speed;
+    for (size_t at = r.output.find("Ball: "); at != std::string::npos;
+         at = r.output.find("Ball: ", at + 1))
+        speed.push_back(r.output.substr(at, r.output.find('\n', at) - at));
+    // Falls fast, slows on the ramp, rolls fast, stops at the wall.
+    EXPECT_EQ(speed, (std::vector<std::string>{"Ball: rolling fast", "Ball: slowed down",
+                                               "Ball: rolling fast", "Ball: slowed down"}))
+        << r.output;
+}
+
 TEST(CommandTest, BadUsageExitsWithTwo) {
     struct Case {
         const char* args;

@@ -94,5 +94,63 @@ TEST_F(BodyTest, GravityFlagAndBadMass) {
     EXPECT_NEAR(body.velocity().y, 2.f, 1e-4f);
 }
 
+// Frames of 1/60 s against steps of 0.02 s: some frames run no step, some run two.
+constexpr float kFrame = 1.f / 60.f;
+
+TEST_F(BodyTest, InterpolatedBodyMovesEveryFrameAndSimulatesTheSame) {
+    Floor();
+    SceneObject& plain = Ball("Plain", Vec3(0, 3, 0));
+    SceneObject& smooth = Ball("Smooth", Vec3(10, 3, 0));
+    smooth.GetComponent<PhysicsBody>()->interpolate = true;
+    int plainStill = 0, smoothStill = 0;
+    float plainY = 3.f, smoothY = 3.f;
+    for (int frame = 0; frame < 40; ++frame) {  // still falling freely
+        Step(1, kFrame);
+        plainStill += plain.transform().position().y == plainY;
+        smoothStill += smooth.transform().position().y == smoothY;
+        plainY = plain.transform().position().y;
+        smoothY = smooth.transform().position().y;
+        // The shown placement is at most one step behind the simulated one.
+        EXPECT_GE(smoothY, plainY) << frame;
+        EXPECT_EQ(smooth.GetComponent<PhysicsBody>()->velocity(),
+                  plain.GetComponent<PhysicsBody>()->velocity())
+            << frame;
+    }
+    EXPECT_GT(plainStill, 5) << "without interpolation some frames show no motion";
+    EXPECT_LE(smoothStill, 1) << "only the frame before the first step";
+    Step(200, kFrame);
+    EXPECT_NEAR(smooth.transform().position().y, plain.transform().position().y, 1e-4f)
+        << "both come to rest on the floor";
+}
+
+TEST_F(BodyTest, InterpolatedBodyShowsTheMotionOneStepBehind) {
+    SceneObject& ball = Ball("Ball", Vec3(0, 5, 0));
+    auto& body = ball.GetComponent<PhysicsBody>()[0];
+    body.useGravity = false;
+    body.interpolate = true;
+    body.SetVelocity(Vec3(3, 0, 0));
+    for (int frame = 1; frame <= 30; ++frame) {
+        Step(1, kFrame);
+        if (frame < 3) continue;  // two steps are needed to blend between
+        EXPECT_NEAR(ball.transform().position().x, 3.f * (frame * kFrame - kDt), 1e-4f) << frame;
+    }
+}
+
+TEST_F(BodyTest, CodeMovesAnInterpolatedBodyToWhereItIsPut) {
+    Floor();
+    SceneObject& ball = Ball("Ball", Vec3(0, 3, 0));
+    ball.GetComponent<PhysicsBody>()->interpolate = true;
+    Step(10, kFrame);
+    // Moved in frames with and without a step after it: it is placed, not blended back.
+    for (int i = 0; i < 3; ++i) {
+        ball.transform().SetPosition(Vec3(5, 10, 0));
+        Step(1, kFrame);
+        EXPECT_NEAR(ball.transform().position().x, 5.f, 1e-3f) << i;
+        EXPECT_GT(ball.transform().position().y, 9.9f) << i;
+    }
+    Step(300, kFrame);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace waymark::test

@@ -592,7 +592,10 @@ void World::Step(float realDt) {
         if (steps == time_.maxFixedStepsPerFrame && fixedAccumulator_ >= fixed)
             fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
         if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+        time_.fixedStepFraction = static_cast<float>(std::min(fixedAccumulator_ / fixed, 1.0));
     }
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnFixedStepsDone(*this);
 
     RunStarts();
     RunBatches(kUpdate);

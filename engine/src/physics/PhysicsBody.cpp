@@ -16,6 +16,8 @@ WAYMARK_COMPONENT(PhysicsBody, "PhysicsBody") {
     type.Field<&PhysicsBody::useGravity>("useGravity");
     type.Field<&PhysicsBody::isKinematic>("isKinematic");
     type.Field<&PhysicsBody::freezeRotation>("freezeRotation");
+    type.Field<&PhysicsBody::interpolate>("interpolate")
+        .Doc("Smooths the shown motion between physics steps; the simulation is unchanged.");
 }
 
 PhysicsBody::~PhysicsBody() {
@@ -24,6 +26,7 @@ PhysicsBody::~PhysicsBody() {
 
 void PhysicsBody::OnEnable() {
     hasStepPosition_ = false;
+    hasStepPoses_ = false;
     PhysicsWorld::Of(world()).AddBody(*this);
 }
 

@@ -628,9 +628,15 @@ void PhysicsWorld::SyncSubtree(Transform& t) {
 void PhysicsWorld::OnFixedStep(World& world, float dt) {
     world_ = &world;
     if (colliders_.empty() && bodies_.empty() && impl_->prev.empty()) return;
+    RestoreInterpolatedBodies();
     SyncTransforms();
     for (PhysicsBody* b : bodies_) {
         if (!b->body_) continue;
+        if (b->interpolate && !b->isKinematic) {
+            const btTransform& w = b->body_->getWorldTransform();
+            b->fromPosition_ = ToVec(w.getOrigin());
+            b->fromRotation_ = ToQuat(w.getRotation());
+        }
         const Vec3 at = b->transform().position();
         if (b->isKinematic)
             b->kinematicVelocity_ = b->hasStepPosition_ ? (at - b->stepPosition_) / dt : Vec3(0.f);
@@ -653,10 +659,45 @@ void PhysicsWorld::WriteBackBodies() {
         Transform& t = b->transform();
         t.SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
         b->syncedWorld_ = t.localToWorld();
+        if (b->interpolate) {
+            b->toPosition_ = ToVec(w.getOrigin());
+            b->toRotation_ = ToQuat(w.getRotation());
+            b->shownWorld_ = b->syncedWorld_;
+            b->hasStepPoses_ = true;
+        }
         // Triggers on the body's object and colliders below it ride along.
         SyncSubtree(t);
     }
     if (wasSynced) syncedEpoch_ = Transform::globalChangeCount();
+}
+
+// The shown placement counts as the synced one, so that queries and the next step do not take
+// it for a move by code; a transform that differs from it was moved by code and is kept.
+void PhysicsWorld::OnFixedStepsDone(World& world) {
+    const float alpha = world.time().fixedStepFraction;
+    const bool wasSynced = Transform::globalChangeCount() == syncedEpoch_;
+    for (PhysicsBody* b : bodies_) {
+        if (!b->interpolate || !b->body_ || b->isKinematic || !b->hasStepPoses_) continue;
+        Transform& t = b->transform();
+        if (t.localToWorld() != b->shownWorld_) {
+            b->hasStepPoses_ = false;
+            continue;
+        }
+        t.SetPositionAndRotation(glm::mix(b->fromPosition_, b->toPosition_, alpha),
+                                 math::Slerp(b->fromRotation_, b->toRotation_, alpha));
+        b->shownWorld_ = b->syncedWorld_ = t.localToWorld();
+    }
+    if (wasSynced) syncedEpoch_ = Transform::globalChangeCount();
+}
+
+void PhysicsWorld::RestoreInterpolatedBodies() {
+    for (PhysicsBody* b : bodies_) {
+        if (!b->interpolate || !b->body_ || b->isKinematic || !b->hasStepPoses_) continue;
+        Transform& t = b->transform();
+        if (t.localToWorld() != b->shownWorld_) continue;  // moved by code: it goes there
+        t.SetPositionAndRotation(b->toPosition_, b->toRotation_);
+        b->shownWorld_ = b->syncedWorld_ = t.localToWorld();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

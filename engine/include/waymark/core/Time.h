@@ -21,6 +21,9 @@ struct Time {
     float fixedDeltaTime = 0.02f;
     /// Game time of the last fixed step.
     double fixedTime = 0.0;
+    /// How far game time has gone past the last fixed step, as a fraction of a step (0 to 1):
+    /// what interpolated bodies show between two steps.
+    float fixedStepFraction = 0.f;
     /// Most fixed steps one frame may run; the remaining backlog is dropped, so a long frame
     /// slows the simulation down instead of stalling the game.
     int maxFixedStepsPerFrame = 8;

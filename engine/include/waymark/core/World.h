@@ -4,7 +4,8 @@
 //
 // One frame, in order (Step):
 //   1. time advances; systems sample devices             (WorldSystem::OnFrameBegin)
-//   2. zero or more fixed steps: FixedUpdate, then systems (OnFixedStep: physics, callbacks)
+//   2. zero or more fixed steps: FixedUpdate, then systems (OnFixedStep: physics, callbacks);
+//      then systems place what they show between steps (OnFixedStepsDone: interpolated bodies)
 //   3. components that have not started start
 //   4. Update
 //   5. delayed calls run, routines resume
@@ -39,6 +40,8 @@ public:
     virtual ~WorldSystem() = default;
     virtual void OnFrameBegin(World&) {}
     virtual void OnFixedStep(World&, float /*dt*/) {}
+    /// Once a frame after its fixed steps (if any), before starts and updates.
+    virtual void OnFixedStepsDone(World&) {}
     virtual void OnAfterUpdate(World&, float /*dt*/) {}
     virtual void OnLateUpdate(World&) {}
     virtual void OnEndFrame(World&) {}

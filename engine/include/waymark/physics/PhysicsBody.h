@@ -3,6 +3,10 @@
 // colliders on its own object. The object's transform follows the body after each step, and a
 // transform moved by code moves the body. A kinematic body is not moved by the simulation: it
 // follows its transform and pushes the bodies it meets.
+//
+// With `interpolate` on, the transform shown between two physics steps is blended from the
+// placements of the last two steps, so per-frame readers (cameras, speed sensors) see smooth
+// motion when frames and steps differ; the simulation itself is the same either way.
 
 #include <vector>
 
@@ -30,6 +34,10 @@ public:
     bool isKinematic = false;
     /// Locks rotation: collisions and impulses never turn the body.
     bool freezeRotation = false;
+    /// Shows the body between physics steps blended from its last two step placements (one
+    /// step behind the simulation) instead of moving it only on steps. No effect on kinematic
+    /// bodies, which go where their transform is put.
+    bool interpolate = false;
 
     void SetMass(float m);
     void SetKinematic(bool kinematic);
@@ -81,6 +89,11 @@ private:
     Vec3 kinematicVelocity_{0.f};
     Vec3 stepPosition_{0.f};  // placement at the last physics step
     bool hasStepPosition_ = false;
+    // Interpolation: the placements before and after the last step, and the transform it showed.
+    Vec3 fromPosition_{0.f}, toPosition_{0.f};
+    Quat fromRotation_{1.f, 0.f, 0.f, 0.f}, toRotation_{1.f, 0.f, 0.f, 0.f};
+    Mat4 shownWorld_{0.f};
+    bool hasStepPoses_ = false;
     Vec3 pendingVelocity_{0.f};  // set before the body exists
     bool hasPendingVelocity_ = false;
     bool dirty_ = false;

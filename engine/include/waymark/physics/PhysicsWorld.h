@@ -6,7 +6,9 @@
 // Each fixed step, in order: placements moved by code and edited shapes are pushed to Bullet,
 // the simulation advances, moving bodies write their placement back to their transforms, then
 // OnTriggerEnter / OnTriggerExit / OnCollisionEnter go to the enabled components of both objects
-// of each pair that began or ended touching.
+// of each pair that began or ended touching. After the frame's steps, bodies that interpolate
+// are shown blended between their last two step placements; before the next step they are put
+// back where the simulation left them.
 //
 // Queries see the placements as they are when called: a query first pushes any transform that
 // moved since the last one. Layer masks are read against the object's current layer; an empty
@@ -72,6 +74,7 @@ public:
 
     // WorldSystem
     void OnFixedStep(World& world, float dt) override;
+    void OnFixedStepsDone(World& world) override;
 
     /// The collider of compound child `child` of a body, or nullptr.
     static Collider* BodyCollider(PhysicsBody& body, int child);
@@ -106,6 +109,7 @@ private:
     void SyncBody(PhysicsBody& b);
     void SyncSubtree(Transform& t);
     void WriteBackBodies();
+    void RestoreInterpolatedBodies();
     void CollectPairs();
     void Deliver();
     uint32_t MoveMover(CharacterMover& mover, Vec3 displacement);
