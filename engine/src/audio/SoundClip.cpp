@@ -1,0 +1,200 @@
+#include "waymark/audio/SoundClip.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "waymark/core/Log.h"
+#include "waymark/level/AssetKinds.h"
+
+namespace waymark {
+
+uint64_t SoundClip::NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+SoundClip::SoundClip(std::vector<int16_t> samples, int channels, int sampleRate)
+    : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {}
+
+namespace {
+
+uint32_t U32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+// Everything a decoder checks the header against, so that no count from the file sizes an
+// allocation unchecked.
+bool CheckShape(int channels, long long sampleRate, size_t samples, std::string& error) {
+    if (channels < 1 || channels > 2)
+        return error = Concat("has ", channels, " channels; sound clips are mono or stereo"), false;
+    if (sampleRate < 1 || sampleRate > SoundClip::kMaxSampleRate)
+        return error = Concat("has a sample rate of ", sampleRate, " Hz; expected 1 to ",
+                              SoundClip::kMaxSampleRate),
+               false;
+    if (samples > SoundClip::kMaxSamples)
+        return error = Concat("holds ", samples, " samples; at most ", SoundClip::kMaxSamples,
+                              " are allowed"),
+               false;
+    return true;
+}
+
+}  // namespace
+
+bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& error) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return error = "is not a WAV file (no RIFF/WAVE header)", false;
+    const uint8_t* fmt = nullptr;
+    uint32_t fmtSize = 0;
+    const uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+    size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const uint8_t* chunk = bytes.data() + pos;
+        const uint32_t size = U32(chunk + 4);
+        const size_t left = bytes.size() - pos - 8;
+        if (size > left) {
+            // A data chunk cut short at the end of the file is common (streams written without a
+            // final size); any other chunk that overruns the file is broken.
+            if (std::memcmp(chunk, "data", 4) != 0)
+                return error = Concat("chunk \"", std::string(reinterpret_cast<const char*>(chunk), 4),
+                                      "\" claims ", size, " bytes, more than the file holds"),
+                       false;
+        }
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && !fmt) {
+            fmt = chunk + 8;
+            fmtSize = size;
+            if (fmtSize > left) return error = "format chunk is cut short", false;
+        } else if (std::memcmp(chunk, "data", 4) == 0 && !data) {
+            data = chunk + 8;
+            dataSize = static_cast<uint32_t>(std::min<size_t>(size, left));
+        }
+        if (size > left) break;
+        pos += 8 + size + (size & 1u);
+    }
+    if (!fmt || fmtSize < 16) return error = "has no format chunk", false;
+    if (!data) return error = "has no data chunk", false;
+    uint16_t format = U16(fmt);
+    const int channels = U16(fmt + 2);
+    const uint32_t rate = U32(fmt + 4);
+    const int bits = U16(fmt + 14);
+    if (format == 0xFFFE && fmtSize >= 26) format = U16(fmt + 24);  // extensible: the sub-format
+    const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool flt = format == 3 && bits == 32;
+    if (!pcm && !flt)
+        return error = Concat("uses sample format ", format, " with ", bits,
+                              " bits; expected PCM of 8, 16, 24 or 32 bits or 32-bit float"),
+               false;
+    if (channels < 1 || channels > 2) return CheckShape(channels, rate, 0, error);
+    const size_t bytesPerSample = static_cast<size_t>(bits) / 8;
+    const size_t count = dataSize / bytesPerSample / channels * channels;
+    if (!CheckShape(channels, rate, count, error)) return false;
+
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = data + i * bytesPerSample;
+        int32_t v = 0;
+        if (flt) {
+            float f;
+            std::memcpy(&f, p, 4);
+            if (!(f == f)) f = 0.f;
+            v = static_cast<int32_t>(std::clamp(f, -1.f, 1.f) * 32767.f);
+        } else if (bits == 8) {
+            v = (static_cast<int32_t>(p[0]) - 128) << 8;
+        } else if (bits == 16) {
+            v = static_cast<int16_t>(U16(p));
+        } else if (bits == 24) {
+            v = static_cast<int16_t>(U16(p + 1));
+        } else {
+            v = static_cast<int16_t>(U16(p + 2));
+        }
+        samples[i] = static_cast<int16_t>(v);
+    }
+    out = SoundClip(std::move(samples), channels, static_cast<int>(rate));
+    return true;
+}
+
+bool DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out, std::string& error) {
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return error = "is too large", false;
+    int code = 0;
+    stb_vorbis* v =
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
+    if (!v) return error = Concat("is not a readable OGG Vorbis stream (decoder error ", code, ")"), false;
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    if (!CheckShape(info.channels, info.sample_rate, 0, error)) {
+        stb_vorbis_close(v);
+        return false;
+    }
+    // The stream's stated length is only a hint (a hostile file can claim anything): decode in
+    // blocks and stop at the sample limit.
+    std::vector<int16_t> samples;
+    const size_t stated = static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * info.channels;
+    if (stated <= SoundClip::kMaxSamples) samples.reserve(stated);
+    int16_t block[4096];
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, block, 4096);
+        if (frames <= 0) break;
+        const size_t n = static_cast<size_t>(frames) * info.channels;
+        if (samples.size() + n > SoundClip::kMaxSamples) {
+            stb_vorbis_close(v);
+            return CheckShape(info.channels, info.sample_rate, samples.size() + n, error);
+        }
+        samples.insert(samples.end(), block, block + n);
+    }
+    stb_vorbis_close(v);
+    if (samples.empty()) return error = "holds no audio", false;
+    out = SoundClip(std::move(samples), info.channels, static_cast<int>(info.sample_rate));
+    return true;
+}
+
+namespace {
+
+std::unique_ptr<Asset> LoadSoundClip(const std::filesystem::path& file, AssetLoadContext& ctx) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        ctx.Error("", "cannot be read");
+        return nullptr;
+    }
+    if (size > SoundClip::kMaxFileBytes) {
+        ctx.Error("", Concat("is ", size, " bytes; sound files may be at most ",
+                             SoundClip::kMaxFileBytes, " bytes"));
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        ctx.Error("", "cannot be read");
+        return nullptr;
+    }
+    auto clip = std::make_unique<SoundClip>();
+    std::string error;
+    bool ok = false;
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        ok = DecodeOggVorbis(bytes, *clip, error);
+    else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+        ok = DecodeWav(bytes, *clip, error);
+    else
+        error = "is neither a WAV nor an OGG Vorbis file";
+    if (!ok) {
+        ctx.Error("", Concat("sound file ", error));
+        return nullptr;
+    }
+    return clip;
+}
+
+}  // namespace
+
+WAYMARK_ASSET_KIND(SoundClip::kAssetKind, {".wav", ".ogg"}, nullptr, &LoadSoundClip);
+
+}  // namespace waymark
