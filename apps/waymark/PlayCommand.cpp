@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "waymark/audio/AudioSystem.h"
 #include "waymark/render/gl/WindowPlayer.h"
 
 namespace waymark::app {
@@ -19,6 +20,8 @@ int RunPlay(const std::vector<std::string>& args) {
         PrintUsage();
         return kExitUsage;
     }
+    // A window plays through the sound device; headless runs stay silent.
+    AudioSystem::SetDefaultOutput(AudioOutput::Device);
     if (int status = PrepareRun(ctx); status != kExitOk) return status;
     for (auto& hook : ctx.beforeFirstFrame)
         hook(ctx);

@@ -98,6 +98,7 @@ bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& erro
     const size_t bytesPerSample = static_cast<size_t>(bits) / 8;
     const size_t count = dataSize / bytesPerSample / channels * channels;
     if (!CheckShape(channels, rate, count, error)) return false;
+    if (count == 0) return error = "holds no audio", false;
 
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "AudioFixture.h"
+#include "waymark/audio/AudioMixer.h"
+
+namespace waymark::test {
+namespace {
+
+// A WAV header with the given format fields and a data chunk of `dataBytes` (of which only
+// `actualBytes` follow in the file).
+std::vector<uint8_t> CustomWav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                               uint32_t dataBytes, uint32_t actualBytes) {
+    std::vector<uint8_t> b = WavBytes({}, 1, 8000);
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&b[at], &v, 2); };
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    put16(20, format);
+    put16(22, channels);
+    put32(24, rate);
+    put16(34, bits);
+    put32(40, dataBytes);
+    b.resize(b.size() + actualBytes, 0x40);
+    return b;
+}
+
+TEST(SoundClipDecodeTest, ReadsEachPcmLayout) {
+    struct Case {
+        uint16_t format, channels, bits;
+        std::vector<uint8_t> data;
+        std::vector<int16_t> expected;
+    };
+    const Case cases[] = {
+        {1, 1, 16, {0x34, 0x12, 0xFF, 0xFF}, {0x1234, -1}},
+        {1, 2, 16, {0x01, 0x00, 0x02, 0x00}, {1, 2}},
+        {1, 1, 8, {0x80, 0xFF, 0x00}, {0, 127 << 8, -32768}},
+        {1, 1, 24, {0x00, 0x34, 0x12}, {0x1234}},
+        {1, 1, 32, {0x00, 0x00, 0x34, 0x12}, {0x1234}},
+        {3, 1, 32, {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0xBF}, {16383, -32767}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> b = CustomWav(c.format, c.channels, 22050, c.bits,
+                                           static_cast<uint32_t>(c.data.size()), 0);
+        b.insert(b.end(), c.data.begin(), c.data.end());
+        SoundClip clip;
+        std::string error;
+        ASSERT_TRUE(DecodeWav(b, clip, error)) << c.bits << " bits: " << error;
+        EXPECT_EQ(clip.samples(), c.expected) << c.bits << " bits";
+        EXPECT_EQ(clip.channels(), c.channels);
+        EXPECT_EQ(clip.sampleRate(), 22050);
+    }
+}
+
+TEST(SoundClipDecodeTest, RefusesBrokenAndHostileFilesBeforeAllocating) {
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* fragment;
+    } cases[] = {
+        {{'R', 'I', 'F', 'F'}, "not a WAV file"},
+        {CustomWav(1, 6, 48000, 16, 12, 12), "6 channels"},
+        {CustomWav(1, 1, 0, 16, 2, 2), "sample rate of 0"},
+        {CustomWav(2, 1, 48000, 4, 2, 2), "sample format 2"},
+        // A data chunk that claims 4 GB holds only what the file has: nothing huge is made.
+        {CustomWav(1, 1, 48000, 16, 0xFFFFFFF0u, 4), nullptr},
+    };
+    for (const auto& c : cases) {
+        SoundClip clip;
+        std::string error;
+        const bool ok = DecodeWav(c.bytes, clip, error);
+        if (!c.fragment) {
+            ASSERT_TRUE(ok) << error;
+            EXPECT_EQ(clip.samples().size(), 2u);
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.fragment;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+    // A format chunk that claims more than the file holds.
+    std::vector<uint8_t> b = WavBytes({1, 2, 3});
+    const uint32_t huge = 0x7FFFFFFF;
+    std::memcpy(&b[16], &huge, 4);
+    SoundClip clip;
+    std::string error;
+    EXPECT_FALSE(DecodeWav(b, clip, error));
+    EXPECT_NE(error.find("more than the file holds"), std::string::npos) << error;
+    // Ogg pages that are not Vorbis.
+    std::vector<uint8_t> ogg = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3};
+    EXPECT_FALSE(DecodeOggVorbis(ogg, clip, error));
+    EXPECT_NE(error.find("OGG Vorbis"), std::string::npos) << error;
+}
+
+class SoundLevelTest : public AudioFixture {};
+
+TEST_F(SoundLevelTest, BrokenSoundFileIsOneErrorNamingIt) {
+    WriteFile("sounds/ok.wav", WavBytes(Tone(0.1f)));
+    WriteFile("sounds/bad.wav", CustomWav(1, 1, 48000, 16, 0xFFFFFFF0u, 0));
+    WriteFile("sounds/noise.ogg", {'n', 'o', 'i', 's', 'e'});
+    const char* level = R"({"objects": [
+        {"name": "A", "components": [{"type": "SoundSource", "clip": "sounds/ok.wav"}]},
+        {"name": "B", "components": [{"type": "SoundSource", "clip": "sounds/bad.wav"}]},
+        {"name": "C", "components": [{"type": "SoundSource", "clip": "sounds/noise.ogg"}]},
+        {"name": "D", "components": [{"type": "SoundSource", "clip": "sounds/bad.wav"}]}]})";
+    std::vector<std::string> errors = CheckLevelSnippet(*world, level);
+    auto count = [&](const std::string& fragment) {
+        size_t n = 0;
+        for (const auto& e : errors)
+            n += e.starts_with(fragment);
+        return n;
+    };
+    // The file's own problem once, at the file, however many objects refer to it.
+    EXPECT_EQ(count("sounds/bad.wav: sound file holds no audio"), 1u)
+        << ::testing::PrintToString(errors);
+    EXPECT_EQ(count("sounds/bad.wav"), 1u);
+    EXPECT_EQ(count("sounds/noise.ogg: sound file is neither"), 1u)
+        << ::testing::PrintToString(errors);
+    EXPECT_EQ(count("sounds/ok.wav"), 0u);
+}
+
+TEST_F(SoundLevelTest, MixerFilesExposeLevelsInDecibels) {
+    WriteText("Master.mixer.json", R"({"name": "Master", "exposedParameters": {"MasterVolume": -6,
+        "Music": 0}})");
+    WriteText("bad.mixer.json", R"({"exposedParameters": {"MasterVolume": 50, "Music": "x"},
+        "nmae": 1})");
+    LevelReport report;
+    AssetStore& store = world->GetSystem<LevelAssets>()->store();
+    auto* mixer = dynamic_cast<AudioMixer*>(
+        store.Load(AudioMixer::kAssetKind, "Master.mixer.json", report, "scene", "/x"));
+    ASSERT_NE(mixer, nullptr) << ::testing::PrintToString(report.Lines());
+    float db = 0.f;
+    ASSERT_TRUE(mixer->GetFloat("MasterVolume", db));
+    EXPECT_FLOAT_EQ(db, -6.f);
+    EXPECT_EQ(mixer->name(), "Master");
+    EXPECT_TRUE(mixer->SetFloat("Music", 200.f));
+    ASSERT_TRUE(mixer->GetFloat("Music", db));
+    EXPECT_FLOAT_EQ(db, 20.f) << "held at the top of a fader";
+    EXPECT_FALSE(mixer->SetFloat("Music", NAN));
+    EXPECT_FALSE(mixer->SetFloat("Nothing", 0.f));
+
+    EXPECT_EQ(store.Load(AudioMixer::kAssetKind, "bad.mixer.json", report, "scene", "/y"),
+              nullptr);
+    const std::string all = ::testing::PrintToString(report.Lines());
+    EXPECT_NE(all.find("/exposedParameters/MasterVolume: expected a level in dB from -80 to 20; "
+                       "got 50"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("/exposedParameters/Music"), std::string::npos) << all;
+    EXPECT_NE(all.find("did you mean \\\"name\\\""), std::string::npos) << all;
+}
+
+}  // namespace
+}  // namespace waymark::test
