@@ -97,6 +97,20 @@ TEST_F(AudioSystemTest, MasterVolumeOfTheMixerInUseIsTheListenersGain) {
     }
 }
 
+TEST_F(AudioSystemTest, WithoutASoundDeviceTheGameGoesOnInSilenceAndSaysSoOnce) {
+    AudioSystem& audio = world->AddSystem<AudioSystem>(AudioOutput::Device, 0.f, "No such device");
+    EXPECT_EQ(audio.output(), AudioOutput::Silent);
+    AudioSystem again(AudioOutput::Device, 0.f, "No such device");
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{
+                  "Audio: no sound device could be opened; playing in silence"});
+    SoundClip clip(Tone(0.1f), 1, 48000);
+    SoundSource& source = Source("Speaker", clip);
+    source.Play();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_EQ(audio.playCount(), 1u);
+}
+
 TEST_F(AudioSystemTest, EveryPlayIsRecordedAndTraced) {
     AudioSystem& audio = UseOutput(AudioOutput::Silent);
     SoundClip clip(Tone(0.1f), 1, 48000);

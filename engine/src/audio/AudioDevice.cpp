@@ -22,8 +22,8 @@ inline void ToAl(Vec3 v, float out[3]) {
 }
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(std::string& error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+std::unique_ptr<AudioDevice> AudioDevice::Open(const char* name, std::string& error) {
+    ALCdevice* device = alcOpenDevice(name);
     if (!device) return error = "no sound device could be opened", nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context) {

@@ -19,8 +19,9 @@ class SoundClip;
 
 class AudioDevice {
 public:
-    /// The system's default output device; nullptr with a reason when there is none.
-    static std::unique_ptr<AudioDevice> OpenDefault(std::string& error);
+    /// An output device by name (nullptr: the system's default); nullptr with a reason when it
+    /// cannot be opened.
+    static std::unique_ptr<AudioDevice> Open(const char* name, std::string& error);
     /// A device that renders into memory on request, stereo float at `rate` frames a second.
     static std::unique_ptr<AudioDevice> OpenLoopback(int rate, std::string& error);
     ~AudioDevice();

@@ -30,10 +30,11 @@ AudioSystem& AudioSystem::Of(World& world) {
     return world.EnsureSystem<AudioSystem>();
 }
 
-AudioSystem::AudioSystem(AudioOutput output, float captureSeconds) : output_(output) {
+AudioSystem::AudioSystem(AudioOutput output, float captureSeconds, const char* deviceName)
+    : output_(output) {
     std::string error;
     if (output == AudioOutput::Device) {
-        device_ = AudioDevice::OpenDefault(error);
+        device_ = AudioDevice::Open(deviceName, error);
     } else if (output == AudioOutput::Loopback) {
         device_ = AudioDevice::OpenLoopback(kLoopbackRate, error);
         capture_.reserve(static_cast<size_t>(std::max(captureSeconds, 0.f) * kLoopbackRate) * 2);

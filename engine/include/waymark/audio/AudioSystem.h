@@ -47,7 +47,9 @@ public:
     /// The world's system, created on first use with the default output.
     static AudioSystem& Of(World& world);
 
-    explicit AudioSystem(AudioOutput output = DefaultOutput(), float captureSeconds = 10.f);
+    /// `deviceName` picks an output device by its OpenAL name (nullptr: the system's default).
+    explicit AudioSystem(AudioOutput output = DefaultOutput(), float captureSeconds = 10.f,
+                         const char* deviceName = nullptr);
     ~AudioSystem() override;
 
     /// What the system ended up with: Silent when a device was asked for and none opened.
