@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Writes the demo's small sound files (mono 16-bit WAV at 22050 Hz) into demo/sounds/.
+
+Run from anywhere: python3 scripts/make-demo-sounds.py. Standard library only; the output is
+the same on every run, so the committed files only change when this script does.
+"""
+import math
+import os
+import random
+import struct
+import wave
+
+RATE = 22050
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "sounds")
+
+
+def write(name, samples):
+    os.makedirs(OUT, exist_ok=True)
+    with wave.open(os.path.join(OUT, name), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", max(-32767, min(32767, int(s * 32767))))
+                               for s in samples))
+
+
+def chime(seconds=0.8):
+    # Two bell partials with a quick attack and an exponential decay.
+    n = int(seconds * RATE)
+    return [(0.5 * math.sin(2 * math.pi * 880 * i / RATE) +
+             0.25 * math.sin(2 * math.pi * 1320 * i / RATE)) *
+            min(1.0, i / 200) * math.exp(-4.0 * i / RATE) for i in range(n)]
+
+
+def thud(seconds=0.3):
+    # A falling low tone with a little noise: something heavy striking a wall.
+    rng = random.Random(7)
+    n = int(seconds * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += 2 * math.pi * (90 - 120 * t) / RATE
+        env = math.exp(-14.0 * t)
+        out.append(env * (0.8 * math.sin(phase) + 0.15 * (rng.random() * 2 - 1)))
+    return out
+
+
+def hum(seconds=1.0):
+    # A loopable mains hum: whole cycles of 60 Hz and its harmonics.
+    n = int(seconds * RATE)
+    return [0.2 * math.sin(2 * math.pi * 60 * i / RATE) +
+            0.1 * math.sin(2 * math.pi * 120 * i / RATE) +
+            0.05 * math.sin(2 * math.pi * 180 * i / RATE) for i in range(n)]
+
+
+if __name__ == "__main__":
+    write("chime.wav", chime())
+    write("thud.wav", thud())
+    write("hum.wav", hum())
