@@ -89,6 +89,41 @@ TEST(SoundClipDecodeTest, RefusesBrokenAndHostileFilesBeforeAllocating) {
     EXPECT_NE(error.find("OGG Vorbis"), std::string::npos) << error;
 }
 
+// Every cut and a spread of corrupted bytes of a valid file: each decodes or is refused with a
+// message, within the file's bounds (the sanitizer build checks the reads).
+TEST(SoundClipDecodeTest, CutAndCorruptedFilesAreRefusedOrReadWithinBounds) {
+    std::vector<uint8_t> wav = WavBytes(Tone(0.01f, 440.f, 8000), 1, 8000);
+    wav.insert(wav.begin() + 36, {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O'});
+    const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
+    std::memcpy(&wav[4], &riff, 4);
+    SoundClip clip;
+    std::string error;
+    ASSERT_TRUE(DecodeWav(wav, clip, error)) << error;
+    EXPECT_EQ(clip.frames(), 80u) << "chunks before the data are skipped";
+    for (size_t n = 0; n < wav.size(); ++n) {
+        std::vector<uint8_t> cut(wav.begin(), wav.begin() + static_cast<std::ptrdiff_t>(n));
+        if (!DecodeWav(cut, clip, error)) {
+            EXPECT_FALSE(error.empty()) << n;
+        }
+    }
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 2000; ++i) {
+        std::vector<uint8_t> bad = wav;
+        for (int k = 0; k < 3; ++k)
+            bad[next() % 60] = static_cast<uint8_t>(next() >> 24);
+        if (DecodeWav(bad, clip, error)) {
+            EXPECT_LE(clip.samples().size(), bad.size());
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+        std::vector<uint8_t> ogg = {'O', 'g', 'g', 'S'};
+        for (int k = 0; k < 200; ++k)
+            ogg.push_back(static_cast<uint8_t>(next() >> 24));
+        EXPECT_FALSE(DecodeOggVorbis(ogg, clip, error));
+    }
+}
+
 class SoundLevelTest : public AudioFixture {};
 
 TEST_F(SoundLevelTest, BrokenSoundFileIsOneErrorNamingIt) {
