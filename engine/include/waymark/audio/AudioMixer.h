@@ -17,7 +17,7 @@ namespace waymark {
 
 class AudioMixer : public Asset {
 public:
-    static constexpr const char* kAssetKind = "audio mixer";
+    static constexpr const char* kAssetKind = "mixer";
     /// The parameter the audio system turns into the listener's gain.
     static constexpr const char* kMasterVolume = "MasterVolume";
     /// Levels are held within this range, the span of a mixer fader.
