@@ -1,7 +1,8 @@
 // The audio system's cost per frame with 32 sources playing (looped tones, 3D, moving, heard
-// from a turning main camera), against the same world with the sources stopped, silent and
-// through OpenAL Soft's loopback device (which mixes the frame's samples too); and heap
-// allocations per steady-state frame.
+// from a turning main camera), against the same world with the sources stopped: silent, through
+// the sound device (OpenAL Soft mixes on its own thread; ALSOFT_DRIVERS=null gives a device
+// without hardware), and through the loopback device (which mixes the frame's samples on this
+// thread too); and heap allocations per steady-state frame.
 
 #include <benchmark/benchmark.h>
 
@@ -39,9 +40,10 @@ public:
 };
 WAYMARK_COMPONENT(BenchOrbit, "BenchOrbit") {}
 
-// range(0): 0 silent, 1 loopback; range(1): 1 sources playing, 0 stopped.
+// range(0): 0 silent, 1 device, 2 loopback; range(1): 1 sources playing, 0 stopped.
 void BM_AudioSources(benchmark::State& state) {
-    const auto output = state.range(0) ? AudioOutput::Loopback : AudioOutput::Silent;
+    const AudioOutput outputs[] = {AudioOutput::Silent, AudioOutput::Device, AudioOutput::Loopback};
+    const AudioOutput output = outputs[state.range(0)];
     const bool playing = state.range(1) != 0;
     World world;
     world.CreateScene("Bench");
@@ -70,11 +72,12 @@ void BM_AudioSources(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / frames;
     state.counters["playing"] = static_cast<double>(playing ? audio.sources().size() : 0);
-    state.SetLabel(output == AudioOutput::Loopback ? "loopback" : "silent");
+    const char* names[] = {"silent", "device", "loopback"};
+    state.SetLabel(names[static_cast<int>(audio.output())]);
 }
 BENCHMARK(BM_AudioSources)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"loopback", "playing"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"output", "playing"})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

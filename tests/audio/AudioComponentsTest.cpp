@@ -21,9 +21,9 @@ TEST(AudioManagerLevelTest, VolumeSettingToDecibels) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float volume, db;
-    } cases[] = {{0.f, -80.f},   {1.f, -80.f},    {0.5f, -80.f}, {-5.f, -80.f},
-                 {NAN, -80.f},   {-inf, -80.f},   {10.f, -30.f}, {50.f, 4.9485f},
-                 {100.f, 20.f},  {1000.f, 20.f},  {inf, 20.f}};
+    } cases[] = {{0.f, -80.f},  {1.f, -80.f},   {0.5f, -80.f}, {-5.f, -80.f},
+                 {NAN, -80.f},  {-inf, -80.f},  {10.f, -30.f}, {50.f, 4.9485f},
+                 {100.f, 20.f}, {1000.f, 20.f}, {inf, 20.f}};
     for (const auto& c : cases) {
         const float db = AudioManager::VolumeToDecibels(c.volume);
         EXPECT_FALSE(std::isnan(db)) << c.volume;
@@ -53,8 +53,8 @@ TEST_F(AudioComponentsTest, ManagerSetsMasterVolumeOnItsMixerAndTheFirstRegister
     EXPECT_EQ(audio.mixer(), first->audioMixer);
 
     float db = 0.f;
-    for (auto [volume, expected] : {std::pair{10.f, -30.f}, {0.f, -80.f}, {100.f, 20.f},
-                                    {NAN, -80.f}}) {
+    for (auto [volume, expected] :
+         {std::pair{10.f, -30.f}, {0.f, -80.f}, {100.f, 20.f}, {NAN, -80.f}}) {
         AudioManager::instance->UpdateAudio(volume);
         ASSERT_TRUE(first->audioMixer->GetFloat("MasterVolume", db));
         EXPECT_FLOAT_EQ(db, expected) << volume;

@@ -84,9 +84,7 @@ TEST_F(AudioSystemTest, MasterVolumeOfTheMixerInUseIsTheListenersGain) {
     Step(5);
     const float full = Rms(audio.captured(), 0);
 
-    const struct {
-        float db, gain;
-    } cases[] = {{-20.f, 0.1f}, {6.f, 1.995f}, {-80.f, 0.0001f}};
+    const struct { float db, gain; } cases[] = {{-20.f, 0.1f}, {6.f, 1.995f}, {-80.f, 0.0001f}};
     for (const auto& c : cases) {
         ASSERT_TRUE(mixer.SetFloat("MasterVolume", c.db));
         Step(1);
@@ -101,9 +99,9 @@ TEST_F(AudioSystemTest, WithoutASoundDeviceTheGameGoesOnInSilenceAndSaysSoOnce) 
     AudioSystem& audio = world->AddSystem<AudioSystem>(AudioOutput::Device, 0.f, "No such device");
     EXPECT_EQ(audio.output(), AudioOutput::Silent);
     AudioSystem again(AudioOutput::Device, 0.f, "No such device");
-    EXPECT_EQ(log.Texts(LogLevel::Warning),
-              std::vector<std::string>{
-                  "Audio: no sound device could be opened; playing in silence"});
+    EXPECT_EQ(
+        log.Texts(LogLevel::Warning),
+        std::vector<std::string>{"Audio: no sound device could be opened; playing in silence"});
     SoundClip clip(Tone(0.1f), 1, 48000);
     SoundSource& source = Source("Speaker", clip);
     source.Play();

@@ -39,8 +39,8 @@ TEST(SoundClipDecodeTest, ReadsEachPcmLayout) {
         {3, 1, 32, {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0xBF}, {16383, -32767}},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> b = CustomWav(c.format, c.channels, 22050, c.bits,
-                                           static_cast<uint32_t>(c.data.size()), 0);
+        std::vector<uint8_t> b =
+            CustomWav(c.format, c.channels, 22050, c.bits, static_cast<uint32_t>(c.data.size()), 0);
         b.insert(b.end(), c.data.begin(), c.data.end());
         SoundClip clip;
         std::string error;
@@ -171,8 +171,7 @@ TEST_F(SoundLevelTest, MixerFilesExposeLevelsInDecibels) {
     EXPECT_FALSE(mixer->SetFloat("Music", NAN));
     EXPECT_FALSE(mixer->SetFloat("Nothing", 0.f));
 
-    EXPECT_EQ(store.Load(AudioMixer::kAssetKind, "bad.mixer.json", report, "scene", "/y"),
-              nullptr);
+    EXPECT_EQ(store.Load(AudioMixer::kAssetKind, "bad.mixer.json", report, "scene", "/y"), nullptr);
     const std::string all = ::testing::PrintToString(report.Lines());
     EXPECT_NE(all.find("/exposedParameters/MasterVolume: expected a level in dB from -80 to 20; "
                        "got 50"),

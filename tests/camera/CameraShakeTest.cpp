@@ -39,7 +39,9 @@ protected:
         Step(1);
     }
     Quat rotation() const { return pivot->transform().localRotation(); }
-    static bool Exact(Quat a, Quat b) { return a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z; }
+    static bool Exact(Quat a, Quat b) {
+        return a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z;
+    }
 
     SceneObject* pivot = nullptr;
     CameraShakeSystem* shaker = nullptr;
@@ -60,7 +62,8 @@ TEST_F(CameraShakeTest, EntriesOfOneIdPlayTogetherAndTheShakeEndsAtTheIdentityEx
         b);
     expected = math::Lerp(
         expected,
-        start * CameraShakeSystem::axisRotation(ShakeAxis::Y, Bump(1.f, 20.f).Evaluate(2 * kDt)), b);
+        start * CameraShakeSystem::axisRotation(ShakeAxis::Y, Bump(1.f, 20.f).Evaluate(2 * kDt)),
+        b);
     EXPECT_NEAR(glm::dot(rotation(), expected), 1.f, 1e-6f);
 
     Step(24);  // 0.5 s: the short entry is over, the long one goes on
@@ -114,7 +117,8 @@ TEST_F(CameraShakeTest, WithoutAPivotAWarningAndNothingElse) {
     const Quat mid = rotation();
     shaker->cameraShakeTransform = Ref<SceneObject>();
     shaker->Shake(1);
-    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"Camera Transform not found!"});
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"Camera Transform not found!"});
     shaker->cameraShakeTransform = Ref<SceneObject>(pivot);
     Step(1);
     EXPECT_FALSE(Exact(rotation(), mid)) << "the shake in progress goes on untouched";

@@ -41,8 +41,13 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int rate, std::string& er
         return error = "OpenAL has no loopback device", nullptr;
     ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!device) return error = "the loopback device could not be opened", nullptr;
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                            ALC_FLOAT_SOFT, ALC_FREQUENCY, rate, 0};
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY,
+                            rate,
+                            0};
     if (!alcIsRenderFormatSupportedSOFT(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         alcCloseDevice(device);
         return error = "the loopback device cannot render stereo float", nullptr;

@@ -66,8 +66,9 @@ bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& erro
             // A data chunk cut short at the end of the file is common (streams written without a
             // final size); any other chunk that overruns the file is broken.
             if (std::memcmp(chunk, "data", 4) != 0)
-                return error = Concat("chunk \"", std::string(reinterpret_cast<const char*>(chunk), 4),
-                                      "\" claims ", size, " bytes, more than the file holds"),
+                return error =
+                           Concat("chunk \"", std::string(reinterpret_cast<const char*>(chunk), 4),
+                                  "\" claims ", size, " bytes, more than the file holds"),
                        false;
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !fmt) {
@@ -130,7 +131,9 @@ bool DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out, std::string
     int code = 0;
     stb_vorbis* v =
         stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
-    if (!v) return error = Concat("is not a readable OGG Vorbis stream (decoder error ", code, ")"), false;
+    if (!v)
+        return error = Concat("is not a readable OGG Vorbis stream (decoder error ", code, ")"),
+               false;
     const stb_vorbis_info info = stb_vorbis_get_info(v);
     if (!CheckShape(info.channels, info.sample_rate, 0, error)) {
         stb_vorbis_close(v);
@@ -139,7 +142,8 @@ bool DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out, std::string
     // The stream's stated length is only a hint (a hostile file can claim anything): decode in
     // blocks and stop at the sample limit.
     std::vector<int16_t> samples;
-    const size_t stated = static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * info.channels;
+    const size_t stated =
+        static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * info.channels;
     if (stated <= SoundClip::kMaxSamples) samples.reserve(stated);
     int16_t block[4096];
     for (;;) {

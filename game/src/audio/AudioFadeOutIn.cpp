@@ -37,8 +37,8 @@ WAYMARK_COMPONENT(AudioFadeOutIn, "AudioFadeOutIn") {
     type.Field<&AudioFadeOutIn::Sources>("Sources").Doc("The SoundSources faded together.");
     type.Operation<&AudioFadeOutIn::_FadeOut>("_FadeOut")
         .Doc("Fades every source out, from its current volume.");
-    type.Operation<&AudioFadeOutIn::_FadeIn>("_FadeIn")
-        .Doc("Silences every source at once, then fades them in.");
+    type.Operation<&AudioFadeOutIn::_FadeIn>("_FadeIn").Doc(
+        "Silences every source at once, then fades them in.");
 }
 
 }  // namespace waymark::game

@@ -41,8 +41,9 @@ WAYMARK_COMPONENT(AudioManager, "AudioManager") {
     type.Field<&AudioManager::audioMixer>("audioMixer")
         .Doc("The mixer file (.mixer.json) whose exposed \"MasterVolume\" sets the master level.");
     type.Operation<&AudioManager::UpdateAudio>("UpdateAudio")
-        .Doc("Sets the master level from a volume setting: 1 or less is silence, 10 is -30 dB, "
-             "100 or more is +20 dB.");
+        .Doc(
+            "Sets the master level from a volume setting: 1 or less is silence, 10 is -30 dB, "
+            "100 or more is +20 dB.");
 }
 
 }  // namespace waymark::game

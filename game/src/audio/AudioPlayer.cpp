@@ -58,9 +58,8 @@ WAYMARK_COMPONENT(AudioPlayer, "AudioPlayer") {
     type.Summary(
         "Plays sounds on the SoundSource of its object and fades it out and back in, for event "
         "lists.");
-    type.Field<&AudioPlayer::source>("source")
-        .Hidden()
-        .Doc("The SoundSource on this object, found before the first frame.");
+    type.Field<&AudioPlayer::source>("source").Hidden().Doc(
+        "The SoundSource on this object, found before the first frame.");
     type.Field<&AudioPlayer::targetVolume>("targetVolume")
         .Hidden()
         .Doc("The volume the source moves towards, one unit per second.");
@@ -72,8 +71,8 @@ WAYMARK_COMPONENT(AudioPlayer, "AudioPlayer") {
     type.Operation<&AudioPlayer::_PlayAudioSource>("_PlayAudioSource")
         .Doc("Plays the source's own clip from the start.");
     type.Operation<&AudioPlayer::FadeOut>("FadeOut").Doc("Fades the source to silence.");
-    type.Operation<&AudioPlayer::FadeIn>("FadeIn")
-        .Doc("Fades the source back to its starting volume.");
+    type.Operation<&AudioPlayer::FadeIn>("FadeIn").Doc(
+        "Fades the source back to its starting volume.");
 }
 
 }  // namespace waymark::game

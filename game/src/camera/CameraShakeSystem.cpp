@@ -78,7 +78,8 @@ Routine CameraShakeSystem::runShakes(std::vector<uint32_t> shakes) {
 }
 
 WAYMARK_COMPONENT(CameraShakeSystem, "CameraShakeSystem") {
-    type.Summary("Turns the camera rig's shake pivot through short rotational shakes chosen by ID.");
+    type.Summary(
+        "Turns the camera rig's shake pivot through short rotational shakes chosen by ID.");
     type.Field<&CameraShakeSystem::shakeList>("shakeList")
         .Doc("The shake entries; Shake plays every entry with the ID it is given.");
     type.Field<&CameraShakeSystem::cameraShakeTransform>("cameraShakeTransform")
@@ -86,8 +87,8 @@ WAYMARK_COMPONENT(CameraShakeSystem, "CameraShakeSystem") {
     type.Field<&CameraShakeSystem::restRotation>("restRotation")
         .Hidden()
         .Doc("The pivot's rotation when a shake ends: the identity.");
-    type.Operation<&CameraShakeSystem::Shake>("Shake")
-        .Doc("Plays every entry with this ID, replacing a shake in progress.");
+    type.Operation<&CameraShakeSystem::Shake>("Shake").Doc(
+        "Plays every entry with this ID, replacing a shake in progress.");
 }
 
 }  // namespace waymark::game
