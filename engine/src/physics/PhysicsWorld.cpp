@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BulletUtil.h"
+#include "MoverStep.h"
 #include "waymark/core/Log.h"
 #include "waymark/physics/CharacterMover.h"
 #include "waymark/physics/Collider.h"
@@ -846,66 +847,8 @@ void PhysicsWorld::Deliver() {
 // ---------------------------------------------------------------------------------------------
 // The character mover
 
-namespace {
-
-struct SweepHit {
-    bool hit = false;
-    float fraction = 1.f;  // of the requested motion actually made
-    Vec3 normal{0.f};
-    Vec3 point{0.f};
-};
-
-// Nearest blocking hit of a sweep. Hits the motion does not push into (grazing a floor while
-// walking along it, or leaving a surface) are ignored, so that a capsule resting a skin away
-// from the ground slides freely.
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, const SceneObject* s, Vec3 d)
-        : ClosestConvexResultCallback(from, to), self(s), dir(d) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (proxy->m_collisionFilterGroup == 0) return false;
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        Component* owner = OwnerOf(o);
-        return owner && o->hasContactResponse() && &owner->object() != self;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                r.m_hitNormalLocal;
-        if (glm::dot(ToVec(n), dir) > -1e-4f) return 1.f;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-    }
-    const SceneObject* self;
-    Vec3 dir;
-};
-
-// The deepest penetration of the mover's capsule into something solid, as a push out of it.
-struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-    PenetrationCallback(const btCollisionObject* m, const SceneObject* s) : me(m), self(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (proxy->m_collisionFilterGroup == 0) return false;
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        Component* owner = OwnerOf(o);
-        return owner && o->hasContactResponse() && &owner->object() != self;
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        const float d = cp.getDistance();
-        if (d >= -1e-4f || -d <= deepest) return 0.f;
-        // Bullet's normal points from the second object toward the first.
-        Vec3 n = ToVec(cp.m_normalWorldOnB);
-        if (w0->getCollisionObject() != me) n = -n;
-        deepest = -d;
-        push = n * deepest;
-        return 0.f;
-    }
-    const btCollisionObject* me;
-    const SceneObject* self;
-    float deepest = 0.f;
-    Vec3 push{0.f};
-};
-
-}  // namespace
-
+// The mover's motion itself is MoverStep's; this places the result and keeps the transforms in
+// step.
 uint32_t PhysicsWorld::MoveMover(CharacterMover& mover, Vec3 displacement) {
     SyncIfMoved();
     Transform& t = mover.transform();
@@ -914,169 +857,25 @@ uint32_t PhysicsWorld::MoveMover(CharacterMover& mover, Vec3 displacement) {
         mover.velocity_ = Vec3(0.f);
         return 0;
     }
-    btCollisionWorld& w = impl_->world;
-    const auto* shape = static_cast<const btConvexShape*>(mover.shape_);
-    const SceneObject* self = &mover.object();
-    const float skin = std::max(mover.skinWidth, 1e-3f);
-    const float minUp =
-        std::cos(math::Clamp(mover.slopeLimit, 0.f, 90.f) * math::kDegToRad) - 1e-4f;
-    auto walkable = [&](Vec3 n) { return n.y >= minUp && n.y > 1e-4f; };
     const Vec3 start = t.position();
     const Vec3 offset = t.rotation() * mover.offset_;
-    Vec3 c = start + offset;
-
-    auto place = [&](Vec3 at) {
-        mover.standalone_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(at)));
-    };
-    auto sweep = [&](Vec3 from, Vec3 delta) {
-        SweepHit h;
-        const float len = glm::length(delta);
-        if (len < 1e-6f) return h;
-        const btTransform a(btQuaternion::getIdentity(), ToBt(from));
-        const btTransform b(btQuaternion::getIdentity(), ToBt(from + delta));
-        SweepCallback cb(a.getOrigin(), b.getOrigin(), self, delta / len);
-        w.convexSweepTest(shape, a, b, cb);
-        if (!cb.hasHit()) return h;
-        h.hit = true;
-        h.fraction = cb.m_closestHitFraction;
-        h.normal = glm::normalize(ToVec(cb.m_hitNormalWorld));
-        h.point = ToVec(cb.m_hitPointWorld);
-        return h;
-    };
-    // Moves `c` by `delta` up to a skin away from the first blocking hit.
-    auto moveBy = [&](Vec3& at, Vec3 delta) {
-        SweepHit h = sweep(at, delta);
-        if (!h.hit) {
-            at += delta;
-            return h;
-        }
-        const float len = glm::length(delta);
-        const float moved = std::max(0.f, h.fraction * len - skin);
-        at += delta * (moved / len);
-        h.fraction = moved / len;
-        return h;
-    };
-    // Whether the mover can stand where its rounded bottom touched a ledge's edge: the surface
-    // just past the edge, away from the capsule's axis, is walkable (a step's top, not a steep
-    // face).
-    auto walkableBelow = [&](Vec3 point, Vec3 axis) {
-        Vec3 in(point.x - axis.x, 0.f, point.z - axis.z);
-        const float l = glm::length(in);
-        in = l > 1e-4f ? in * (0.02f / l) : Vec3(0.f);
-        const Vec3 from = point + in + Vec3(0.f, 0.05f, 0.f);
-        const btVector3 a = ToBt(from), b = ToBt(from - Vec3(0.f, 0.1f, 0.f));
-        RayCallback cb(a, b, LayerMask::All(), false, self);
-        w.rayTest(a, b, cb);
-        return cb.hasHit() && walkable(glm::normalize(ToVec(cb.m_hitNormalWorld)));
-    };
-
-    // Out of anything the capsule was left inside (a collider that moved into it, a grown
-    // capsule): sweeps starting inside a shape report nothing.
-    for (int i = 0; i < 4; ++i) {
-        place(c);
-        PenetrationCallback cb(mover.standalone_, self);
-        w.contactTest(mover.standalone_, cb);
-        if (cb.deepest <= 0.f) break;
-        c += cb.push + glm::normalize(cb.push) * 1e-3f;
-    }
-
-    const Vec3 up = math::kUp;
-    const Vec3 horizontal(displacement.x, 0.f, displacement.z);
-    const float vertical = displacement.y;
-    const bool canStep = mover.grounded_ && mover.stepOffset > 0.f && vertical <= 0.f &&
-                         glm::length(horizontal) > 1e-6f;
-    const Vec3 begin = c;
-    const auto* capsule = static_cast<const btCapsuleShape*>(mover.shape_);
-    const float bottom = begin.y - capsule->getHalfHeight() - capsule->getRadius();
-    uint32_t flags = 0;
-    bool grounded = false;
-    Vec3 groundNormal = up;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const float step = canStep && attempt == 0 ? mover.stepOffset : 0.f;
-        c = begin;
-        flags = 0;
-        grounded = false;
-        groundNormal = up;
-
-        // Up: the rising part of the motion, plus the step height when walking on ground.
-        float rose = 0.f;
-        const float rise = std::max(vertical, 0.f) + step;
-        if (rise > 0.f) {
-            const float y0 = c.y;
-            if (moveBy(c, up * rise).hit) flags |= uint32_t(MoverHit::Above);
-            rose = c.y - y0;
-        }
-
-        // Across: collide and slide. Walkable slopes deflect the motion up them; steeper faces
-        // count as walls and only deflect it sideways, and so does an edge the rounded bottom
-        // touches higher than a step (else the rounding would climb any ledge).
-        Vec3 remaining = horizontal;
-        for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
-            const SweepHit h = moveBy(c, remaining);
-            if (!h.hit) break;
-            Vec3 n = h.normal;
-            if (walkable(n) && h.point.y - bottom <= mover.stepOffset + 1e-3f) {
-                flags |= uint32_t(MoverHit::Below);
-            } else {
-                flags |= uint32_t(n.y < -0.7f ? MoverHit::Above : MoverHit::Sides);
-                n.y = 0.f;
-                if (glm::length(n) < 1e-4f) break;
-                n = glm::normalize(n);
-            }
-            remaining *= 1.f - h.fraction;
-            remaining -= n * glm::dot(remaining, n);
-            if (glm::dot(remaining, horizontal) <= 0.f) break;
-        }
-
-        // Down: the falling part of the motion, plus whatever the step rose.
-        const float drop = (step > 0.f ? rose : 0.f) + std::max(-vertical, 0.f);
-        if (drop > 0.f) {
-            const SweepHit h = moveBy(c, -up * drop);
-            // Landing higher than a step above where the move began: the step was too tall
-            // (the rounded bottom can reach over a ledge's edge); take the move without it.
-            if (h.hit && step > 0.f && h.point.y - bottom > mover.stepOffset + 1e-3f) continue;
-            if (h.hit) {
-                if (walkable(h.normal) || walkableBelow(h.point, c)) {
-                    grounded = true;
-                    groundNormal = walkable(h.normal) ? h.normal : up;
-                    flags |= uint32_t(MoverHit::Below);
-                } else {
-                    // Too steep to stand on. Having stepped up onto it, take the move again
-                    // without the step; otherwise slide down along it.
-                    if (step > 0.f) continue;
-                    flags |= uint32_t(MoverHit::Sides);
-                    Vec3 rest = -up * (drop * (1.f - h.fraction));
-                    rest -= h.normal * glm::dot(rest, h.normal);
-                    moveBy(c, rest);
-                }
-            }
-        }
-        // Standing still on the ground (no downward motion asked for) still counts as grounded.
-        if (!grounded && vertical <= 0.f) {
-            const SweepHit h = sweep(c, -up * (2.f * skin));
-            if (h.hit && walkable(h.normal)) {
-                grounded = true;
-                groundNormal = h.normal;
-                flags |= uint32_t(MoverHit::Below);
-            }
-        }
-        break;
-    }
+    MoverSettings settings{mover.slopeLimit, mover.stepOffset, mover.skinWidth, mover.grounded_};
+    MoverStep step(impl_->world, *mover.standalone_, &mover.object(), settings);
+    const MoverOutcome out = step.Run(start + offset, displacement);
 
     const bool wasSynced = Transform::globalChangeCount() == syncedEpoch_;
-    place(c);
-    w.updateSingleAabb(mover.standalone_);
-    const Vec3 end = c - offset;
+    impl_->world.updateSingleAabb(mover.standalone_);
+    const Vec3 end = out.center - offset;
     t.SetPosition(end);
     mover.syncedWorld_ = t.localToWorld();
     SyncSubtree(t);
     if (wasSynced) syncedEpoch_ = Transform::globalChangeCount();
 
     mover.velocity_ = dt > 0.f ? (end - start) / dt : Vec3(0.f);
-    mover.grounded_ = grounded;
-    mover.groundNormal_ = groundNormal;
-    mover.flags_ = flags;
-    return flags;
+    mover.grounded_ = out.grounded;
+    mover.groundNormal_ = out.groundNormal;
+    mover.flags_ = out.flags;
+    return out.flags;
 }
 
 }  // namespace waymark
