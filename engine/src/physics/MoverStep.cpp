@@ -101,16 +101,20 @@ MoverStep::Hit MoverStep::Sweep(Vec3 from, Vec3 delta) const {
     return h;
 }
 
-// Moves `at` by `delta`, stopping a skin away from the first blocking hit.
+// Moves `at` by `delta`, stopping a skin away from the first blocking hit. The sweep reaches a
+// skin past the motion, so that a surface already within the skin stops it too: otherwise a
+// capsule resting a skin above the floor sinks toward it and is lifted back, frame by frame.
 MoverStep::Hit MoverStep::MoveBy(Vec3& at, Vec3 delta) const {
-    Hit h = Sweep(at, delta);
+    const float len = glm::length(delta);
+    if (len < 1e-6f) return Hit{};
+    const Vec3 dir = delta / len;
+    Hit h = Sweep(at, dir * (len + skin_));
     if (!h.hit) {
         at += delta;
         return h;
     }
-    const float len = glm::length(delta);
-    const float moved = std::max(0.f, h.fraction * len - skin_);
-    at += delta * (moved / len);
+    const float moved = math::Clamp(h.fraction * (len + skin_) - skin_, 0.f, len);
+    at += dir * moved;
     h.fraction = moved / len;
     return h;
 }
