@@ -110,12 +110,16 @@ void PlayerControlerManager::setUpPlayer() {
     if (!CameraHolder) ConfigError(*this, "CameraHolder", "is not set");
     if (!GroundCheckPoint) ConfigError(*this, "GroundCheckPoint", "is not set");
 
+    // A mover or body the level already put on the player is taken as it is, so that its
+    // settings (slope limit, step offset, mass, drag) stay the designer's.
     SceneObject& self = object();
     if (SelectedControler == ControllerKind::CharacterController) {
-        cc = Ref<CharacterMover>(&self.AddComponent<CharacterMover>());
+        CharacterMover* mover = GetComponent<CharacterMover>();
+        cc = Ref<CharacterMover>(mover ? mover : &self.AddComponent<CharacterMover>());
         self.AddComponent<FpsCharacterController>();
     } else {
-        PhysicsBody& body = self.AddComponent<PhysicsBody>();
+        PhysicsBody* existing = GetComponent<PhysicsBody>();
+        PhysicsBody& body = existing ? *existing : self.AddComponent<PhysicsBody>();
         body.SetFreezeRotation(true);
         // Smooth camera over physics steps: body.interpolate = true; once PhysicsBody has it.
         rb = Ref<PhysicsBody>(&body);
