@@ -14,9 +14,11 @@
 #include "waymark/game/input/SystemPlatformManager.h"
 #include "waymark/game/player/PlayerControlerManager.h"
 #include "waymark/input/InputSystem.h"
+#include "waymark/physics/BoxCollider.h"
 #include "waymark/physics/CapsuleCollider.h"
 #include "waymark/physics/CharacterMover.h"
 #include "waymark/physics/PhysicsBody.h"
+#include "waymark/physics/PhysicsWorld.h"
 
 namespace waymark::test {
 
