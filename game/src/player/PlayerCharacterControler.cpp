@@ -124,11 +124,13 @@ void PlayerCharacterControler::crouchStep() {
 void PlayerCharacterControler::tests() {
     PhysicsWorld& physics = PhysicsWorld::Of(world());
     SceneObject* feet = groundCheckPos.Get();
+    // Trigger volumes are neither ground nor ceiling.
     grounded = feet && physics.CheckSphere(feet->transform().position(), groundCheckDistance,
-                                           groundLayer);
+                                           groundLayer, TriggerQuery::Ignore);
     SceneObject* head = canStandUpCheck.Get();
     canStandUp = !head || !physics.CheckSphere(head->transform().position(),
-                                               standUpCheckDistance, groundLayer);
+                                               standUpCheckDistance, groundLayer,
+                                               TriggerQuery::Ignore);
 }
 
 void PlayerCharacterControler::readInput() {

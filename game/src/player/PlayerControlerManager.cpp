@@ -116,6 +116,9 @@ void PlayerControlerManager::setUpPlayer() {
     if (SelectedControler == ControllerKind::CharacterController) {
         CharacterMover* mover = GetComponent<CharacterMover>();
         cc = Ref<CharacterMover>(mover ? mover : &self.AddComponent<CharacterMover>());
+        // The mover takes the capsule's shape and is the player's collider from now on; a
+        // second solid capsule in the same place would enter every trigger twice.
+        if (CapsuleCollider* capsule = capsuleCollider.Get()) capsule->SetEnabled(false);
         self.AddComponent<FpsCharacterController>();
     } else {
         PhysicsBody* existing = GetComponent<PhysicsBody>();
@@ -146,8 +149,11 @@ void PlayerControlerManager::checkGround() {
         // The jump just pressed leaves the ground this frame, whatever the sphere still touches.
         isGrounded = false;
     } else if (SceneObject* point = GroundCheckPoint.Get()) {
+        // Trigger volumes are neither ground nor ceiling: a zone the player walks into must not
+        // let it jump in mid-air or keep it crouched.
         isGrounded = PhysicsWorld::Of(world()).CheckSphere(point->transform().position(),
-                                                            GroundCheckDistance, groundMask);
+                                                            GroundCheckDistance, groundMask,
+                                                            TriggerQuery::Ignore);
     } else {
         isGrounded = false;
     }
@@ -171,7 +177,8 @@ void PlayerControlerManager::readInput() {
 void PlayerControlerManager::checkStand() {
     SceneObject* head = CameraRoot.Get();
     canStand = head && !PhysicsWorld::Of(world()).CheckSphere(head->transform().position(),
-                                                              StandCheckDistance, standMask);
+                                                              StandCheckDistance, standMask,
+                                                              TriggerQuery::Ignore);
 }
 
 void PlayerControlerManager::SetState(const char* text) {
