@@ -153,6 +153,30 @@ TEST_F(PlayerMovementTest, NoJumpWhileCrouchedAndRigidBodyJumpIsAnImpulseOfThree
     EXPECT_NEAR(body->velocity().z, 0.f, 1e-3f);
 }
 
+TEST_F(PlayerMovementTest, RigidBodyMovesSmoothlyFrameByFrameAndKeepsItsSpeedWhileTurning) {
+    Load(Floor(), "RigidbodyController");
+    Settle();
+    ASSERT_TRUE(manager->rb->interpolate) << "the attached body is shown between steps";
+    input->SetKey(Key::W, true);
+    Step(20, kDt60);
+    // 60 frames a second over 50 steps a second: without blending, some frames would show no
+    // motion and others twice as much.
+    float path = 0.f, least = 1.f, most = 0.f;
+    Vec3 prev = position();
+    for (int i = 0; i < 60; ++i) {
+        input->AddMouseDelta(Vec2(0.25f, 0.f));  // turning one degree a frame
+        Step(1, kDt60);
+        const Vec3 d = position() - prev;
+        const float step = std::sqrt(d.x * d.x + d.z * d.z);
+        path += step;
+        least = std::min(least, step);
+        most = std::max(most, step);
+        prev = position();
+    }
+    EXPECT_NEAR(path, 4.2f, 0.25f);
+    EXPECT_GT(least, 0.8f * most);
+}
+
 // A low tunnel: a ceiling 1.5 above the floor from z = 3 to z = 8.
 std::string Tunnel() {
     return Floor() + "," + BoxJson("Ceiling", Vec3(0, 2.f, 5.5f), Vec3(6, 1, 5));

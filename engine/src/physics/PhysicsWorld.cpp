@@ -672,6 +672,15 @@ void PhysicsWorld::WriteBackBodies() {
     if (wasSynced) syncedEpoch_ = Transform::globalChangeCount();
 }
 
+namespace {
+
+// Whether a transform that differs from the placement last shown still stands where it was shown.
+bool OnlyTurned(const Transform& t, const Mat4& shown) {
+    return t.position() == Vec3(shown[3]);
+}
+
+}  // namespace
+
 // The shown placement counts as the synced one, so that queries and the next step do not take
 // it for a move by code; a transform that differs from it was moved by code and is kept.
 void PhysicsWorld::OnFixedStepsDone(World& world) {
@@ -681,8 +690,13 @@ void PhysicsWorld::OnFixedStepsDone(World& world) {
         if (!b->interpolate || !b->body_ || b->isKinematic || !b->hasStepPoses_) continue;
         Transform& t = b->transform();
         if (t.localToWorld() != b->shownWorld_) {
-            b->hasStepPoses_ = false;
-            continue;
+            if (!OnlyTurned(t, b->shownWorld_)) {
+                b->hasStepPoses_ = false;
+                continue;
+            }
+            // Turned by code in place (a player's body following the view): the code's
+            // rotation stands and the position goes on blending.
+            b->fromRotation_ = b->toRotation_ = t.rotation();
         }
         t.SetPositionAndRotation(glm::mix(b->fromPosition_, b->toPosition_, alpha),
                                  math::Slerp(b->fromRotation_, b->toRotation_, alpha));
@@ -695,7 +709,13 @@ void PhysicsWorld::RestoreInterpolatedBodies() {
     for (PhysicsBody* b : bodies_) {
         if (!b->interpolate || !b->body_ || b->isKinematic || !b->hasStepPoses_) continue;
         Transform& t = b->transform();
-        if (t.localToWorld() != b->shownWorld_) continue;  // moved by code: it goes there
+        if (t.localToWorld() != b->shownWorld_) {
+            // Moved by code: it goes there. Only turned: it steps on from its own position
+            // with the new rotation (the shown position is one step behind).
+            if (OnlyTurned(t, b->shownWorld_))
+                t.SetPositionAndRotation(b->toPosition_, t.rotation());
+            continue;
+        }
         t.SetPositionAndRotation(b->toPosition_, b->toRotation_);
         b->shownWorld_ = b->syncedWorld_ = t.localToWorld();
     }

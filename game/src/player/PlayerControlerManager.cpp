@@ -124,7 +124,9 @@ void PlayerControlerManager::setUpPlayer() {
         PhysicsBody* existing = GetComponent<PhysicsBody>();
         PhysicsBody& body = existing ? *existing : self.AddComponent<PhysicsBody>();
         body.SetFreezeRotation(true);
-        // Smooth camera over physics steps: body.interpolate = true; once PhysicsBody has it.
+        // Shown between physics steps, so that the camera following the rig moves smoothly when
+        // frames and steps differ.
+        if (!existing) body.interpolate = true;
         rb = Ref<PhysicsBody>(&body);
         self.AddComponent<FpsRigidbodyController>();
     }
