@@ -48,8 +48,8 @@ void BM_PlayerFrame(benchmark::State& state) {
         input.AddMouseDelta(Vec2(30.f, 0.f));
         session.Step(kDt);
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) /
-                                         static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     auto* player = world.FindObject("Player")->GetComponent<game::PlayerControlerManager>();
     state.counters["grounded"] = player->isGrounded ? 1.0 : 0.0;
     state.counters["speed"] = player->currentMovementSpeed;
@@ -99,8 +99,8 @@ void BM_StandaloneControllers100(benchmark::State& state) {
     const uint64_t before = AllocationCount();
     for (auto _ : state)
         world->Step(kDt);
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) /
-                                         static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     world.reset();
     ClassWideRegistry::ResetAllForTests();
 }

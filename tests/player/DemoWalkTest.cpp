@@ -21,7 +21,8 @@ protected:
 TEST_P(DemoWalkTest, TheScriptWalksTheWholeCourse) {
     GameSession session;
     LevelReport report;
-    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report)) << report.Lines().front();
+    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
+        << report.Lines().front();
     InputScript script;
     std::vector<InputScriptError> errors;
     ASSERT_TRUE(script.Load(WAYMARK_SOURCE_DIR "/demo/input/walk.txt", errors));

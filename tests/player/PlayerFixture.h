@@ -66,8 +66,8 @@ protected:
     {"name": "CameraHolder", "parent": "Player/CameraRoot"})",
                       at.x, at.y, at.z, yaw, kind, managerFields.empty() ? "" : ", ",
                       managerFields.c_str());
-        const std::string json = "{\"objects\": [" + geometry +
-                                 (geometry.empty() ? "" : ",") + player + "]}";
+        const std::string json =
+            "{\"objects\": [" + geometry + (geometry.empty() ? "" : ",") + player + "]}";
         const auto errors = LoadLevelSnippet(*world, json);
         ASSERT_TRUE(errors.empty()) << errors.front();
         playerObject = world->FindObject("Player");
@@ -81,9 +81,7 @@ protected:
     Transform& head() const { return manager->CameraRoot->transform(); }
 
     /// Steps until the player stands still on the ground.
-    void Settle(float dt = kDt60) {
-        Step(30, dt);
-    }
+    void Settle(float dt = kDt60) { Step(30, dt); }
 
     static constexpr float kDt60 = 1.f / 60.f;
     InputSystem* input = nullptr;

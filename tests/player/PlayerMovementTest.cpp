@@ -257,6 +257,12 @@ TEST_F(PlayerMovementTest, ToggleCrouchFromAListWorksWithEitherBodyAndAloneOnlyS
     EXPECT_TRUE(manager->isCrouching);
     EXPECT_EQ(manager->capsuleCollider->height, 1.f);
     EXPECT_EQ(manager->capsuleCollider->center, Vec3(0, 0.5f, 0));
+
+    // With no movement component (before set-up) only the flag changes.
+    auto& alone = Create("Alone").AddComponent<game::PlayerControlerManager>();
+    alone.ToggleCrouch(true);
+    EXPECT_TRUE(alone.isCrouching);
+    EXPECT_EQ(alone.PlayerState, "");
 }
 
 TEST_F(PlayerMovementTest, MissingRigReferencesAreReportedOnce) {
@@ -264,13 +270,15 @@ TEST_F(PlayerMovementTest, MissingRigReferencesAreReportedOnce) {
         {"name": "Player", "components": [{"type": "PlayerControlerManager"}]}]})");
     ASSERT_TRUE(errors.empty()) << errors.front();
     Step(3);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "Player.PlayerControlerManager.inputManager: no InputManager in the level",
-                            "Player.PlayerControlerManager.capsuleCollider: the player object has no CapsuleCollider",
-                            "Player.PlayerControlerManager.CameraRoot: is not set",
-                            "Player.PlayerControlerManager.CameraPosition: is not set",
-                            "Player.PlayerControlerManager.CameraHolder: is not set",
-                            "Player.PlayerControlerManager.GroundCheckPoint: is not set"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  "Player.PlayerControlerManager.inputManager: no InputManager in the level",
+                  "Player.PlayerControlerManager.capsuleCollider: the player object has no "
+                  "CapsuleCollider",
+                  "Player.PlayerControlerManager.CameraRoot: is not set",
+                  "Player.PlayerControlerManager.CameraPosition: is not set",
+                  "Player.PlayerControlerManager.CameraHolder: is not set",
+                  "Player.PlayerControlerManager.GroundCheckPoint: is not set"}));
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ TEST_F(PlayerViewTest, AfterTheWalkTheEyesSeeTheEndWallTheFloorAndThePlatform) {
     ASSERT_TRUE(script.Load(WAYMARK_SOURCE_DIR "/demo/input/walk.txt", errors));
     World& world = session.world();
     world.AddSystem<InputScriptPlayer>().Play(std::move(script));
-    ASSERT_TRUE(session.Start(session.project().IndexOf("Walk"), report))
-        << report.Lines().front();
+    ASSERT_TRUE(session.Start(session.project().IndexOf("Walk"), report)) << report.Lines().front();
     world.EnsureSystem<RenderSystem>().SetScreenSize(640, 360);
     for (int i = 0; i < 800; ++i)
         session.Step(1.f / 60.f);
@@ -81,7 +80,8 @@ TEST_F(PlayerViewTest, AfterTheWalkTheEyesSeeTheEndWallTheFloorAndThePlatform) {
                           Spot{Vec3(-1.f, 0.f, 39.3f), "Floor/Visual"},
                           Spot{Vec3(-1.f, 0.8f, 37.8f), "Platform/Visual"}}) {
         const Color c = pixel(s.at);
-        EXPECT_TRUE(SameHue(c, colourOf(s.visual))) << s.visual << ": " << c.r << " " << c.g << " " << c.b;
+        EXPECT_TRUE(SameHue(c, colourOf(s.visual)))
+            << s.visual << ": " << c.r << " " << c.g << " " << c.b;
     }
     const Color bg = cam->backgroundColor;
     const Color sky = image.At(4, 150);  // past the wall's left end

@@ -23,9 +23,7 @@ bool SolidOther(const btBroadphaseProxy* proxy, const SceneObject* self) {
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btVector3& from, const btVector3& to, const SceneObject* s, Vec3 d)
         : ClosestConvexResultCallback(from, to), self(s), dir(d) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return SolidOther(proxy, self);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return SolidOther(proxy, self); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() *
@@ -40,18 +38,14 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
     SolidRayCallback(const btVector3& from, const btVector3& to, const SceneObject* s)
         : ClosestRayResultCallback(from, to), self(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return SolidOther(proxy, self);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return SolidOther(proxy, self); }
     const SceneObject* self;
 };
 
 // The deepest penetration of the mover's capsule into something solid, as a push out of it.
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     PenetrationCallback(const btCollisionObject* m, const SceneObject* s) : me(m), self(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return SolidOther(proxy, self);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return SolidOther(proxy, self); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         const float d = cp.getDistance();

@@ -6,13 +6,13 @@
 
 #include "BulletUtil.h"
 #include "MoverStep.h"
+#include "waymark/core/ComponentInterface.h"
 #include "waymark/core/Log.h"
 #include "waymark/physics/CharacterMover.h"
 #include "waymark/physics/Collider.h"
 #include "waymark/physics/CollisionInfo.h"
 #include "waymark/physics/PhysicsBody.h"
 #include "waymark/physics/PhysicsListener.h"
-#include "waymark/core/ComponentInterface.h"
 
 // Sections: set-up and queries; registration and rebuilding; the fixed step (sync, step, write
 // back); pairs and callbacks; the character mover.

@@ -19,7 +19,8 @@ void CameraRig::Follow(PlayerControlerManager& manager, float dt) {
     const float t = math::Clamp01(manager.smoothSpeed * 0.5f * dt);
     const float turn = math::Clamp01(manager.smoothSpeed * dt);
     const Vec3 p = h.position();
-    h.SetPositionAndRotation(p + (to.position() - p) * t, glm::slerp(h.rotation(), to.rotation(), turn));
+    h.SetPositionAndRotation(p + (to.position() - p) * t,
+                             glm::slerp(h.rotation(), to.rotation(), turn));
 }
 
 void CameraRig::Apply(PlayerControlerManager& manager, float pitch, float yaw) {

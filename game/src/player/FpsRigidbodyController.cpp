@@ -18,13 +18,14 @@ WAYMARK_COMPONENT(FpsRigidbodyController, "FpsRigidbodyController") {
         .Doc("Puts the body into the crouched (true) or standing (false) shape.");
     type.Operation<&FpsRigidbodyController::checkJumping>("checkJumping")
         .Doc("Jumps when a jump is due.");
-    type.Operation<&FpsRigidbodyController::Jump>("Jump")
-        .Doc("Gives the body its upward jump impulse, whether or not it stands on ground.");
+    type.Operation<&FpsRigidbodyController::Jump>("Jump").Doc(
+        "Gives the body its upward jump impulse, whether or not it stands on ground.");
 }
 
 void FpsRigidbodyController::Start() {
     playerManager = GetComponent<PlayerControlerManager>();
-    if (!playerManager) ConfigError(*this, "playerManager", "no PlayerControlerManager on the object");
+    if (!playerManager)
+        ConfigError(*this, "playerManager", "no PlayerControlerManager on the object");
 }
 
 void FpsRigidbodyController::Update() {

@@ -20,21 +20,27 @@ WAYMARK_COMPONENT(PlayerCharacterControler, "PlayerCharacterControler") {
     type.Field<&P::canRun>("canRun").Doc("The running speed may be chosen.");
     type.Field<&P::canJump>("canJump").Doc("The jump step runs.");
     type.Field<&P::canCrouch>("canCrouch").Doc("The crouch step runs.");
-    type.Field<&P::currentSpeed>("currentSpeed").Doc("Measured speed of the mover (written while running).");
+    type.Field<&P::currentSpeed>("currentSpeed")
+        .Doc("Measured speed of the mover (written while running).");
     type.Field<&P::walkingSpeed>("walkingSpeed").Doc("Walking speed, units per second.");
     type.Field<&P::runningSpeed>("runningSpeed").Doc("Running speed, units per second.");
     type.Field<&P::crouchSpeed>("crouchSpeed").Doc("Crouching speed, units per second.");
     type.Field<&P::groundLayer>("groundLayer").Doc("Layers tested for ground and for head room.");
-    type.Field<&P::groundCheckDistance>("groundCheckDistance").Doc("Radius of the ground test sphere.");
+    type.Field<&P::groundCheckDistance>("groundCheckDistance")
+        .Doc("Radius of the ground test sphere.");
     type.Field<&P::groundCheckPos>("groundCheckPos").Doc("Centre of the ground test sphere.");
     type.Field<&P::jumpForce>("jumpForce").Doc("Vertical speed a jump gives, units per second.");
     type.Field<&P::gravity>("gravity").Doc("Vertical acceleration, units per second squared.");
     type.Field<&P::crouchColliderHight>("crouchColliderHight").Doc("Mover height while crouched.");
-    type.Field<&P::crouchCameraHight>("crouchCameraHight").Doc("Local height of cameraHolder while crouched.");
-    type.Field<&P::standUpCheckDistance>("standUpCheckDistance").Doc("Radius of the head-room test sphere.");
+    type.Field<&P::crouchCameraHight>("crouchCameraHight")
+        .Doc("Local height of cameraHolder while crouched.");
+    type.Field<&P::standUpCheckDistance>("standUpCheckDistance")
+        .Doc("Radius of the head-room test sphere.");
     type.Field<&P::canStandUpCheck>("canStandUpCheck").Doc("Centre of the head-room test sphere.");
-    type.Field<&P::cameraHolder>("cameraHolder").Doc("Camera node that crouching lowers and raises.");
-    type.Field<&P::_joystickThreshold>("_joystickThreshold").Doc("The on-screen stick meter (touch devices).");
+    type.Field<&P::cameraHolder>("cameraHolder")
+        .Doc("Camera node that crouching lowers and raises.");
+    type.Field<&P::_joystickThreshold>("_joystickThreshold")
+        .Doc("The on-screen stick meter (touch devices).");
     type.Field<&P::isCrouching>("isCrouching").Doc("The body is crouched (written while running).");
     type.Operation<&P::_FreezePlayer>("_FreezePlayer").Doc("Stops movement; gravity goes on.");
     type.Operation<&P::_UnFreezePlayer>("_UnFreezePlayer").Doc("Restarts movement.");
@@ -50,7 +56,8 @@ void PlayerCharacterControler::Start() {
     } else {
         ConfigError(*this, "mover", "the object has no CharacterMover");
     }
-    if (SceneObject* cam = cameraHolder.Get()) standingCameraHeight = cam->transform().localPosition().y;
+    if (SceneObject* cam = cameraHolder.Get())
+        standingCameraHeight = cam->transform().localPosition().y;
     if (!inputManager) ConfigError(*this, "inputManager", "no InputManager in the level");
 }
 
@@ -78,7 +85,8 @@ void PlayerCharacterControler::moveStep() {
         case PlatformKind::Mobile: {
             joystickThreshold* stick = _joystickThreshold.Get();
             if (!stick) {
-                stickMissing_.Report(*this, "_joystickThreshold", "is not set; touch movement needs it");
+                stickMissing_.Report(*this, "_joystickThreshold",
+                                     "is not set; touch movement needs it");
                 return;
             }
             // Per frame, not per second: the stick's reach sets the step.
@@ -116,7 +124,8 @@ void PlayerCharacterControler::crouchStep() {
     if (!canCrouch) return;
     if (crouchPressed) isCrouching = !isCrouching;
     if (isCrouching)
-        SetShape(crouchColliderHight, Vec3(0.f, crouchColliderHight * 0.5f, 0.f), crouchCameraHight);
+        SetShape(crouchColliderHight, Vec3(0.f, crouchColliderHight * 0.5f, 0.f),
+                 crouchCameraHight);
     else if (canStandUp)  // otherwise it stays crouched and stands once there is room
         SetShape(standingHeight, standingCenter, standingCameraHeight);
 }
@@ -128,9 +137,8 @@ void PlayerCharacterControler::tests() {
     grounded = feet && physics.CheckSphere(feet->transform().position(), groundCheckDistance,
                                            groundLayer, TriggerQuery::Ignore);
     SceneObject* head = canStandUpCheck.Get();
-    canStandUp = !head || !physics.CheckSphere(head->transform().position(),
-                                               standUpCheckDistance, groundLayer,
-                                               TriggerQuery::Ignore);
+    canStandUp = !head || !physics.CheckSphere(head->transform().position(), standUpCheckDistance,
+                                               groundLayer, TriggerQuery::Ignore);
 }
 
 void PlayerCharacterControler::readInput() {

@@ -25,7 +25,9 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
         .Doc("Movement by a rigid body (RigidbodyController) or a character mover.");
     type.Field<&P::rb>("rb").Hidden().Doc("The rigid body attached for RigidbodyController.");
     type.Field<&P::cc>("cc").Hidden().Doc("The character mover attached for CharacterController.");
-    type.Field<&P::capsuleCollider>("capsuleCollider").Hidden().Doc("The player's capsule collider.");
+    type.Field<&P::capsuleCollider>("capsuleCollider")
+        .Hidden()
+        .Doc("The player's capsule collider.");
     type.Field<&P::canMove>("canMove").Doc("Movement input is read.");
     type.Field<&P::canLook>("canLook").Doc("Look input turns the view.");
     type.Field<&P::canRun>("canRun").Doc("The run input is read.");
@@ -38,32 +40,45 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
     type.Field<&P::Jumping>("Jumping").Hidden().Doc("Jump was pressed this frame.");
     type.Field<&P::Grounded>("Grounded").Hidden().Doc("True only in the frame of a landing.");
     type.Field<&P::PlayerState>("PlayerState").Hidden().Doc("The movement state text.");
-    type.Field<&P::moveSpeed>("moveSpeed").Doc("Walking speed value (the mover walks at twice it).");
+    type.Field<&P::moveSpeed>("moveSpeed")
+        .Doc("Walking speed value (the mover walks at twice it).");
     type.Field<&P::runSpeed>("runSpeed").Doc("Running speed value.");
     type.Field<&P::crouchSpeed>("crouchSpeed").Doc("Crouching speed value.");
     type.Field<&P::currentInputSpeed>("currentInputSpeed").Hidden().Doc("The speed value in use.");
     type.Field<&P::currentMovementSpeed>("currentMovementSpeed")
         .Doc("Measured speed in units per second (written while running).");
     type.Field<&P::movement>("movement").Hidden().Doc("Movement input: x sideways, y forward.");
-    type.Field<&P::CameraRoot>("CameraRoot").Doc("Head node: pitches, crouches, centre of the head-room test.");
+    type.Field<&P::CameraRoot>("CameraRoot")
+        .Doc("Head node: pitches, crouches, centre of the head-room test.");
     type.Field<&P::CameraPosition>("CameraPosition").Doc("Rig node whose pose the camera follows.");
-    type.Field<&P::CameraHolder>("CameraHolder").Doc("Node carrying the camera; detached at start.");
+    type.Field<&P::CameraHolder>("CameraHolder")
+        .Doc("Node carrying the camera; detached at start.");
     type.Field<&P::Sensetivity>("Sensetivity").Doc("Base look sensitivity.");
-    type.Field<&P::SensitivityMultiplier>("SensitivityMultiplier").Doc("User factor on the sensitivity.");
+    type.Field<&P::SensitivityMultiplier>("SensitivityMultiplier")
+        .Doc("User factor on the sensitivity.");
     type.Field<&P::smoothSpeed>("smoothSpeed").Doc("How fast the camera follows CameraPosition.");
     type.Field<&P::jumpForce>("jumpForce").Doc("Jump strength.");
     type.Field<&P::crouchColliderHight>("crouchColliderHight")
         .Doc("Capsule height while crouched; also the head node's local height then.");
     type.Field<&P::originalHeight>("originalHeight").Hidden().Doc("Standing capsule height.");
-    type.Field<&P::originalColliderCenter>("originalColliderCenter").Hidden().Doc("Standing capsule centre height.");
-    type.Field<&P::originalHeadYLocalPos>("originalHeadYLocalPos").Hidden().Doc("Standing head height.");
-    type.Field<&P::GroundCheckPoint>("GroundCheckPoint").Doc("Centre of the ground test sphere, near the feet.");
-    type.Field<&P::GroundCheckDistance>("GroundCheckDistance").Doc("Radius of the ground test sphere.");
-    type.Field<&P::groundMask>("groundMask").Doc("Layers that count as ground (leave the player's own out).");
+    type.Field<&P::originalColliderCenter>("originalColliderCenter")
+        .Hidden()
+        .Doc("Standing capsule centre height.");
+    type.Field<&P::originalHeadYLocalPos>("originalHeadYLocalPos")
+        .Hidden()
+        .Doc("Standing head height.");
+    type.Field<&P::GroundCheckPoint>("GroundCheckPoint")
+        .Doc("Centre of the ground test sphere, near the feet.");
+    type.Field<&P::GroundCheckDistance>("GroundCheckDistance")
+        .Doc("Radius of the ground test sphere.");
+    type.Field<&P::groundMask>("groundMask")
+        .Doc("Layers that count as ground (leave the player's own out).");
     type.Field<&P::isGrounded>("isGrounded").Doc("The feet touch ground (written while running).");
-    type.Field<&P::StandCheckDistance>("StandCheckDistance").Doc("Radius of the head-room test sphere.");
+    type.Field<&P::StandCheckDistance>("StandCheckDistance")
+        .Doc("Radius of the head-room test sphere.");
     type.Field<&P::standMask>("standMask").Doc("Layers that block standing up.");
-    type.Field<&P::canStand>("canStand").Doc("Nothing blocks the head room (written while running).");
+    type.Field<&P::canStand>("canStand")
+        .Doc("Nothing blocks the head room (written while running).");
     type.Operation<&P::_setCanMove>("_setCanMove").Doc("Allows or stops movement input.");
     type.Operation<&P::_setCanLook>("_setCanLook").Doc("Allows or stops looking.");
     type.Operation<&P::ToggleCrouch>("ToggleCrouch").Doc("Crouches (true) or stands up (false).");
@@ -153,9 +168,8 @@ void PlayerControlerManager::checkGround() {
     } else if (SceneObject* point = GroundCheckPoint.Get()) {
         // Trigger volumes are neither ground nor ceiling: a zone the player walks into must not
         // let it jump in mid-air or keep it crouched.
-        isGrounded = PhysicsWorld::Of(world()).CheckSphere(point->transform().position(),
-                                                            GroundCheckDistance, groundMask,
-                                                            TriggerQuery::Ignore);
+        isGrounded = PhysicsWorld::Of(world()).CheckSphere(
+            point->transform().position(), GroundCheckDistance, groundMask, TriggerQuery::Ignore);
     } else {
         isGrounded = false;
     }
