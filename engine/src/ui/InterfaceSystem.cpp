@@ -56,12 +56,24 @@ Vec2 Centre(const Selectable& s) {
 
 }  // namespace
 
+int32_t InterfaceSystem::TopLayer() const {
+    int32_t top = INT32_MIN;
+    for (const Selectable* s : selectables_)
+        if (Usable(*s)) top = std::max(top, s->rect()->effectiveSortOrder());
+    return top;
+}
+
+bool InterfaceSystem::InLayer(const Selectable& s, int32_t layer) const {
+    return Usable(s) && s.rect()->effectiveSortOrder() == layer;
+}
+
 Selectable* InterfaceSystem::FirstUsable() const {
     // The one a reader meets first: top-most on the screen, then left-most.
+    const int32_t layer = TopLayer();
     Selectable* best = nullptr;
     Vec2 bestAt{0.f};
     for (Selectable* s : selectables_) {
-        if (!Usable(*s)) continue;
+        if (!InLayer(*s, layer)) continue;
         const Vec2 c = Centre(*s);
         if (!best || c.y > bestAt.y + 0.5f || (std::abs(c.y - bestAt.y) <= 0.5f && c.x < bestAt.x)) {
             best = s;
@@ -73,7 +85,10 @@ Selectable* InterfaceSystem::FirstUsable() const {
 
 void InterfaceSystem::MoveFocus(int dx, int dy) {
     Selectable* current = focused_.Get();
-    if (!current || !Usable(*current)) {
+    const int32_t layer = TopLayer();
+    // Only the top-most layer of controls takes the focus: a pause screen over a dialog keeps
+    // the keys to itself.
+    if (!current || !InLayer(*current, layer)) {
         SetFocus(FirstUsable(), true);
         return;
     }
@@ -84,7 +99,7 @@ void InterfaceSystem::MoveFocus(int dx, int dy) {
     Selectable* best = nullptr;
     float bestScore = 0.f;
     for (Selectable* s : selectables_) {
-        if (s == current || !Usable(*s)) continue;
+        if (s == current || !InLayer(*s, layer)) continue;
         const Vec2 d = Centre(*s) - from;
         const float along = glm::dot(d, dir);
         if (along <= 0.5f) continue;

@@ -18,6 +18,18 @@ WAYMARK_COMPONENT(ScreenRect, "ScreenRect") {
     type.Field<&ScreenRect::opacity>("opacity").Doc("Inline opacity, 0 transparent to 1 opaque, multiplied into the elements below.");
     type.Field<&ScreenRect::rotation>("rotation").Doc("Inline rotation in degrees about the element's centre, counter-clockwise.");
     type.Field<&ScreenRect::scale>("scale").Doc("Inline scale about the element's centre, drawn only.");
+    type.Operation<&ScreenRect::SetVisible>("SetVisible").Doc("Shows (true) or hides (false) the element and everything below it.");
+}
+
+int32_t ScreenRect::effectiveSortOrder() const {
+    int32_t order = sortOrder;
+    for (const ScreenRect* p = parentRect(); p; p = p->parentRect())
+        order += p->sortOrder;
+    return order;
+}
+
+void ScreenRect::SetVisible(bool visible) {
+    object().SetActive(visible);
 }
 
 ScreenRect* ScreenRect::parentRect() const {
@@ -111,7 +123,8 @@ HierarchyKey KeyOf(const Transform& t) {
 }  // namespace
 
 bool ScreenRect::IsAbove(const ScreenRect& other) const {
-    if (sortOrder != other.sortOrder) return sortOrder > other.sortOrder;
+    const int32_t mine = effectiveSortOrder(), theirs = other.effectiveSortOrder();
+    if (mine != theirs) return mine > theirs;
     const HierarchyKey a = KeyOf(transform()), b = KeyOf(other.transform());
     if (a.root != b.root) return a.root > b.root;
     for (int i = 0; i < a.depth && i < b.depth; ++i)

@@ -28,9 +28,11 @@ void TextLabel::PaintInterface(InterfacePainter& painter, const ScreenRect& rect
 }
 
 TextLabel* TextLabel::FindIn(const SceneObject& object) {
-    if (!object.activeInHierarchy() || object.destroyPending()) return nullptr;
+    // Active means switched on itself: a panel authored hidden still lends its buttons' labels.
+    if (!object.activeSelf() || object.destroyPending()) return nullptr;
     for (const auto& c : object.components())
-        if (auto* t = dynamic_cast<TextLabel*>(c.get()); t && t->isActiveAndEnabled()) return t;
+        if (auto* t = dynamic_cast<TextLabel*>(c.get()); t && t->enabled() && !t->destroyPending())
+            return t;
     const Transform& tr = object.transform();
     for (size_t i = 0; i < tr.childCount(); ++i)
         if (TextLabel* t = FindIn(tr.GetChild(i)->object())) return t;

@@ -52,6 +52,8 @@ private:
     };
     bool Usable(const Selectable& s) const;
     Selectable* FirstUsable() const;
+    int32_t TopLayer() const;
+    bool InLayer(const Selectable& s, int32_t layer) const;
 
     std::vector<Graphic> graphics_;
     std::vector<Graphic> order_;  // reused by Paint

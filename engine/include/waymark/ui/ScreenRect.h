@@ -23,8 +23,9 @@ public:
     Vec2 size{100.f, 100.f};
     /// The point of the rectangle at the object's position: (0, 0) bottom-left, (1, 1) top-right.
     Vec2 pivot{0.5f, 0.5f};
-    /// Drawing order: higher is on top. Equal orders follow the hierarchy (children over their
-    /// parent, later siblings over earlier ones).
+    /// Drawing order: higher is on top. It adds to the parent element's, so a raised panel
+    /// raises its contents. Equal orders follow the hierarchy (children over their parent, later
+    /// siblings over earlier ones).
     int32_t sortOrder = 0;
     /// Whether the element takes pointer presses.
     bool raycastTarget = true;
@@ -47,6 +48,10 @@ public:
     Vec2 pivotPosition() const;
     /// Opacity multiplied by every ancestor element's.
     float effectiveOpacity() const;
+    /// sortOrder added to every ancestor element's.
+    int32_t effectiveSortOrder() const;
+    /// Shows or hides the element: activates or deactivates its object.
+    void SetVisible(bool visible);
 
     /// Bottom-left and top-right corners on the screen.
     Vec2 min() const;

@@ -28,8 +28,8 @@ public:
     void OnDisable() override;
     void PaintInterface(InterfacePainter& painter, const ScreenRect& rect) override;
 
-    /// The first enabled text label on `object` or below it, depth first, among active
-    /// objects only; nullptr when there is none.
+    /// The first enabled text label on `object` or below it, depth first, skipping objects
+    /// switched off themselves (a hidden parent panel does not hide them); nullptr when none.
     static TextLabel* FindIn(const SceneObject& object);
 };
 
