@@ -15,7 +15,7 @@ namespace waymark {
 void InterfaceSystem::AddGraphic(Component& component, InterfaceGraphic& graphic) {
     for (const Graphic& g : graphics_)
         if (g.component == &component) return;
-    graphics_.push_back({&component, &graphic, nullptr});
+    graphics_.push_back({&component, &graphic, nullptr, 0});
 }
 
 void InterfaceSystem::RemoveGraphic(Component& component) {
@@ -133,14 +133,21 @@ ImDrawData& InterfaceSystem::Paint(int width, int height) {
     const InputSystem* input = graphics_.empty() ? nullptr : graphics_[0].component->world().GetSystem<InputSystem>();
     painter_.Begin(width, height, input ? input->screenSize() : Vec2(float(width), float(height)));
     order_.clear();
-    for (const Graphic& g : graphics_) {
+    for (size_t i = 0; i < graphics_.size(); ++i) {
+        const Graphic& g = graphics_[i];
         if (g.component->destroyPending()) continue;
         ScreenRect* r = g.component->GetComponent<ScreenRect>();
-        if (r && r->isActiveAndEnabled()) order_.push_back({g.component, g.graphic, r});
+        if (r && r->isActiveAndEnabled()) order_.push_back({g.component, g.graphic, r, i});
     }
     // Bottom-most first; graphics of one element keep the order their components were enabled.
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](const Graphic& a, const Graphic& b) { return b.rect->IsAbove(*a.rect); });
+    // std::sort with that tie-break rather than stable_sort, whose buffer is allocated per call.
+    std::sort(order_.begin(), order_.end(), [](const Graphic& a, const Graphic& b) {
+        if (a.rect != b.rect) {
+            if (b.rect->IsAbove(*a.rect)) return true;
+            if (a.rect->IsAbove(*b.rect)) return false;
+        }
+        return a.index < b.index;
+    });
     for (const Graphic& g : order_) {
         const float opacity = g.rect->effectiveOpacity();
         if (opacity <= 0.f) continue;

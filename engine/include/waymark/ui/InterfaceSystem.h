@@ -49,6 +49,7 @@ private:
         Component* component;
         InterfaceGraphic* graphic;
         ScreenRect* rect;
+        size_t index;  // registration order, the tie-break of drawing order
     };
     bool Usable(const Selectable& s) const;
     Selectable* FirstUsable() const;
