@@ -13,8 +13,6 @@
 struct ImDrawList;
 struct ImDrawData;
 struct ImDrawListSharedData;
-struct ImFont;
-struct ImFontAtlas;
 
 namespace waymark {
 
@@ -36,18 +34,6 @@ enum class TextAlignment : uint8_t {
 WAYMARK_ENUM_NAMES(TextAlignment, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
                    {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
                    {"LowerCenter", 7}, {"LowerRight", 8})
-
-/// The interface font: DejaVu Sans, rasterised once per process into a shared atlas.
-class InterfaceFont {
-public:
-    /// The texture id the atlas's glyphs are drawn with in draw lists; the renderer maps it to
-    /// its own upload of the atlas.
-    static void* const kAtlasTexture;
-    /// Size in pixels the glyphs are rasterised at; other sizes scale it.
-    static constexpr float kBaseSize = 32.f;
-    static ImFontAtlas& Atlas();
-    static ImFont& Font();
-};
 
 class InterfacePainter {
 public:

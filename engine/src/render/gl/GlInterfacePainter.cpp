@@ -6,7 +6,7 @@
 
 #include "waymark/core/World.h"
 #include "waymark/render/Texture.h"
-#include "waymark/ui/InterfacePainter.h"
+#include "waymark/ui/InterfaceFont.h"
 #include "waymark/ui/InterfaceSystem.h"
 
 namespace waymark {
