@@ -36,7 +36,8 @@ struct InterfaceScene {
         r.pivot = Vec2(0.f);
         for (int i = 0; i < 50; ++i) {
             SceneObject& o = world.CreateObject("Label", nullptr, &root.transform());
-            o.transform().SetLocalPosition(Vec3(20.f + (i % 5) * 250.f, 700.f - (i / 5) * 40.f, 0.f));
+            o.transform().SetLocalPosition(
+                Vec3(20.f + (i % 5) * 250.f, 700.f - (i / 5) * 40.f, 0.f));
             auto& rect = o.AddComponent<ScreenRect>();
             rect.size = Vec2(240.f, 36.f);
             rect.pivot = Vec2(0.f, 1.f);
@@ -46,7 +47,8 @@ struct InterfaceScene {
         }
         for (int i = 0; i < 10; ++i) {
             SceneObject& b = world.CreateObject("Button", nullptr, &root.transform());
-            b.transform().SetLocalPosition(Vec3(140.f + (i % 5) * 250.f, 200.f - (i / 5) * 70.f, 0.f));
+            b.transform().SetLocalPosition(
+                Vec3(140.f + (i % 5) * 250.f, 200.f - (i / 5) * 70.f, 0.f));
             b.AddComponent<ScreenRect>().size = Vec2(220.f, 56.f);
             b.AddComponent<ScreenImage>().color = Color{0.3f, 0.45f, 0.75f, 1.f};
             b.AddComponent<Button>();

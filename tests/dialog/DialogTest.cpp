@@ -58,28 +58,40 @@ std::string Scenario() {
                   Say("ChoiceClosed"), R"(
       {"name": "Dialog", "components": [{"type": "DialogSystem", "DialogUI": "Panel",
         "ContinueText": "Panel/Prompt", "DialogText": "Panel/Text",
-        "OnDialogShow": [)", Call("Show", "Debuging", "_Toggle"), R"(],
-        "OnCanContinue": [)", Call("CanContinue", "Debuging", "_Toggle"), R"(],
-        "OnCanNotContinue": [)", Call("CanNotContinue", "Debuging", "_Toggle"), R"(],
-        "OnDialogClose": [)", Call("Close", "Debuging", "_Toggle"), R"(]}]},
+        "OnDialogShow": [)",
+                  Call("Show", "Debuging", "_Toggle"), R"(],
+        "OnCanContinue": [)",
+                  Call("CanContinue", "Debuging", "_Toggle"), R"(],
+        "OnCanNotContinue": [)",
+                  Call("CanNotContinue", "Debuging", "_Toggle"), R"(],
+        "OnDialogClose": [)",
+                  Call("Close", "Debuging", "_Toggle"), R"(]}]},
       {"name": "A", "components": [{"type": "SetDialog", "DialogTextString": "Line A",
         "DialogTextColor": [1, 0, 0, 1], "DialogTime": 2,
-        "OnDialogIntract": [)", Call("IntractA", "Debuging", "_Toggle"), R"(],
-        "OnDialogContinue": [)", Call("B", "SetDialog", "_SetDialog"), R"(]}]},
+        "OnDialogIntract": [)",
+                  Call("IntractA", "Debuging", "_Toggle"), R"(],
+        "OnDialogContinue": [)",
+                  Call("B", "SetDialog", "_SetDialog"), R"(]}]},
       {"name": "B", "components": [{"type": "SetDialog", "DialogTextString": "Line B",
         "DialogTextColor": [0, 1, 0, 1], "DialogTime": 1,
-        "OnDialogIntract": [)", Call("IntractB", "Debuging", "_Toggle"), R"(],
-        "OnDialogContinue": [)", Call("Question", "SetChoice", "_ShowChoice"), R"(]}]},
+        "OnDialogIntract": [)",
+                  Call("IntractB", "Debuging", "_Toggle"), R"(],
+        "OnDialogContinue": [)",
+                  Call("Question", "SetChoice", "_ShowChoice"), R"(]}]},
       {"name": "Question", "components": [{"type": "SetChoice", "ChoiceText": "Which?",
         "ChoiceUI": "Choice", "ChoiceTextLabel": "Choice",
-        "OnCloseChoice": [)", Call("ChoiceClosed", "Debuging", "_Toggle"), R"(],
+        "OnCloseChoice": [)",
+                  Call("ChoiceClosed", "Debuging", "_Toggle"), R"(],
         "Options": [
           {"OptionButtonText": "One", "ChoiceButton": "Choice/Answer0", "OnChoice": [)",
-                  Call("Chose0", "Debuging", "_Toggle"), ",", Call("Dialog", "DialogSystem", "CloseDialog"), R"(]},
+                  Call("Chose0", "Debuging", "_Toggle"), ",",
+                  Call("Dialog", "DialogSystem", "CloseDialog"), R"(]},
           {"OptionButtonText": "Two", "ChoiceButton": "Choice/Answer1", "OnChoice": [)",
-                  Call("Chose1", "Debuging", "_Toggle"), ",", Call("Dialog", "DialogSystem", "CloseDialog"), R"(]},
+                  Call("Chose1", "Debuging", "_Toggle"), ",",
+                  Call("Dialog", "DialogSystem", "CloseDialog"), R"(]},
           {"OptionButtonText": "Three", "ChoiceButton": "Choice/Answer2", "OnChoice": [)",
-                  Call("Chose2", "Debuging", "_Toggle"), ",", Call("Dialog", "DialogSystem", "CloseDialog"), R"(]}]}]},
+                  Call("Chose2", "Debuging", "_Toggle"), ",",
+                  Call("Dialog", "DialogSystem", "CloseDialog"), R"(]}]}]},
       {"name": "Panel", "components": [
         {"type": "ScreenRect", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "size": [0, 0], "pivot": [0, 0]},
         {"type": "ScreenImage", "color": [0, 0, 1, 1]}]},
@@ -144,8 +156,8 @@ TEST_F(DialogTest, LinesChoiceAndCloseRunInTheOrderOfThePart) {
     log.lines.clear();
     dialog->_Continue();
     dialog->_Continue();  // the prompt is down again: ignored
-    EXPECT_EQ(Infos(), (std::vector<std::string>{"OnDialogContinue", "Show", "IntractB",
-                                                 "CanNotContinue"}));
+    EXPECT_EQ(Infos(),
+              (std::vector<std::string>{"OnDialogContinue", "Show", "IntractB", "CanNotContinue"}));
     EXPECT_EQ(text->text, "Line B");
     EXPECT_EQ(text->color, (Color{0, 1, 0, 1}));
     Step(50);
@@ -156,9 +168,9 @@ TEST_F(DialogTest, LinesChoiceAndCloseRunInTheOrderOfThePart) {
     EXPECT_TRUE(Shown("Choice"));
     EXPECT_EQ(world->FindObject("Choice")->GetComponent<TextLabel>()->text, "Which?");
     Click({160, 135});  // the middle answer
-    EXPECT_EQ(Infos(), (std::vector<std::string>{"OnDialogContinue", "CanNotContinue", "1",
-                                                 "Chose1", "OnDialogClose", "Close",
-                                                 "ChoiceClosed"}));
+    EXPECT_EQ(Infos(),
+              (std::vector<std::string>{"OnDialogContinue", "CanNotContinue", "1", "Chose1",
+                                        "OnDialogClose", "Close", "ChoiceClosed"}));
     EXPECT_FALSE(Shown("Choice"));
     EXPECT_FALSE(Shown("Panel"));
     EXPECT_FALSE(dialog->canContinue);
@@ -217,7 +229,8 @@ TEST_F(DialogTest, ChoiceErrorsAndNoDialogSystem) {
     EXPECT_EQ(Infos(), (std::vector<std::string>{"3"}));
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("Question.SetChoice.Options: index 3 is out of range"),
-              std::string::npos) << Errors()[0];
+              std::string::npos)
+        << Errors()[0];
     EXPECT_TRUE(Shown("Choice")) << "the panel keeps its state";
 
     log.lines.clear();
@@ -249,7 +262,8 @@ TEST_F(DialogTest, ScreenshotShowsPanelTextAndAnswersThenNothing) {
     std::string error;
     auto capture = OffscreenCapture::Create(&error);
     if (!capture) GTEST_SKIP() << error;
-    const Color blue{0, 0, 1, 1}, red{1, 0, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1}, answer{0.2f, 0.3f, 0.9f, 1};
+    const Color blue{0, 0, 1, 1}, red{1, 0, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1},
+        answer{0.2f, 0.3f, 0.9f, 1};
     Image img;
 
     a->_SetDialog();

@@ -54,7 +54,8 @@ TEST_F(WorldFixture, LinksReachTheHandlerAsOneUntouchedTextAndRunNothing) {
     auto errors = LoadLevelSnippet(*world, Concat(R"({"objects": [{"name": "Web", "components": [
         {"type": "openLinks"}]}, {"name": "Button", "components": [{"type": "FunctionEvent",
         "OnEvent": [{"target": "Web", "component": "openLinks", "operation": "OpenLink",
-        "argument": )", nlohmann::json(nasty).dump(), "}]}]}]}"));
+        "argument": )",
+                                                  nlohmann::json(nasty).dump(), "}]}]}]}"));
     ASSERT_TRUE(errors.empty()) << errors.front();
     Step();
     world->FindObject("Web")->GetComponent<game::openLinks>()->OpenLink("https://example.org/x");
@@ -63,7 +64,9 @@ TEST_F(WorldFixture, LinksReachTheHandlerAsOneUntouchedTextAndRunNothing) {
 
     gOpened.clear();
     const Links::Handler before = Links::SetHandler(&Record);
-    world->FindObject("Button")->GetComponent<game::FunctionEvent>()->_Trigger();  // from level data
+    world->FindObject("Button")
+        ->GetComponent<game::FunctionEvent>()
+        ->_Trigger();  // from level data
     world->FindObject("Web")->GetComponent<game::openLinks>()->OpenLink(nasty);
     Links::SetHandler(before);
     EXPECT_EQ(gOpened, (std::vector<std::string>{nasty, nasty}));
@@ -78,7 +81,8 @@ TEST_F(WorldFixture, VersionLabelReadsTheProjectVersion) {
     Create("Unset").AddComponent<game::NewBehaviourScript>();
     Step();
     EXPECT_EQ(label.text, "Vesrion: 1.2");
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"Unset.NewBehaviourScript.versiontxt: is not set"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"Unset.NewBehaviourScript.versiontxt: is not set"}));
 }
 
 TEST_F(WorldFixture, LightmapSwitchHandsOverItsSetsAndReportsAShortColourArray) {
@@ -103,7 +107,8 @@ TEST_F(WorldFixture, LightmapSwitchHandsOverItsSetsAndReportsAShortColourArray) 
     Step();
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("Bad.LightmapSwitch.darklightmapColor: index 1 is out of range"),
-              std::string::npos) << Errors()[0];
+              std::string::npos)
+        << Errors()[0];
     EXPECT_EQ(bad.darkLightmaps, (std::vector<LightmapData>{{&d0, &c0}, {}}));
 }
 

@@ -78,13 +78,22 @@ TEST(EaseTest, EveryKindMeetsItsEndPointsMidValueAndOvershoot) {
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
-        const bool below = lo < -1e-4f, above = hi > 1.f + 1e-4f;
+        const bool below = lo<-1e-4f, above = hi> 1.f + 1e-4f;
         switch (c.overshoot) {
-            case Overshoot::None: EXPECT_FALSE(below || above) << name << " " << lo << " " << hi; break;
-            case Overshoot::Below: EXPECT_TRUE(below && !above) << name; break;
-            case Overshoot::Above: EXPECT_TRUE(above && !below) << name; break;
-            case Overshoot::Both: EXPECT_TRUE(below && above) << name; break;
-            case Overshoot::Any: break;
+            case Overshoot::None:
+                EXPECT_FALSE(below || above) << name << " " << lo << " " << hi;
+                break;
+            case Overshoot::Below:
+                EXPECT_TRUE(below && !above) << name;
+                break;
+            case Overshoot::Above:
+                EXPECT_TRUE(above && !below) << name;
+                break;
+            case Overshoot::Both:
+                EXPECT_TRUE(below && above) << name;
+                break;
+            case Overshoot::Any:
+                break;
         }
     }
 }

@@ -132,8 +132,8 @@ TEST_F(InterfaceTest, ControlsAnswerThePointerAndNotifyOnlyOnChange) {
         input->MoveMouseTo(c.up);
         input->SetMouseButton(MouseButton::Left, false);
         Step();
-        EXPECT_EQ(Infos(), c.expect ? std::vector<std::string>{c.expect}
-                                    : std::vector<std::string>{});
+        EXPECT_EQ(Infos(),
+                  c.expect ? std::vector<std::string>{c.expect} : std::vector<std::string>{});
     }
     EXPECT_TRUE(Get<Toggle>("Loud").isOn);
 

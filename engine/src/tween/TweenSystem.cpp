@@ -11,7 +11,8 @@ constexpr double kSlack = 1e-5;
 }  // namespace
 
 TweenHandle TweenSystem::Start(World& world, const TweenSpec& spec) {
-    WAYMARK_ASSERT(spec.target && spec.get && spec.set, "a tween needs a target, getter and setter");
+    WAYMARK_ASSERT(spec.target && spec.get && spec.set,
+                   "a tween needs a target, getter and setter");
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();

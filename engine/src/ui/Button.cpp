@@ -5,7 +5,8 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(Button, "Button") {
-    type.Summary("A button: a click, or Enter or the gamepad's south button while focused, raises onClick.");
+    type.Summary(
+        "A button: a click, or Enter or the gamepad's south button while focused, raises onClick.");
     type.Base<Selectable>();
     type.Field<&Button::onClick>("onClick").Doc("Raised on every click.");
     type.Operation<&Button::Click>("Click").Doc("Clicks the button from an event list.");

@@ -6,7 +6,9 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(InterfaceDocument, "InterfaceDocument") {
-    type.Summary("An interface document: the named elements (objects with a ScreenRect) at and below its object.");
+    type.Summary(
+        "An interface document: the named elements (objects with a ScreenRect) at and below its "
+        "object.");
 }
 
 ScreenRect* InterfaceDocument::root() const {

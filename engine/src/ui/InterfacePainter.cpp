@@ -71,9 +71,8 @@ Vec2 InterfacePainter::ToTarget(Vec2 p) const {
 uint32_t InterfacePainter::Pack(Color c) const {
     // Opacities above 1 show as opaque and below 0 as transparent (fades may overshoot).
     const float a = std::clamp(c.a * opacity_, 0.f, 1.f);
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.f, 1.f),
-                                                 std::clamp(c.g, 0.f, 1.f),
-                                                 std::clamp(c.b, 0.f, 1.f), a));
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), a));
 }
 
 void InterfacePainter::FillRect(Vec2 min, Vec2 max, Color color) {
@@ -116,15 +115,18 @@ void InterfacePainter::Text(std::string_view text, Vec2 min, Vec2 max, Color col
         if (wrap && width > 0.f) {
             lineEnd = font.CalcWordWrapPositionA(glyphScale, s, segEnd, width);
             if (lineEnd <= s) lineEnd = s + 1;  // a word wider than the box still advances
-            while (lineEnd < segEnd && (lineEnd[0] & 0xC0) == 0x80) ++lineEnd;
+            while (lineEnd < segEnd && (lineEnd[0] & 0xC0) == 0x80)
+                ++lineEnd;
         }
         const char* visibleEnd = lineEnd;
-        while (visibleEnd > s && (visibleEnd[-1] == ' ' || visibleEnd[-1] == '\r')) --visibleEnd;
+        while (visibleEnd > s && (visibleEnd[-1] == ' ' || visibleEnd[-1] == '\r'))
+            --visibleEnd;
         const float w = font.CalcTextSizeA(size, FLT_MAX, 0.f, s, visibleEnd).x;
         lines[count++] = {s, visibleEnd, w};
         s = lineEnd;
         if (s < segEnd) {
-            while (s < segEnd && *s == ' ') ++s;
+            while (s < segEnd && *s == ' ')
+                ++s;
         }
         if (s == nl) ++s;
     }

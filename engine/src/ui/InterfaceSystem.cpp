@@ -75,7 +75,8 @@ Selectable* InterfaceSystem::FirstUsable() const {
     for (Selectable* s : selectables_) {
         if (!InLayer(*s, layer)) continue;
         const Vec2 c = Centre(*s);
-        if (!best || c.y > bestAt.y + 0.5f || (std::abs(c.y - bestAt.y) <= 0.5f && c.x < bestAt.x)) {
+        if (!best || c.y > bestAt.y + 0.5f ||
+            (std::abs(c.y - bestAt.y) <= 0.5f && c.x < bestAt.x)) {
             best = s;
             bestAt = c;
         }
@@ -130,7 +131,8 @@ void InterfaceSystem::OnInputSampled(InputSystem& input) {
 }
 
 ImDrawData& InterfaceSystem::Paint(int width, int height) {
-    const InputSystem* input = graphics_.empty() ? nullptr : graphics_[0].component->world().GetSystem<InputSystem>();
+    const InputSystem* input =
+        graphics_.empty() ? nullptr : graphics_[0].component->world().GetSystem<InputSystem>();
     painter_.Begin(width, height, input ? input->screenSize() : Vec2(float(width), float(height)));
     order_.clear();
     for (size_t i = 0; i < graphics_.size(); ++i) {

@@ -8,9 +8,13 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(ScreenImage, "ScreenImage") {
-    type.Summary("A filled rectangle of the interface (panel, button face, full-screen fade), on an object with a ScreenRect.");
-    type.Field<&ScreenImage::color>("color").Doc("Fill colour; its alpha times the element's opacity is how opaque it shows.");
-    type.Field<&ScreenImage::texture>("texture").Doc("Optional picture drawn over the rectangle, tinted by the colour.");
+    type.Summary(
+        "A filled rectangle of the interface (panel, button face, full-screen fade), on an object "
+        "with a ScreenRect.");
+    type.Field<&ScreenImage::color>("color").Doc(
+        "Fill colour; its alpha times the element's opacity is how opaque it shows.");
+    type.Field<&ScreenImage::texture>("texture").Doc(
+        "Optional picture drawn over the rectangle, tinted by the colour.");
 }
 
 void ScreenImage::OnEnable() {

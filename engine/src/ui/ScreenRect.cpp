@@ -8,17 +8,29 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(ScreenRect, "ScreenRect") {
-    type.Summary("A rectangle of the screen that an interface element covers and that takes pointer presses.");
-    type.Field<&ScreenRect::size>("size").Doc("Width and height in pixels; added to the stretched length where the anchors differ.");
-    type.Field<&ScreenRect::pivot>("pivot").Doc("The point of the rectangle placed at the anchor: (0, 0) bottom-left, (1, 1) top-right.");
-    type.Field<&ScreenRect::sortOrder>("sortOrder").Doc("Drawing order: higher is on top; equal orders follow the hierarchy.");
-    type.Field<&ScreenRect::raycastTarget>("raycastTarget").Doc("Whether the element takes pointer presses.");
-    type.Field<&ScreenRect::anchorMin>("anchorMin").Doc("Lower-left anchor in the parent element (or the screen), 0 to 1 on each axis.");
-    type.Field<&ScreenRect::anchorMax>("anchorMax").Doc("Upper-right anchor; equal to anchorMin places the element, different stretches it.");
-    type.Field<&ScreenRect::opacity>("opacity").Doc("Inline opacity, 0 transparent to 1 opaque, multiplied into the elements below.");
-    type.Field<&ScreenRect::rotation>("rotation").Doc("Inline rotation in degrees about the element's centre, counter-clockwise.");
-    type.Field<&ScreenRect::scale>("scale").Doc("Inline scale about the element's centre, drawn only.");
-    type.Operation<&ScreenRect::SetVisible>("SetVisible").Doc("Shows (true) or hides (false) the element and everything below it.");
+    type.Summary(
+        "A rectangle of the screen that an interface element covers and that takes pointer "
+        "presses.");
+    type.Field<&ScreenRect::size>("size").Doc(
+        "Width and height in pixels; added to the stretched length where the anchors differ.");
+    type.Field<&ScreenRect::pivot>("pivot").Doc(
+        "The point of the rectangle placed at the anchor: (0, 0) bottom-left, (1, 1) top-right.");
+    type.Field<&ScreenRect::sortOrder>("sortOrder")
+        .Doc("Drawing order: higher is on top; equal orders follow the hierarchy.");
+    type.Field<&ScreenRect::raycastTarget>("raycastTarget")
+        .Doc("Whether the element takes pointer presses.");
+    type.Field<&ScreenRect::anchorMin>("anchorMin")
+        .Doc("Lower-left anchor in the parent element (or the screen), 0 to 1 on each axis.");
+    type.Field<&ScreenRect::anchorMax>("anchorMax")
+        .Doc("Upper-right anchor; equal to anchorMin places the element, different stretches it.");
+    type.Field<&ScreenRect::opacity>("opacity").Doc(
+        "Inline opacity, 0 transparent to 1 opaque, multiplied into the elements below.");
+    type.Field<&ScreenRect::rotation>("rotation")
+        .Doc("Inline rotation in degrees about the element's centre, counter-clockwise.");
+    type.Field<&ScreenRect::scale>("scale").Doc(
+        "Inline scale about the element's centre, drawn only.");
+    type.Operation<&ScreenRect::SetVisible>("SetVisible")
+        .Doc("Shows (true) or hides (false) the element and everything below it.");
 }
 
 int32_t ScreenRect::effectiveSortOrder() const {

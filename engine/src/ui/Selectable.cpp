@@ -7,7 +7,8 @@ namespace waymark {
 
 WAYMARK_ABSTRACT_COMPONENT(Selectable, "Selectable") {
     type.Summary("Base of the controls a player operates with the pointer, keyboard or gamepad.");
-    type.Field<&Selectable::interactable>("interactable").Doc("Whether the player can operate the control.");
+    type.Field<&Selectable::interactable>("interactable")
+        .Doc("Whether the player can operate the control.");
 }
 
 ScreenRect* Selectable::rect() const {

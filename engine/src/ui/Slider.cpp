@@ -10,7 +10,9 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(Slider, "Slider") {
-    type.Summary("A horizontal slider; dragging it or pressing left and right while focused sets its value.");
+    type.Summary(
+        "A horizontal slider; dragging it or pressing left and right while focused sets its "
+        "value.");
     type.Base<Selectable>();
     type.Field<&Slider::minValue>("minValue").Doc("Value at the left end.");
     type.Field<&Slider::maxValue>("maxValue").Doc("Value at the right end.");
@@ -19,7 +21,8 @@ WAYMARK_COMPONENT(Slider, "Slider") {
     type.Field<&Slider::onValueChanged>("onValueChanged").Doc("Raised when the value changes.");
     type.Field<&Slider::trackColor>("trackColor").Doc("Colour of the track.");
     type.Field<&Slider::fillColor>("fillColor").Doc("Colour of the filled part and the handle.");
-    type.Operation<&Slider::SetValue>("SetValue").Doc("Sets the value; notifies only when it changes.");
+    type.Operation<&Slider::SetValue>("SetValue")
+        .Doc("Sets the value; notifies only when it changes.");
 }
 
 float Slider::Held(float v) const {

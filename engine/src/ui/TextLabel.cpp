@@ -7,11 +7,14 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(TextLabel, "TextLabel") {
-    type.Summary("A text label of the interface in the DejaVu font (UTF-8), on an object with a ScreenRect.");
+    type.Summary(
+        "A text label of the interface in the DejaVu font (UTF-8), on an object with a "
+        "ScreenRect.");
     type.Field<&TextLabel::text>("text").Doc("The text; a line break starts a new line.");
     type.Field<&TextLabel::color>("color").Doc("Colour of the text.");
     type.Field<&TextLabel::fontSize>("fontSize").Doc("Line height in pixels.");
-    type.Field<&TextLabel::alignment>("alignment").Doc("Where the lines sit in the rectangle (UpperLeft to LowerRight).");
+    type.Field<&TextLabel::alignment>("alignment")
+        .Doc("Where the lines sit in the rectangle (UpperLeft to LowerRight).");
     type.Field<&TextLabel::wrap>("wrap").Doc("Wrap lines at the rectangle's width.");
 }
 

@@ -15,7 +15,8 @@ WAYMARK_COMPONENT(Toggle, "Toggle") {
     type.Field<&Toggle::onValueChanged>("onValueChanged").Doc("Raised when the state changes.");
     type.Field<&Toggle::boxColor>("boxColor").Doc("Colour of the box.");
     type.Field<&Toggle::checkColor>("checkColor").Doc("Colour of the check mark.");
-    type.Operation<&Toggle::SetIsOn>("SetIsOn").Doc("Sets the state; notifies only when it changes.");
+    type.Operation<&Toggle::SetIsOn>("SetIsOn").Doc(
+        "Sets the state; notifies only when it changes.");
 }
 
 void Toggle::SetIsOn(bool on) {

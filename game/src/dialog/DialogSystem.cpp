@@ -62,19 +62,35 @@ void DialogSystem::CloseDialog() {
 }
 
 WAYMARK_COMPONENT(DialogSystem, "DialogSystem") {
-    type.Summary("The level's dialog panel: shows one line at a time and the continue prompt after the line's delay.");
-    type.Field<&DialogSystem::DialogUI>("DialogUI").Doc("The dialog panel; hidden before the first frame.");
-    type.Field<&DialogSystem::ContinueText>("ContinueText").Doc("The continue prompt; shown when the player may continue.");
-    type.Field<&DialogSystem::DialogText>("DialogText").Doc("The text label that receives each line's text and colour.");
-    type.Field<&DialogSystem::dialogShown>("dialogShown").Hidden().Doc("Set by the first line shown; never cleared.");
-    type.Field<&DialogSystem::canContinue>("canContinue").Hidden().Doc("True while the prompt is up.");
-    type.Field<&DialogSystem::currentDialog>("currentDialog").Hidden().Doc("The line shown last; receives _Continue.");
-    type.Field<&DialogSystem::OnDialogShow>("OnDialogShow").Doc("Raised each time a line is shown.");
-    type.Field<&DialogSystem::OnCanContinue>("OnCanContinue").Doc("Raised each time the prompt is shown.");
-    type.Field<&DialogSystem::OnCanNotContinue>("OnCanNotContinue").Doc("Raised each time a continue takes the prompt away.");
+    type.Summary(
+        "The level's dialog panel: shows one line at a time and the continue prompt after the "
+        "line's delay.");
+    type.Field<&DialogSystem::DialogUI>("DialogUI")
+        .Doc("The dialog panel; hidden before the first frame.");
+    type.Field<&DialogSystem::ContinueText>("ContinueText")
+        .Doc("The continue prompt; shown when the player may continue.");
+    type.Field<&DialogSystem::DialogText>("DialogText")
+        .Doc("The text label that receives each line's text and colour.");
+    type.Field<&DialogSystem::dialogShown>("dialogShown")
+        .Hidden()
+        .Doc("Set by the first line shown; never cleared.");
+    type.Field<&DialogSystem::canContinue>("canContinue")
+        .Hidden()
+        .Doc("True while the prompt is up.");
+    type.Field<&DialogSystem::currentDialog>("currentDialog")
+        .Hidden()
+        .Doc("The line shown last; receives _Continue.");
+    type.Field<&DialogSystem::OnDialogShow>("OnDialogShow")
+        .Doc("Raised each time a line is shown.");
+    type.Field<&DialogSystem::OnCanContinue>("OnCanContinue")
+        .Doc("Raised each time the prompt is shown.");
+    type.Field<&DialogSystem::OnCanNotContinue>("OnCanNotContinue")
+        .Doc("Raised each time a continue takes the prompt away.");
     type.Field<&DialogSystem::OnDialogClose>("OnDialogClose").Doc("Raised by CloseDialog.");
-    type.Operation<&DialogSystem::_Continue>("_Continue").Doc("Continues past the current line if the prompt is up.");
-    type.Operation<&DialogSystem::CloseDialog>("CloseDialog").Doc("Hides the panel and raises OnDialogClose.");
+    type.Operation<&DialogSystem::_Continue>("_Continue")
+        .Doc("Continues past the current line if the prompt is up.");
+    type.Operation<&DialogSystem::CloseDialog>("CloseDialog")
+        .Doc("Hides the panel and raises OnDialogClose.");
 }
 
 }  // namespace waymark::game

@@ -13,7 +13,8 @@ void NewBehaviourScript::Start() {
 
 WAYMARK_COMPONENT(NewBehaviourScript, "NewBehaviourScript") {
     type.Summary("Writes the application's version (from the project file) on a label.");
-    type.Field<&NewBehaviourScript::versiontxt>("versiontxt").Doc("The label that shows the version.");
+    type.Field<&NewBehaviourScript::versiontxt>("versiontxt")
+        .Doc("The label that shows the version.");
 }
 
 }  // namespace waymark::game

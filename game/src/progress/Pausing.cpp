@@ -20,10 +20,12 @@ void Pausing::_Toggle() {
 
 WAYMARK_COMPONENT(Pausing, "Pausing") {
     type.Summary("Pauses and resumes game time (time scale 0 or 1).");
-    type.Field<&Pausing::currentPauseState>("currentPauseState").Doc("Whether this component last paused (true) or resumed (false).");
+    type.Field<&Pausing::currentPauseState>("currentPauseState")
+        .Doc("Whether this component last paused (true) or resumed (false).");
     type.Field<&Pausing::OnPause>("OnPause").Doc("Raised after pausing.");
     type.Field<&Pausing::OnResume>("OnResume").Doc("Raised after resuming.");
-    type.Operation<&Pausing::_Toggle>("_Toggle").Doc("Pauses, or resumes when this component paused last.");
+    type.Operation<&Pausing::_Toggle>("_Toggle").Doc(
+        "Pauses, or resumes when this component paused last.");
 }
 
 }  // namespace waymark::game

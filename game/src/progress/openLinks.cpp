@@ -10,7 +10,8 @@ void openLinks::OpenLink(const std::string& link) {
 
 WAYMARK_COMPONENT(openLinks, "openLinks") {
     type.Summary("Opens a web link with the system's handler.");
-    type.Operation<&openLinks::OpenLink>("OpenLink").Doc("Asks the system to open the link given as the entry's text.");
+    type.Operation<&openLinks::OpenLink>("OpenLink")
+        .Doc("Asks the system to open the link given as the entry's text.");
 }
 
 }  // namespace waymark::game

@@ -35,11 +35,15 @@ WAYMARK_COMPONENT(FadeOutIn, "FadeOutIn") {
     type.Summary("Fades the screen out and in by the opacity of one screen-covering image.");
     type.Field<&FadeOutIn::fadingOut>("fadingOut").Hidden().Doc("The image is becoming opaque.");
     type.Field<&FadeOutIn::fadingIn>("fadingIn").Hidden().Doc("The image is becoming transparent.");
-    type.Field<&FadeOutIn::alpha>("alpha").Hidden().Doc("The opacity written to the image every frame.");
-    type.Field<&FadeOutIn::FadeImage>("FadeImage").Doc("The screen-covering image whose opacity is driven.");
+    type.Field<&FadeOutIn::alpha>("alpha").Hidden().Doc(
+        "The opacity written to the image every frame.");
+    type.Field<&FadeOutIn::FadeImage>("FadeImage")
+        .Doc("The screen-covering image whose opacity is driven.");
     type.Field<&FadeOutIn::fadeSpeed>("fadeSpeed").Doc("Opacity change per second of game time.");
-    type.Operation<&FadeOutIn::_FadeOut>("_FadeOut").Doc("Fades the screen out: the image becomes opaque from its current opacity.");
-    type.Operation<&FadeOutIn::_FadeIn>("_FadeIn").Doc("Fades the screen in: the image starts opaque and becomes transparent.");
+    type.Operation<&FadeOutIn::_FadeOut>("_FadeOut")
+        .Doc("Fades the screen out: the image becomes opaque from its current opacity.");
+    type.Operation<&FadeOutIn::_FadeIn>("_FadeIn").Doc(
+        "Fades the screen in: the image starts opaque and becomes transparent.");
 }
 
 }  // namespace waymark::game

@@ -25,9 +25,8 @@ void VisualElementTween::Play(const char* componentName, Vec2 to, Vec2 (*get)(Co
     spec.ease = _ease;
     spec.owner = this;
     spec.onBegin = +[](Component& c) { static_cast<VisualElementTween&>(c)._onStart.Raise(); };
-    spec.onComplete = +[](Component& c) {
-        static_cast<VisualElementTween&>(c)._onComplete.Raise();
-    };
+    spec.onComplete =
+        +[](Component& c) { static_cast<VisualElementTween&>(c)._onComplete.Raise(); };
     world().EnsureSystem<TweenSystem>().Start(world(), spec);
 }
 

@@ -1,8 +1,8 @@
 #include "waymark/render/gl/GlInterfacePainter.h"
 
+#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include "waymark/core/World.h"
 #include "waymark/render/Texture.h"
