@@ -7,6 +7,8 @@
 #include "waymark/anim/Model.h"
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
+#include "waymark/level/AssetStore.h"
+#include "waymark/level/NameCheck.h"
 
 namespace waymark {
 
@@ -189,6 +191,33 @@ void AnimParams::Advance(float dt) {
     }
     model_->ApplyPose(pose_);
 }
+
+namespace {
+
+// Level data that writes a parameter by name (a dialog line's talk parameter) is checked against
+// the state machine asset of the AnimParams it refers to.
+std::string CheckParameterName(const nlohmann::json& holder, AssetStore& assets, std::string_view kind,
+                               std::string_view name) {
+    auto path = holder.find("controller");
+    if (path == holder.end() || !path->is_string()) return {};
+    auto* sm = dynamic_cast<AnimStateMachine*>(
+        assets.Find(AnimStateMachine::kAssetKind, path->get_ref<const std::string&>()));
+    if (!sm) return {};
+    ParamType type = ParamType::Bool;
+    if (kind == "trigger")
+        type = ParamType::Trigger;
+    else if (kind == "float")
+        type = ParamType::Float;
+    const int32_t i = sm->FindParameter(name);
+    if (i >= 0 && sm->parameters[static_cast<size_t>(i)].type == type) return {};
+    const std::string near = TypeRegistry::Nearest(name, sm->ParameterNames(type));
+    return Concat("no ", ParamTypeName(type), " parameter \"", name, "\" in \"", sm->path(), "\"",
+                  near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
+}
+
+[[maybe_unused]] const bool kNameCheck = RegisterNameCheck(typeid(AnimParams), &CheckParameterName);
+
+}  // namespace
 
 WAYMARK_COMPONENT(AnimParams, "AnimParams") {
     type.Summary(

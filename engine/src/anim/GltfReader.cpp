@@ -100,7 +100,7 @@ bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::s
                const unsigned char* bytes, int size, void*) {
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(bytes, size, &w, &h, &comp)) {
-        if (err) *err += Concat("image ", index, " cannot be decoded");
+        if (err) *err += Concat("image ", index, " cannot be decoded: ", stbi_failure_reason());
         return false;
     }
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
