@@ -40,7 +40,9 @@ void AimConstraint::Start() {
         }
         chain_.emplace_back(bone);
     }
-    animated_.resize(chain_.size());
+    animated_.assign(chain_.size(), math::Identity());
+    aimed_.assign(chain_.size(), math::Identity());
+    wrote_.assign(chain_.size(), false);
 }
 
 void AimConstraint::OnEnable() {
@@ -52,10 +54,20 @@ void AimConstraint::OnDisable() {
 }
 
 void AimConstraint::Apply() {
+    if (!resolved_ || chain_.empty()) return;
+    const size_t n = chain_.size();
+    // A bone that no clip drives still holds last frame's aimed rotation: take it back to the
+    // pose it had before the constraint, so turns do not pile up from frame to frame.
+    for (size_t i = 0; i < n; ++i)
+        if (SceneObject* bone = chain_[i].Get()) {
+            Transform& t = bone->transform();
+            if (wrote_[i] && t.localRotation() == aimed_[i]) t.SetLocalRotation(animated_[i]);
+            animated_[i] = t.localRotation();
+            wrote_[i] = false;
+        }
     const float w = math::Clamp01(weight_);
-    if (!resolved_ || chain_.empty() || w <= 0.f) return;
     SceneObject* tip = chain_.back().Get();
-    if (!tip) return;
+    if (w <= 0.f || !tip) return;
     Vec3 target(0.f);
     int count = 0;
     for (const auto& t : targets)
@@ -63,34 +75,32 @@ void AimConstraint::Apply() {
             target += o->transform().position();
             ++count;
         }
-    if (count == 0) return;
-    target /= static_cast<float>(count);
     const float axisLen = glm::length(aimAxis);
-    if (axisLen < 1e-6f) return;
+    if (count == 0 || axisLen < 1e-6f) return;
+    target /= static_cast<float>(count);
     // Each bone, root first, turns by its share of what is left, so the chain bends evenly and
     // the tip ends on the target; the weight then mixes each bone between its animated and its
     // aimed rotation.
-    const size_t n = chain_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (SceneObject* bone = chain_[i].Get()) animated_[i] = bone->transform().localRotation();
     for (size_t i = 0; i < n; ++i) {
         SceneObject* bone = chain_[i].Get();
         if (!bone) continue;
-        tip = chain_.back().Get();
         const Vec3 from = tip->transform().TransformDirection(aimAxis / axisLen);
         const Vec3 to = target - tip->transform().position();
-        if (glm::length(to) < 1e-5f) return;
+        if (glm::length(to) < 1e-5f) break;
         Quat turn = glm::rotation(glm::normalize(from), glm::normalize(to));
-        float angle = math::Angle(math::Identity(), turn);
+        const float angle = math::Angle(math::Identity(), turn);
         if (angle > maxAngle && angle > 0.f) turn = math::Slerp(math::Identity(), turn, maxAngle / angle);
         turn = math::Slerp(math::Identity(), turn, 1.f / static_cast<float>(n - i));
         Transform& t = bone->transform();
         t.SetRotation(turn * t.rotation());
     }
-    if (w >= 1.f) return;
     for (size_t i = 0; i < n; ++i)
-        if (SceneObject* bone = chain_[i].Get())
-            bone->transform().SetLocalRotation(math::Slerp(animated_[i], bone->transform().localRotation(), w));
+        if (SceneObject* bone = chain_[i].Get()) {
+            Transform& t = bone->transform();
+            if (w < 1.f) t.SetLocalRotation(math::Slerp(animated_[i], t.localRotation(), w));
+            aimed_[i] = t.localRotation();
+            wrote_[i] = true;
+        }
 }
 
 WAYMARK_COMPONENT(AimConstraint, "AimConstraint") {

@@ -234,7 +234,7 @@ private:
                 for (size_t k = 0; k < t["when"].size(); ++k)
                     Condition(t["when"][k], Concat(ptr, "/when/", k), sm, tr);
             }
-            if (tr.conditions.empty() && tr.exitTime < 0.f)
+            if (!t.contains("when") && tr.exitTime < 0.f)
                 Error(ptr, "a transition needs a condition (\"when\") or an exit time");
             sm.transitions.push_back(std::move(tr));
         }

@@ -41,7 +41,9 @@ public:
 
 private:
     std::vector<Ref<SceneObject>> chain_;
-    std::vector<Quat> animated_;
+    std::vector<Quat> animated_;  // each bone's rotation before the constraint, this frame
+    std::vector<Quat> aimed_;     // and the one the constraint left it with
+    std::vector<bool> wrote_;
     bool resolved_ = false;
 };
 
