@@ -12,6 +12,7 @@
 #include "waymark/render/Mesh.h"
 #include "waymark/render/Renderer.h"
 #include "waymark/render/Texture.h"
+#include "waymark/level/Template.h"
 
 namespace waymark {
 namespace {
@@ -225,6 +226,38 @@ TEST(BrokenModelTest, ReadModelRejectsEveryPrefixOfAGoodFile) {
         EXPECT_EQ(ReadModel(bytes, true, "/nonexistent/", "/nonexistent", error), nullptr) << n;
         EXPECT_FALSE(error.empty()) << n;
     }
+}
+
+}  // namespace
+}  // namespace waymark
+
+namespace waymark {
+namespace {
+
+class ModelTemplateTest : public test::AnimFixture {};
+
+TEST_F(ModelTemplateTest, ATemplatePlacesTheModelEachTimeItSpawnsAndClipFilesNameAClip) {
+    auto& store = world->GetSystem<LevelAssets>()->store();
+    LevelReport report;
+    auto* t = dynamic_cast<Template*>(store.Load("template", "templates/Character.template.json", report, "", ""));
+    ASSERT_NE(t, nullptr) << report.Lines().front();
+    SceneObject& a = t->Spawn(*world, Vec3(0.f), math::Identity());
+    SceneObject& b = t->Spawn(*world, Vec3(2.f, 0.f, 0.f), math::Identity());
+    ASSERT_NE(a.GetComponent<Model>(), nullptr);
+    SceneObject* headA = a.GetComponent<Model>()->FindNode("Head");
+    SceneObject* headB = b.GetComponent<Model>()->FindNode("Head");
+    ASSERT_NE(headA, nullptr);
+    ASSERT_NE(headB, nullptr);
+    EXPECT_NE(headA, headB);
+    EXPECT_NEAR(headB->transform().position().x - headA->transform().position().x, 2.f, 1e-4f);
+    // A copy of a placed model finds the nodes it was copied with instead of making more.
+    SceneObject& c = world->Instantiate(a);
+    EXPECT_EQ(c.transform().childCount(), a.transform().childCount());
+
+    auto* clip = dynamic_cast<AnimationClip*>(store.Load("animation clip", "assets/anim/point.clip.json", report, "", ""));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "point");
+    EXPECT_NEAR(clip->duration, 1.f, 1e-5f);
 }
 
 }  // namespace
