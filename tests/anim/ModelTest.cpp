@@ -145,14 +145,22 @@ std::string TriangleBuffer(uint16_t lastIndex) {
 }
 
 std::string TriangleGltf(const std::string& bufferUri, const std::string& count = "3",
-                         const std::string& extra = "") {
+                         const std::string& extra = "", const std::string& moreViews = "") {
     return R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 44, "uri": ")" + bufferUri + R"("}],
-      "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 8}],
+      "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 8})" + moreViews + R"(],
       "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" + count +
            R"(, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]},
                     {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}],
       "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
       "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0)" + extra + "}";
+}
+
+// A chain of `depth` nodes, each the child of the one before.
+std::string DeepNodes(int depth) {
+    std::string nodes;
+    for (int i = 0; i < depth; ++i)
+        nodes += (i ? "," : "") + (i + 1 < depth ? "{\"children\": [" + std::to_string(i + 1) + "]}" : std::string("{}"));
+    return R"({"asset": {"version": "2.0"}, "nodes": [)" + nodes + R"(], "scenes": [{"nodes": [0]}], "scene": 0})";
 }
 
 void Write(const std::filesystem::path& file, const std::string& bytes) {
@@ -197,6 +205,11 @@ TEST(BrokenModelTest, EachGivesOneLevelErrorNamingTheFileAndCreatesNothing) {
          TriangleGltf(ok, "3", R"(, "animations": [], "skins": [{"joints": [5]}])"), "joint node 5 out of range"},
         {"image too large", "models/i.gltf", TriangleGltf(ok, "3", R"(, "images": [{"uri": "huge.png"}])"), "too large"},
         {"not json", "models/j.gltf", "{ nope", ""},
+        {"image view past its buffer", "models/k.gltf",
+         TriangleGltf(ok, "3", R"(, "images": [{"bufferView": 2, "mimeType": "image/png"}])",
+                      R"(, {"buffer": 0, "byteOffset": 40, "byteLength": 100000})"),
+         "runs past its buffer"},
+        {"nodes nested too deep", "models/l.gltf", DeepNodes(300), "deeper than 256"},
     };
     for (const Case& c : cases) {
         Write(root / c.file, c.bytes);

@@ -35,6 +35,7 @@ constexpr size_t kMaxVertices = size_t{1} << 22;
 constexpr size_t kMaxIndices = size_t{3} << 22;
 constexpr size_t kMaxKeys = size_t{1} << 20;
 constexpr size_t kMaxNodes = 1u << 16;
+constexpr size_t kMaxDepth = 256;
 constexpr int kMaxImageSide = 8192;
 constexpr size_t kMaxImagePixels = size_t{4096} * 4096;
 
@@ -97,7 +98,18 @@ bool WriteWholeFile(std::string* err, const std::string&, const std::vector<unsi
 // Decodes with stb after checking the size the image header gives, so a small file cannot ask
 // for gigabytes of pixels.
 bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
-               const unsigned char* bytes, int size, void*) {
+               const unsigned char* bytes, int size, void* user) {
+    // tinygltf hands over an image's buffer view without checking that it lies inside its
+    // buffer; the buffers are read by now, so check it here before anything reads the bytes.
+    if (image->bufferView >= 0) {
+        const auto& m = *static_cast<const tinygltf::Model*>(user);
+        const auto& view = m.bufferViews[static_cast<size_t>(image->bufferView)];
+        const auto& data = m.buffers[static_cast<size_t>(view.buffer)].data;
+        if (size < 0 || view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) {
+            if (err) *err += Concat("image ", index, ": its buffer view runs past its buffer");
+            return false;
+        }
+    }
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(bytes, size, &w, &h, &comp)) {
         if (err) *err += Concat("image ", index, " cannot be decoded: ", stbi_failure_reason());
@@ -531,11 +543,14 @@ struct Reader {
                 model.nodes[i].children.push_back(c);
             }
         // With one parent each, a node whose parent chain is longer than the node count is in
-        // a cycle.
+        // a cycle. Placing a model walks the tree recursively, so depth is bounded as well.
         for (size_t i = 0; i < model.nodes.size(); ++i) {
             size_t steps = 0;
-            for (int32_t p = model.nodes[i].parent; p >= 0; p = model.nodes[static_cast<size_t>(p)].parent)
+            for (int32_t p = model.nodes[i].parent; p >= 0; p = model.nodes[static_cast<size_t>(p)].parent) {
                 if (++steps > model.nodes.size()) return Fail(Concat("node ", i, " is its own ancestor"));
+                if (steps > kMaxDepth)
+                    return Fail(Concat("node ", i, " nests deeper than ", kMaxDepth, " levels"));
+            }
         }
         // The scene shown: the default one, else the first, else every node without a parent.
         std::vector<int> roots;
@@ -707,9 +722,9 @@ std::unique_ptr<ModelAsset> ReadModel(const std::vector<uint8_t>& bytes, bool bi
     if (binary && !CheckGlb(bytes, error)) return nullptr;
     FileAccess access{root};
     tinygltf::TinyGLTF gltf;
-    gltf.SetImageLoader(&LoadImage, nullptr);
-    gltf.SetFsCallbacks({&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &access});
     tinygltf::Model m;
+    gltf.SetImageLoader(&LoadImage, &m);
+    gltf.SetFsCallbacks({&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &access});
     std::string err, warn;
     const auto len = static_cast<unsigned int>(bytes.size());
     const bool ok =
