@@ -24,9 +24,10 @@ struct Crowd {
 
     Crowd(int count, bool stateMachine) {
         LevelReport report;
-        auto* model = dynamic_cast<ModelAsset*>(store.Load("model", "assets/models/Humanoid.glb", report, "", ""));
-        auto* states = dynamic_cast<AnimStateMachine*>(
-            store.Load("animation states", "assets/anim/Character.animparams.json", report, "", ""));
+        auto* model = dynamic_cast<ModelAsset*>(
+            store.Load("model", "assets/models/Humanoid.glb", report, "", ""));
+        auto* states = dynamic_cast<AnimStateMachine*>(store.Load(
+            "animation states", "assets/anim/Character.animparams.json", report, "", ""));
         if (!model || !states) {
             for (const auto& line : report.Lines())
                 Log::Error(line);
@@ -36,7 +37,8 @@ struct Crowd {
         world.BeginLoad();
         for (int i = 0; i < count; ++i) {
             SceneObject& o = world.CreateObject("Npc");
-            o.transform().SetPosition(Vec3(static_cast<float>(i % 10), 0.f, static_cast<float>(i / 10)));
+            o.transform().SetPosition(
+                Vec3(static_cast<float>(i % 10), 0.f, static_cast<float>(i / 10)));
             o.AddComponent<Model>().model = model;
             if (stateMachine) {
                 auto& a = o.AddComponent<AnimParams>();

@@ -12,7 +12,9 @@ namespace waymark::test {
 
 class AnimFixture : public WorldFixture {
 protected:
-    AnimFixture() { world->AddSystem<LevelAssets>().SetRoot(WAYMARK_SOURCE_DIR "/demo", &world->settings()); }
+    AnimFixture() {
+        world->AddSystem<LevelAssets>().SetRoot(WAYMARK_SOURCE_DIR "/demo", &world->settings());
+    }
 
     /// Loads `json` (a scene file's objects) and fails the test on any problem.
     void Load(const std::string& json) {

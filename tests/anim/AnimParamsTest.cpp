@@ -18,7 +18,9 @@ protected:
         anim = world->FindObject("Npc")->GetComponent<AnimParams>();
         Step(1);
     }
-    Quat Rotation(const char* node) { return ModelOf("Npc").FindNode(node)->transform().localRotation(); }
+    Quat Rotation(const char* node) {
+        return ModelOf("Npc").FindNode(node)->transform().localRotation();
+    }
     AnimParams* anim = nullptr;
 };
 
@@ -72,8 +74,9 @@ TEST_F(AnimParamsTest, UnknownNamesChangeNothingAndWarnOnceWithASuggestion) {
     EXPECT_FALSE(anim->GetBool("Talk"));
     const auto warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0], "Npc.AnimParams: no bool parameter \"Tallk\" in "
-                           "\"assets/anim/Character.animparams.json\"; did you mean \"Talk\"?");
+    EXPECT_EQ(warnings[0],
+              "Npc.AnimParams: no bool parameter \"Tallk\" in "
+              "\"assets/anim/Character.animparams.json\"; did you mean \"Talk\"?");
     Step(3, 0.1f);
     EXPECT_EQ(anim->currentState(), "Idle");
 }
@@ -92,14 +95,16 @@ TEST_F(StateMachineFileTest, BadAssetsReportEachProblemAtItsPlace) {
     const std::string f = "tests/data/anim/Broken.animparams.json: ";
     const std::vector<std::string> expected = {
         f + "/parameters/1/type: expected \"bool\", \"trigger\" or \"float\"",
-        f + "/states/1/clip: model \"demo/assets/models/Humanoid.glb\" has no clip \"tlak\"; did you mean \"talk\"?",
+        f + "/states/1/clip: model \"demo/assets/models/Humanoid.glb\" has no clip \"tlak\"; did "
+            "you mean \"talk\"?",
         f + "/transitions/0/to: no state \"Talkin\"; did you mean \"Talking\"?",
         f + "/transitions/1/when/0/parameter: no parameter \"Tlak\"; did you mean \"Talk\"?",
         f + "/transitions/2: a transition needs a condition (\"when\") or an exit time",
     };
     for (const auto& e : expected)
         EXPECT_NE(std::find(errors.begin(), errors.end(), e), errors.end()) << e;
-    EXPECT_EQ(errors.size(), expected.size() + 1) << ::testing::PrintToString(errors);  // + the reference
+    EXPECT_EQ(errors.size(), expected.size() + 1)
+        << ::testing::PrintToString(errors);  // + the reference
 }
 
 class ParameterNameHolder : public Component {
@@ -109,7 +114,9 @@ public:
 };
 WAYMARK_COMPONENT(ParameterNameHolder, "TestParameterNameHolder") {
     type.Field<&ParameterNameHolder::animator>("animator").Doc("The state machine.");
-    type.Field<&ParameterNameHolder::boolName>("boolName").NamesParameterOf("animator", "bool").Doc("A bool.");
+    type.Field<&ParameterNameHolder::boolName>("boolName")
+        .NamesParameterOf("animator", "bool")
+        .Doc("A bool.");
 }
 
 TEST_F(StateMachineFileTest, LevelDataThatNamesAParameterIsCheckedAgainstTheAsset) {
@@ -122,8 +129,9 @@ TEST_F(StateMachineFileTest, LevelDataThatNamesAParameterIsCheckedAgainstTheAsse
     std::snprintf(buf, sizeof buf, scene, "Tlak");
     auto errors = test::CheckLevelSnippet(*world, buf);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "snippet: /objects/1/components/0/boolName: no bool parameter \"Tlak\" in "
-                         "\"assets/anim/Character.animparams.json\"; did you mean \"Talk\"?");
+    EXPECT_EQ(errors[0],
+              "snippet: /objects/1/components/0/boolName: no bool parameter \"Tlak\" in "
+              "\"assets/anim/Character.animparams.json\"; did you mean \"Talk\"?");
     std::snprintf(buf, sizeof buf, scene, "Wave");  // a trigger, not a bool
     EXPECT_EQ(test::CheckLevelSnippet(*world, buf).size(), 1u);
 }
@@ -144,7 +152,8 @@ TEST_F(AimConstraintTest, TheChainTurnsTheHeadOntoTheTargetByItsWeight) {
     EXPECT_EQ(aim.weight(), 1.f);  // 3 from level data is clamped
     auto aimError = [&] {
         Transform& head = ModelOf("Npc").FindNode("Head")->transform();
-        const Vec3 to = glm::normalize(world->FindObject("Target")->transform().position() - head.position());
+        const Vec3 to =
+            glm::normalize(world->FindObject("Target")->transform().position() - head.position());
         return glm::degrees(std::acos(math::Clamp(glm::dot(head.forward(), to), -1.f, 1.f)));
     };
     EXPECT_LT(aimError(), 0.5f);
@@ -166,7 +175,8 @@ TEST_F(AimConstraintTest, AnUnknownBoneIsAConfigurationError) {
         {"type": "AimConstraint", "bones": ["Haed"]}]}]})");
     Step(2);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0], "Npc.AimConstraint.bones: the model has no bone \"Haed\"; did you mean \"Head\"?");
+    EXPECT_EQ(Errors()[0],
+              "Npc.AimConstraint.bones: the model has no bone \"Haed\"; did you mean \"Head\"?");
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ TEST_F(ModelScreenshotTest, TheHumanoidMovesBetweenClipTimesAndHoldsThePose) {
     ASSERT_FALSE(early.empty());
     size_t changed = 0;
     for (size_t i = 0; i < early.rgba.size(); i += 4)
-        if (std::abs(int(early.rgba[i]) - int(posed.rgba[i])) + std::abs(int(early.rgba[i + 2]) - int(posed.rgba[i + 2])) > 30)
+        if (std::abs(int(early.rgba[i]) - int(posed.rgba[i])) +
+                std::abs(int(early.rgba[i + 2]) - int(posed.rgba[i + 2])) >
+            30)
             ++changed;
     EXPECT_GT(changed, 100u);
 
@@ -64,7 +66,8 @@ TEST_F(ModelScreenshotTest, TheHumanoidMovesBetweenClipTimesAndHoldsThePose) {
     EXPECT_TRUE(IsSkin(PixelAt(posed, palm)));
     EXPECT_FALSE(IsSkin(PixelAt(early, palm)));
     // The head stays put: skin at its centre in both.
-    const Vec3 head = ModelOf("Npc").FindNode("Head")->transform().position() + Vec3(0.f, 0.12f, 0.f);
+    const Vec3 head =
+        ModelOf("Npc").FindNode("Head")->transform().position() + Vec3(0.f, 0.12f, 0.f);
     EXPECT_TRUE(IsSkin(PixelAt(early, head)));
     EXPECT_TRUE(IsSkin(PixelAt(posed, head)));
     // Beside the body, at chest height behind it: background in both.

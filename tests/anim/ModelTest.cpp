@@ -8,11 +8,11 @@
 #include "AnimFixture.h"
 #include "waymark/anim/ClipPlayer.h"
 #include "waymark/anim/ModelAsset.h"
+#include "waymark/level/Template.h"
 #include "waymark/render/Material.h"
 #include "waymark/render/Mesh.h"
 #include "waymark/render/Renderer.h"
 #include "waymark/render/Texture.h"
-#include "waymark/level/Template.h"
 
 namespace waymark {
 namespace {
@@ -33,7 +33,8 @@ TEST_F(ModelTest, DemoModelsLoadWithTheirJointsClipsAndMaterials) {
     std::set<std::string> clips;
     for (const auto& c : human.clips)
         clips.insert(c->name());
-    EXPECT_EQ(clips, (std::set<std::string>{"idle", "talk", "smile", "angry", "handsBehind", "point"}));
+    EXPECT_EQ(clips,
+              (std::set<std::string>{"idle", "talk", "smile", "angry", "handsBehind", "point"}));
     for (const char* joint : {"Hips", "Head", "Hand.L", "Hand.R", "Foot.L", "Foot.R"})
         EXPECT_NE(ModelOf("Npc").FindNode(joint), nullptr) << joint;
     // Three materials, each a primitive of the skinned body, drawn with 20 joint matrices.
@@ -77,7 +78,8 @@ TEST_F(ModelTest, APosedSkinPutsTheJointWhereTheFileSays) {
     size_t slot = 0;
     while (m.skins[0].joints[slot] != handNode)
         ++slot;
-    Renderer* r = ModelOf("Npc").FindNode("Body")->transform().GetChild(0)->object().GetComponent<Renderer>();
+    Renderer* r =
+        ModelOf("Npc").FindNode("Body")->transform().GetChild(0)->object().GetComponent<Renderer>();
     const Vec4 posed = r->jointMatrices[slot] * Vec4(shoulder - Vec3(0.f, 0.52f, 0.f), 1.f);
     ExpectNear(Vec3(posed), hand);
 
@@ -87,7 +89,8 @@ TEST_F(ModelTest, APosedSkinPutsTheJointWhereTheFileSays) {
     const Quat headTurn = ModelOf("Npc").FindNode("Head")->transform().rotation();
     Step(10);
     ExpectNear(NodePosition("Npc", "Head"), head);
-    EXPECT_LT(math::Angle(headTurn, ModelOf("Npc").FindNode("Head")->transform().rotation()), 1e-3f);
+    EXPECT_LT(math::Angle(headTurn, ModelOf("Npc").FindNode("Head")->transform().rotation()),
+              1e-3f);
 }
 
 TEST_F(ModelTest, ClipStatesStopTheOthersOnTheirLayerAndKeepTheirSpeed) {
@@ -122,7 +125,8 @@ std::string B64(const std::string& bytes) {
     std::string out;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t v = uint8_t(bytes[i]) << 16 | uint8_t(bytes[i + 1]) << 8 | uint8_t(bytes[i + 2]);
+        const uint32_t v =
+            uint8_t(bytes[i]) << 16 | uint8_t(bytes[i + 1]) << 8 | uint8_t(bytes[i + 2]);
         for (int s = 18; s >= 0; s -= 6)
             out += k[(v >> s) & 63];
     }
@@ -146,26 +150,33 @@ std::string TriangleBuffer(uint16_t lastIndex) {
 
 std::string TriangleGltf(const std::string& bufferUri, const std::string& count = "3",
                          const std::string& extra = "", const std::string& moreViews = "") {
-    return R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 44, "uri": ")" + bufferUri + R"("}],
-      "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 8})" + moreViews + R"(],
-      "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" + count +
+    return R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 44, "uri": ")" + bufferUri +
+           R"("}],
+      "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 8})" +
+           moreViews + R"(],
+      "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" +
+           count +
            R"(, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]},
                     {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}],
       "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
-      "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0)" + extra + "}";
+      "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0)" +
+           extra + "}";
 }
 
 // A chain of `depth` nodes, each the child of the one before.
 std::string DeepNodes(int depth) {
     std::string nodes;
     for (int i = 0; i < depth; ++i)
-        nodes += (i ? "," : "") + (i + 1 < depth ? "{\"children\": [" + std::to_string(i + 1) + "]}" : std::string("{}"));
-    return R"({"asset": {"version": "2.0"}, "nodes": [)" + nodes + R"(], "scenes": [{"nodes": [0]}], "scene": 0})";
+        nodes += (i ? "," : "") + (i + 1 < depth ? "{\"children\": [" + std::to_string(i + 1) + "]}"
+                                                 : std::string("{}"));
+    return R"({"asset": {"version": "2.0"}, "nodes": [)" + nodes +
+           R"(], "scenes": [{"nodes": [0]}], "scene": 0})";
 }
 
 void Write(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadAll(const std::filesystem::path& file) {
@@ -174,7 +185,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 }
 
 TEST(BrokenModelTest, EachGivesOneLevelErrorNamingTheFileAndCreatesNothing) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "waymark-broken-models";
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / "waymark-broken-models";
     std::filesystem::remove_all(dir);
     const auto root = dir / "project";
     const std::string ok = "data:application/octet-stream;base64," + B64(TriangleBuffer(2));
@@ -182,7 +194,8 @@ TEST(BrokenModelTest, EachGivesOneLevelErrorNamingTheFileAndCreatesNothing) {
     ASSERT_GT(glb.size(), 1000u);
     // A PNG header that claims 5000 x 5000 pixels.
     std::string hugePng = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) +
-                          std::string("\0\0\x13\x88\0\0\x13\x88\x08\x06\0\0\0", 13) + std::string(4, '\0');
+                          std::string("\0\0\x13\x88\0\0\x13\x88\x08\x06\0\0\0", 13) +
+                          std::string(4, '\0');
     Write(dir / "outside.bin", TriangleBuffer(2));
     Write(root / "models/huge.png", hugePng);
 
@@ -195,15 +208,19 @@ TEST(BrokenModelTest, EachGivesOneLevelErrorNamingTheFileAndCreatesNothing) {
     const Case cases[] = {
         {"missing buffer", "models/a.gltf", TriangleGltf("nothere.bin"), "nothere.bin"},
         {"index out of range", "models/b.gltf",
-         TriangleGltf("data:application/octet-stream;base64," + B64(TriangleBuffer(7))), "index 7 out of range"},
+         TriangleGltf("data:application/octet-stream;base64," + B64(TriangleBuffer(7))),
+         "index 7 out of range"},
         {"negative count", "models/c.gltf", TriangleGltf(ok, "-3"), ""},
         {"count past the buffer", "models/d.gltf", TriangleGltf(ok, "300"), "runs past"},
         {"truncated glb", "models/e.glb", glb.substr(0, glb.size() / 2), "truncated"},
         {"glb cut inside its header", "models/f.glb", glb.substr(0, 10), "header"},
-        {"buffer outside the project", "models/g.gltf", TriangleGltf("../../outside.bin"), "outside"},
+        {"buffer outside the project", "models/g.gltf", TriangleGltf("../../outside.bin"),
+         "outside"},
         {"child out of range", "models/h.gltf",
-         TriangleGltf(ok, "3", R"(, "animations": [], "skins": [{"joints": [5]}])"), "joint node 5 out of range"},
-        {"image too large", "models/i.gltf", TriangleGltf(ok, "3", R"(, "images": [{"uri": "huge.png"}])"), "too large"},
+         TriangleGltf(ok, "3", R"(, "animations": [], "skins": [{"joints": [5]}])"),
+         "joint node 5 out of range"},
+        {"image too large", "models/i.gltf",
+         TriangleGltf(ok, "3", R"(, "images": [{"uri": "huge.png"}])"), "too large"},
         {"not json", "models/j.gltf", "{ nope", ""},
         {"image view past its buffer", "models/k.gltf",
          TriangleGltf(ok, "3", R"(, "images": [{"bufferView": 2, "mimeType": "image/png"}])",
@@ -216,8 +233,10 @@ TEST(BrokenModelTest, EachGivesOneLevelErrorNamingTheFileAndCreatesNothing) {
         World world;
         world.AddSystem<LevelAssets>().SetRoot(root, &world.settings());
         auto errors = test::LoadLevelSnippet(
-            world, std::string(R"({"objects": [{"name": "M", "components": [{"type": "Model", "model": ")") +
-                       c.file + R"("}]}]})");
+            world,
+            std::string(
+                R"({"objects": [{"name": "M", "components": [{"type": "Model", "model": ")") +
+                c.file + R"("}]}]})");
         size_t aboutFile = 0;
         std::string line;
         for (const auto& e : errors)
@@ -225,7 +244,8 @@ TEST(BrokenModelTest, EachGivesOneLevelErrorNamingTheFileAndCreatesNothing) {
                 ++aboutFile;
                 line = e;
             }
-        EXPECT_EQ(aboutFile, 1u) << c.name << ": " << (errors.empty() ? "no error" : errors.front());
+        EXPECT_EQ(aboutFile, 1u) << c.name << ": "
+                                 << (errors.empty() ? "no error" : errors.front());
         EXPECT_NE(line.find(c.problem), std::string::npos) << c.name << ": " << line;
         EXPECT_TRUE(world.objects().empty()) << c.name;
     }
@@ -252,7 +272,8 @@ class ModelTemplateTest : public test::AnimFixture {};
 TEST_F(ModelTemplateTest, ATemplatePlacesTheModelEachTimeItSpawnsAndClipFilesNameAClip) {
     auto& store = world->GetSystem<LevelAssets>()->store();
     LevelReport report;
-    auto* t = dynamic_cast<Template*>(store.Load("template", "templates/Character.template.json", report, "", ""));
+    auto* t = dynamic_cast<Template*>(
+        store.Load("template", "templates/Character.template.json", report, "", ""));
     ASSERT_NE(t, nullptr) << report.Lines().front();
     SceneObject& a = t->Spawn(*world, Vec3(0.f), math::Identity());
     SceneObject& b = t->Spawn(*world, Vec3(2.f, 0.f, 0.f), math::Identity());
@@ -267,7 +288,8 @@ TEST_F(ModelTemplateTest, ATemplatePlacesTheModelEachTimeItSpawnsAndClipFilesNam
     SceneObject& c = world->Instantiate(a);
     EXPECT_EQ(c.transform().childCount(), a.transform().childCount());
 
-    auto* clip = dynamic_cast<AnimationClip*>(store.Load("animation clip", "assets/anim/point.clip.json", report, "", ""));
+    auto* clip = dynamic_cast<AnimationClip*>(
+        store.Load("animation clip", "assets/anim/point.clip.json", report, "", ""));
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), "point");
     EXPECT_NEAR(clip->duration, 1.f, 1e-5f);

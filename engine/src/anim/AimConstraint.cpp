@@ -33,8 +33,9 @@ void AimConstraint::Start() {
             for (const auto& n : model->model->nodes)
                 names.push_back(n.name);
             const std::string near = TypeRegistry::Nearest(name, names);
-            ConfigError(*this, "bones", Concat("the model has no bone \"", name, "\"",
-                                               near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
+            ConfigError(*this, "bones",
+                        Concat("the model has no bone \"", name, "\"",
+                               near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
             chain_.clear();
             return;
         }
@@ -89,7 +90,8 @@ void AimConstraint::Apply() {
         if (glm::length(to) < 1e-5f) break;
         Quat turn = glm::rotation(glm::normalize(from), glm::normalize(to));
         const float angle = math::Angle(math::Identity(), turn);
-        if (angle > maxAngle && angle > 0.f) turn = math::Slerp(math::Identity(), turn, maxAngle / angle);
+        if (angle > maxAngle && angle > 0.f)
+            turn = math::Slerp(math::Identity(), turn, maxAngle / angle);
         turn = math::Slerp(math::Identity(), turn, 1.f / static_cast<float>(n - i));
         Transform& t = bone->transform();
         t.SetRotation(turn * t.rotation());
@@ -104,12 +106,18 @@ void AimConstraint::Apply() {
 }
 
 WAYMARK_COMPONENT(AimConstraint, "AimConstraint") {
-    type.Summary("Turns a chain of bones of the object's model toward target objects after the animation pose, by a weight from 0 to 1.");
-    type.Field<&AimConstraint::bones>("bones").Doc("Names of the model's bones that turn, root of the chain first, the aiming bone last.");
+    type.Summary(
+        "Turns a chain of bones of the object's model toward target objects after the animation "
+        "pose, by a weight from 0 to 1.");
+    type.Field<&AimConstraint::bones>("bones").Doc(
+        "Names of the model's bones that turn, root of the chain first, the aiming bone last.");
     type.Field<&AimConstraint::targets>("targets").Doc("Objects aimed at; several are averaged.");
-    type.Field<&AimConstraint::aimAxis>("aimAxis").Doc("Axis of the last bone, in its own space, that points at the target.");
-    type.Field<&AimConstraint::maxAngle>("maxAngle").Doc("Largest turn in degrees away from the animated pose.");
-    type.Field<&AimConstraint::weight_>("weight").Doc("0 leaves the animated pose alone, 1 aims fully; clamped to [0, 1].");
+    type.Field<&AimConstraint::aimAxis>("aimAxis").Doc(
+        "Axis of the last bone, in its own space, that points at the target.");
+    type.Field<&AimConstraint::maxAngle>("maxAngle")
+        .Doc("Largest turn in degrees away from the animated pose.");
+    type.Field<&AimConstraint::weight_>("weight").Doc(
+        "0 leaves the animated pose alone, 1 aims fully; clamped to [0, 1].");
 }
 
 }  // namespace waymark

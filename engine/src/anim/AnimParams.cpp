@@ -44,8 +44,9 @@ void AnimParams::Warn(std::string_view name, ParamType type) const {
         if (w == name) return;
     warned_.emplace_back(name);
     const std::string near = TypeRegistry::Nearest(name, controller->ParameterNames(type));
-    Log::Warning(Concat(object().name(), ".AnimParams: no ", ParamTypeName(type), " parameter \"", name, "\" in \"",
-                        controller->path(), "\"", near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
+    Log::Warning(Concat(object().name(), ".AnimParams: no ", ParamTypeName(type), " parameter \"",
+                        name, "\" in \"", controller->path(), "\"",
+                        near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
 }
 
 bool AnimParams::HasParameter(std::string_view name, ParamType type) const {
@@ -55,7 +56,8 @@ bool AnimParams::HasParameter(std::string_view name, ParamType type) const {
 }
 
 void AnimParams::SetBool(std::string_view name, bool value) {
-    if (int32_t i = Param(name, ParamType::Bool); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.f : 0.f;
+    if (int32_t i = Param(name, ParamType::Bool); i >= 0)
+        values_[static_cast<size_t>(i)] = value ? 1.f : 0.f;
 }
 bool AnimParams::GetBool(std::string_view name) const {
     const int32_t i = Param(name, ParamType::Bool);
@@ -96,8 +98,9 @@ bool AnimParams::Ready() {
     for (size_t i = 0; i < clips_.size(); ++i) {
         clips_[i] = asset.FindClip(controller->states[i].clip);
         if (!clips_[i])
-            ConfigError(*this, "controller", Concat("state \"", controller->states[i].name, "\": model \"", asset.path(),
-                                                    "\" has no clip \"", controller->states[i].clip, "\""));
+            ConfigError(*this, "controller",
+                        Concat("state \"", controller->states[i].name, "\": model \"", asset.path(),
+                               "\" has no clip \"", controller->states[i].clip, "\""));
     }
     pose_.CopyFrom(asset.restPose);
     from_.CopyFrom(asset.restPose);
@@ -112,7 +115,8 @@ float AnimParams::Length(int32_t state) const {
 
 bool AnimParams::Holds(const AnimTransition& t) const {
     if (t.from >= 0 && t.from != current_) return false;
-    if (t.from < 0 && t.to == current_) return false;  // "any" does not restart the state it leads to
+    if (t.from < 0 && t.to == current_)
+        return false;  // "any" does not restart the state it leads to
     if (t.exitTime >= 0.f) {
         const float len = Length(current_);
         const float played = len > 0.f ? currentTime_ / len : 1.f;
@@ -165,7 +169,8 @@ void AnimParams::Advance(float dt) {
     for (const AnimTransition& t : controller->transitions)
         if (Holds(t)) {
             for (const AnimCondition& c : t.conditions)
-                if (controller->parameters[static_cast<size_t>(c.parameter)].type == ParamType::Trigger)
+                if (controller->parameters[static_cast<size_t>(c.parameter)].type ==
+                    ParamType::Trigger)
                     values_[static_cast<size_t>(c.parameter)] = 0.f;
             Enter(t.to, t.duration);
             break;
@@ -175,7 +180,8 @@ void AnimParams::Advance(float dt) {
     currentTime_ += step * cur.speed;
     const ModelAsset& asset = *model_->model;
     pose_.CopyFrom(asset.restPose);
-    if (const AnimationClip* c = clips_[static_cast<size_t>(current_)]) c->Sample(ClipTime(c, currentTime_, cur.loop), pose_);
+    if (const AnimationClip* c = clips_[static_cast<size_t>(current_)])
+        c->Sample(ClipTime(c, currentTime_, cur.loop), pose_);
     if (previous_ >= 0) {
         const AnimStateDef& prev = controller->states[static_cast<size_t>(previous_)];
         previousTime_ += step * prev.speed;
@@ -196,8 +202,8 @@ namespace {
 
 // Level data that writes a parameter by name (a dialog line's talk parameter) is checked against
 // the state machine asset of the AnimParams it refers to.
-std::string CheckParameterName(const nlohmann::json& holder, AssetStore& assets, std::string_view kind,
-                               std::string_view name) {
+std::string CheckParameterName(const nlohmann::json& holder, AssetStore& assets,
+                               std::string_view kind, std::string_view name) {
     auto path = holder.find("controller");
     if (path == holder.end() || !path->is_string()) return {};
     auto* sm = dynamic_cast<AnimStateMachine*>(
@@ -223,10 +229,14 @@ WAYMARK_COMPONENT(AnimParams, "AnimParams") {
     type.Summary(
         "The animation state machine of a character: runs a .animparams.json asset on the Model of "
         "its object, driven by named bool, trigger and float parameters.");
-    type.Field<&AnimParams::controller>("controller").Doc("The state machine asset (.animparams.json).");
-    type.Field<&AnimParams::speed>("speed").Doc("Playback speed; multiplies every state's own speed.");
-    type.Operation<&AnimParams::_SetTrigger>("SetTrigger").Doc("Fires the named trigger parameter.");
-    type.Operation<&AnimParams::_ResetTrigger>("ResetTrigger").Doc("Clears the named trigger parameter.");
+    type.Field<&AnimParams::controller>("controller")
+        .Doc("The state machine asset (.animparams.json).");
+    type.Field<&AnimParams::speed>("speed").Doc(
+        "Playback speed; multiplies every state's own speed.");
+    type.Operation<&AnimParams::_SetTrigger>("SetTrigger")
+        .Doc("Fires the named trigger parameter.");
+    type.Operation<&AnimParams::_ResetTrigger>("ResetTrigger")
+        .Doc("Clears the named trigger parameter.");
     type.Operation<&AnimParams::_SetSpeed>("SetSpeed").Doc("Sets the playback speed.");
 }
 

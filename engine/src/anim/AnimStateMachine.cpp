@@ -50,7 +50,8 @@ public:
     std::unique_ptr<AnimStateMachine> Read(const nlohmann::json& doc) {
         auto sm = std::make_unique<AnimStateMachine>();
         if (!doc.is_object()) {
-            ctx_.Error("", "expected an object with \"parameters\", \"states\" and \"transitions\"");
+            ctx_.Error("",
+                       "expected an object with \"parameters\", \"states\" and \"transitions\"");
             return nullptr;
         }
         Keys(doc, "", {"parameters", "states", "transitions", "defaultState", "model"});
@@ -59,7 +60,8 @@ public:
             if (!doc["model"].is_string())
                 Error("/model", "expected the path of a model file");
             else
-                model = dynamic_cast<const ModelAsset*>(ctx_.Load("model", doc["model"].get<std::string>()));
+                model = dynamic_cast<const ModelAsset*>(
+                    ctx_.Load("model", doc["model"].get<std::string>()));
         }
         Parameters(doc, *sm);
         States(doc, *sm, model);
@@ -84,8 +86,9 @@ private:
         for (const auto& [k, v] : o.items())
             if (std::find(known.begin(), known.end(), k) == known.end()) {
                 const std::string near = TypeRegistry::Nearest(k, known);
-                Error(Concat(ptr, "/", k), Concat("unknown key \"", k, "\"",
-                                                  near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
+                Error(Concat(ptr, "/", k),
+                      Concat("unknown key \"", k, "\"",
+                             near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
             }
     }
 
@@ -134,7 +137,8 @@ private:
                 Error(ptr + "/name", Concat("parameter \"", param.name, "\" is listed twice"));
                 continue;
             }
-            const std::string type = p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "";
+            const std::string type =
+                p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "";
             if (type == "bool")
                 param.type = ParamType::Bool;
             else if (type == "trigger")
@@ -152,7 +156,9 @@ private:
                 else if (param.type != ParamType::Float && d.is_boolean())
                     param.defaultValue = d.get<bool>() ? 1.f : 0.f;
                 else
-                    Error(ptr + "/default", Concat("expected a ", param.type == ParamType::Float ? "number" : "bool"));
+                    Error(
+                        ptr + "/default",
+                        Concat("expected a ", param.type == ParamType::Float ? "number" : "bool"));
             }
             sm.parameters.push_back(std::move(param));
         }
@@ -161,7 +167,8 @@ private:
     void States(const nlohmann::json& doc, AnimStateMachine& sm, const ModelAsset* model) {
         const auto* list = List(doc, "states");
         if (!list || list->empty()) {
-            if (!doc.contains("states") || (list && list->empty())) Error("/states", "expected at least one state");
+            if (!doc.contains("states") || (list && list->empty()))
+                Error("/states", "expected at least one state");
             return;
         }
         for (size_t i = 0; i < list->size(); ++i) {
@@ -192,8 +199,9 @@ private:
                 for (const auto& c : model->clips)
                     names.push_back(c->name());
                 const std::string near = TypeRegistry::Nearest(st.clip, names);
-                Error(ptr + "/clip", Concat("model \"", model->path(), "\" has no clip \"", st.clip, "\"",
-                                            near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
+                Error(ptr + "/clip",
+                      Concat("model \"", model->path(), "\" has no clip \"", st.clip, "\"",
+                             near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
             }
             sm.states.push_back(std::move(st));
         }
@@ -204,7 +212,8 @@ private:
         for (const auto& s : sm.states)
             names.push_back(s.name);
         const std::string near = TypeRegistry::Nearest(name, names);
-        return Concat("no state \"", name, "\"", near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
+        return Concat("no state \"", name, "\"",
+                      near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
     }
 
     void Transitions(const nlohmann::json& doc, AnimStateMachine& sm) {
@@ -221,7 +230,8 @@ private:
             AnimTransition tr;
             std::string from, to;
             if (!Name(t, "from", ptr, from) || !Name(t, "to", ptr, to)) continue;
-            if (from != "any" && (tr.from = sm.FindState(from)) < 0) Error(ptr + "/from", UnknownState(sm, from));
+            if (from != "any" && (tr.from = sm.FindState(from)) < 0)
+                Error(ptr + "/from", UnknownState(sm, from));
             if ((tr.to = sm.FindState(to)) < 0) Error(ptr + "/to", UnknownState(sm, to));
             Number(t, "exitTime", ptr, tr.exitTime);
             Number(t, "duration", ptr, tr.duration);
@@ -240,7 +250,8 @@ private:
         }
     }
 
-    void Condition(const nlohmann::json& c, const std::string& ptr, const AnimStateMachine& sm, AnimTransition& tr) {
+    void Condition(const nlohmann::json& c, const std::string& ptr, const AnimStateMachine& sm,
+                   AnimTransition& tr) {
         if (!c.is_object()) {
             Error(ptr, "expected an object with \"parameter\"");
             return;
@@ -255,21 +266,26 @@ private:
             for (const auto& p : sm.parameters)
                 names.push_back(p.name);
             const std::string near = TypeRegistry::Nearest(name, names);
-            Error(ptr + "/parameter", Concat("no parameter \"", name, "\"",
-                                             near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
+            Error(ptr + "/parameter",
+                  Concat("no parameter \"", name, "\"",
+                         near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
             return;
         }
         switch (sm.parameters[static_cast<size_t>(cond.parameter)].type) {
             case ParamType::Bool:
-                if (!c.contains("is") || !c["is"].is_boolean()) return Error(ptr + "/is", Concat("bool parameter \"", name, "\" needs \"is\": true or false"));
+                if (!c.contains("is") || !c["is"].is_boolean())
+                    return Error(ptr + "/is", Concat("bool parameter \"", name,
+                                                     "\" needs \"is\": true or false"));
                 cond.boolValue = c["is"].get<bool>();
                 break;
             case ParamType::Trigger:
-                if (c.size() != 1) return Error(ptr, Concat("trigger parameter \"", name, "\" takes no value"));
+                if (c.size() != 1)
+                    return Error(ptr, Concat("trigger parameter \"", name, "\" takes no value"));
                 break;
             case ParamType::Float:
                 if (c.contains("greater") == c.contains("less"))
-                    return Error(ptr, Concat("float parameter \"", name, "\" needs one of \"greater\" or \"less\""));
+                    return Error(ptr, Concat("float parameter \"", name,
+                                             "\" needs one of \"greater\" or \"less\""));
                 cond.greater = c.contains("greater");
                 if (!Number(c, cond.greater ? "greater" : "less", ptr, cond.threshold)) return;
                 break;

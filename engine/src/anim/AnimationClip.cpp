@@ -26,8 +26,8 @@ Vec4 SampleChannel(const AnimationChannel& ch, float t, bool rotation) {
     auto value = [&](size_t k) { return cubic ? ch.values[3 * k + 1] : ch.values[k]; };
     if (t <= times.front()) return value(0);
     if (t >= times.back()) return value(times.size() - 1);
-    const size_t b = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) -
-                                         times.begin());
+    const size_t b =
+        static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
     const size_t a = b - 1;
     const float dt = times[b] - times[a];
     if (ch.interpolation == Interpolation::Step || !(dt > 0.f)) return value(a);

@@ -27,7 +27,9 @@ void ClipPlayer::Resolve() {
         const std::string& clip = states[i].clip.empty() ? states[i].name : states[i].clip;
         running_[i].clip = asset.FindClip(clip);
         if (!running_[i].clip)
-            ConfigError(*this, "states", Concat("state \"", states[i].name, "\": the model has no clip \"", clip, "\""));
+            ConfigError(
+                *this, "states",
+                Concat("state \"", states[i].name, "\": the model has no clip \"", clip, "\""));
     }
     order_.resize(states.size());
     for (size_t i = 0; i < order_.size(); ++i)
@@ -79,7 +81,8 @@ bool ClipPlayer::Play(std::string_view state) {
 
 void ClipPlayer::Stop(std::string_view state) {
     const int32_t i = Find(state);
-    if (i >= 0 && static_cast<size_t>(i) < running_.size()) running_[static_cast<size_t>(i)].playing = false;
+    if (i >= 0 && static_cast<size_t>(i) < running_.size())
+        running_[static_cast<size_t>(i)].playing = false;
 }
 
 void ClipPlayer::StopAll() {
@@ -89,7 +92,8 @@ void ClipPlayer::StopAll() {
 
 bool ClipPlayer::IsPlaying(std::string_view state) const {
     const int32_t i = Find(state);
-    return i >= 0 && static_cast<size_t>(i) < running_.size() && running_[static_cast<size_t>(i)].playing;
+    return i >= 0 && static_cast<size_t>(i) < running_.size() &&
+           running_[static_cast<size_t>(i)].playing;
 }
 
 bool ClipPlayer::SetSpeed(std::string_view state, float speed) {
@@ -106,7 +110,9 @@ float ClipPlayer::Speed(std::string_view state) const {
 
 float ClipPlayer::StateTime(std::string_view state) const {
     const int32_t i = Find(state);
-    return i >= 0 && static_cast<size_t>(i) < running_.size() ? running_[static_cast<size_t>(i)].time : 0.f;
+    return i >= 0 && static_cast<size_t>(i) < running_.size()
+               ? running_[static_cast<size_t>(i)].time
+               : 0.f;
 }
 
 void ClipPlayer::Advance(float dt) {
@@ -136,18 +142,26 @@ void ClipPlayer::Advance(float dt) {
 
 WAYMARK_STRUCT(ClipState, "ClipState") {
     type.Field<&ClipState::name>("name").Doc("The state's name, which Play and event lists use.");
-    type.Field<&ClipState::clip>("clip").Doc("The model's clip it plays; empty means the state's own name.");
-    type.Field<&ClipState::speed>("speed").Doc("Clip seconds per second of game time; negative plays backwards.");
-    type.Field<&ClipState::layer>("layer").Doc("Playing a state stops the others on its layer; higher layers override lower ones.");
+    type.Field<&ClipState::clip>("clip").Doc(
+        "The model's clip it plays; empty means the state's own name.");
+    type.Field<&ClipState::speed>("speed").Doc(
+        "Clip seconds per second of game time; negative plays backwards.");
+    type.Field<&ClipState::layer>("layer").Doc(
+        "Playing a state stops the others on its layer; higher layers override lower ones.");
     type.Field<&ClipState::loop>("loop").Doc("Repeat the clip; otherwise it holds its last pose.");
 }
 
 WAYMARK_COMPONENT(ClipPlayer, "ClipPlayer") {
-    type.Summary("Plays the clips of the Model on its object by state name, one per layer at a time.");
-    type.Field<&ClipPlayer::states>("states").Doc("The clip states; empty makes one state per clip of the model, named after it.");
-    type.Field<&ClipPlayer::playOnStart>("playOnStart").Doc("State played when the player starts; empty plays nothing.");
-    type.Operation<&ClipPlayer::_Play>("Play").Doc("Plays the named state from its start, stopping the others on its layer.");
-    type.Operation<&ClipPlayer::_Stop>("Stop").Doc("Stops the named state; the nodes keep their pose.");
+    type.Summary(
+        "Plays the clips of the Model on its object by state name, one per layer at a time.");
+    type.Field<&ClipPlayer::states>("states").Doc(
+        "The clip states; empty makes one state per clip of the model, named after it.");
+    type.Field<&ClipPlayer::playOnStart>("playOnStart")
+        .Doc("State played when the player starts; empty plays nothing.");
+    type.Operation<&ClipPlayer::_Play>("Play").Doc(
+        "Plays the named state from its start, stopping the others on its layer.");
+    type.Operation<&ClipPlayer::_Stop>("Stop").Doc(
+        "Stops the named state; the nodes keep their pose.");
     type.Operation<&ClipPlayer::_StopAll>("StopAll").Doc("Stops every state.");
 }
 

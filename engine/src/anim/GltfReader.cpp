@@ -105,7 +105,8 @@ bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::s
         const auto& m = *static_cast<const tinygltf::Model*>(user);
         const auto& view = m.bufferViews[static_cast<size_t>(image->bufferView)];
         const auto& data = m.buffers[static_cast<size_t>(view.buffer)].data;
-        if (size < 0 || view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) {
+        if (size < 0 || view.byteOffset > data.size() ||
+            view.byteLength > data.size() - view.byteOffset) {
             if (err) *err += Concat("image ", index, ": its buffer view runs past its buffer");
             return false;
         }
@@ -209,7 +210,8 @@ struct Reader {
             return Fail(Concat(what, ": accessor ", index, " has the wrong element type"));
         if (a.sparse.isSparse)
             return Fail(Concat(what, ": accessor ", index, " is sparse, which is not supported"));
-        const int compSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+        const int compSize =
+            tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
         const int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
         if (compSize <= 0 || comps <= 0)
             return Fail(Concat(what, ": accessor ", index, " has an unknown component type"));
@@ -306,7 +308,8 @@ struct Reader {
             for (int c = 0; c < v.components && c < 4; ++c) {
                 e[c] = Component(v, i, c);
                 if (!std::isfinite(e[c]))
-                    return Fail(Concat(what, ": accessor ", index, " holds a value that is not a number"));
+                    return Fail(
+                        Concat(what, ": accessor ", index, " holds a value that is not a number"));
             }
             out[i] = e;
         }
@@ -380,7 +383,8 @@ struct Reader {
         for (const Vec4& v : tmp)
             mesh->positions.emplace_back(-v.x, v.y, v.z);
         if (auto it = p.attributes.find("NORMAL"); it != p.attributes.end()) {
-            if (!Floats(it->second, TINYGLTF_TYPE_VEC3, what.c_str(), tmp, kMaxVertices)) return false;
+            if (!Floats(it->second, TINYGLTF_TYPE_VEC3, what.c_str(), tmp, kMaxVertices))
+                return false;
             if (tmp.size() != n) return Fail(Concat(what, ": NORMAL and POSITION counts differ"));
             for (const Vec4& v : tmp) {
                 const Vec3 nrm(-v.x, v.y, v.z);
@@ -389,8 +393,10 @@ struct Reader {
             }
         }
         if (auto it = p.attributes.find("TEXCOORD_0"); it != p.attributes.end()) {
-            if (!Floats(it->second, TINYGLTF_TYPE_VEC2, what.c_str(), tmp, kMaxVertices)) return false;
-            if (tmp.size() != n) return Fail(Concat(what, ": TEXCOORD_0 and POSITION counts differ"));
+            if (!Floats(it->second, TINYGLTF_TYPE_VEC2, what.c_str(), tmp, kMaxVertices))
+                return false;
+            if (tmp.size() != n)
+                return Fail(Concat(what, ": TEXCOORD_0 and POSITION counts differ"));
             for (const Vec4& v : tmp)
                 mesh->uvs.emplace_back(v.x, 1.f - v.y);
         }
@@ -403,8 +409,10 @@ struct Reader {
             if (jv.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
                 jv.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
                 return Fail(Concat(what, ": JOINTS_0 must hold unsigned bytes or shorts"));
-            if (!Floats(weights->second, TINYGLTF_TYPE_VEC4, what.c_str(), tmp, kMaxVertices)) return false;
-            if (tmp.size() != n) return Fail(Concat(what, ": WEIGHTS_0 and POSITION counts differ"));
+            if (!Floats(weights->second, TINYGLTF_TYPE_VEC4, what.c_str(), tmp, kMaxVertices))
+                return false;
+            if (tmp.size() != n)
+                return Fail(Concat(what, ": WEIGHTS_0 and POSITION counts differ"));
             mesh->joints.resize(n);
             mesh->weights.resize(n);
             for (size_t i = 0; i < n; ++i) {
@@ -489,7 +497,8 @@ struct Reader {
     }
 
     bool Nodes(ModelAsset& model) {
-        if (m.nodes.size() > kMaxNodes) return Fail(Concat("the file has ", m.nodes.size(), " nodes, too many"));
+        if (m.nodes.size() > kMaxNodes)
+            return Fail(Concat("the file has ", m.nodes.size(), " nodes, too many"));
         model.nodes.resize(m.nodes.size());
         for (size_t i = 0; i < m.nodes.size(); ++i) {
             const tinygltf::Node& src = m.nodes[i];
@@ -520,17 +529,20 @@ struct Reader {
                                          static_cast<float>(src.translation[2]));
                 if (src.rotation.size() == 4) {
                     Quat q(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
-                           -static_cast<float>(src.rotation[1]), -static_cast<float>(src.rotation[2]));
+                           -static_cast<float>(src.rotation[1]),
+                           -static_cast<float>(src.rotation[2]));
                     const float len = glm::length(q);
                     node.rotation = len > 1e-6f ? q / len : math::Identity();
                 }
                 if (src.scale.size() == 3)
-                    node.scale = Vec3(static_cast<float>(src.scale[0]), static_cast<float>(src.scale[1]),
-                                      static_cast<float>(src.scale[2]));
+                    node.scale =
+                        Vec3(static_cast<float>(src.scale[0]), static_cast<float>(src.scale[1]),
+                             static_cast<float>(src.scale[2]));
             }
             for (float v : {node.position.x, node.position.y, node.position.z, node.scale.x,
                             node.scale.y, node.scale.z})
-                if (!std::isfinite(v)) return Fail(Concat("node ", i, ": a placement value is not a number"));
+                if (!std::isfinite(v))
+                    return Fail(Concat("node ", i, ": a placement value is not a number"));
         }
         for (size_t i = 0; i < m.nodes.size(); ++i)
             for (int c : m.nodes[i].children) {
@@ -546,8 +558,10 @@ struct Reader {
         // a cycle. Placing a model walks the tree recursively, so depth is bounded as well.
         for (size_t i = 0; i < model.nodes.size(); ++i) {
             size_t steps = 0;
-            for (int32_t p = model.nodes[i].parent; p >= 0; p = model.nodes[static_cast<size_t>(p)].parent) {
-                if (++steps > model.nodes.size()) return Fail(Concat("node ", i, " is its own ancestor"));
+            for (int32_t p = model.nodes[i].parent; p >= 0;
+                 p = model.nodes[static_cast<size_t>(p)].parent) {
+                if (++steps > model.nodes.size())
+                    return Fail(Concat("node ", i, " is its own ancestor"));
                 if (steps > kMaxDepth)
                     return Fail(Concat("node ", i, " nests deeper than ", kMaxDepth, " levels"));
             }
@@ -603,8 +617,10 @@ struct Reader {
             if (src.inverseBindMatrices >= 0) {
                 View v;
                 const std::string what = Concat("skin ", i);
-                if (!Access(src.inverseBindMatrices, {TINYGLTF_TYPE_MAT4}, what.c_str(), v)) return false;
-                if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || v.count < skin.joints.size())
+                if (!Access(src.inverseBindMatrices, {TINYGLTF_TYPE_MAT4}, what.c_str(), v))
+                    return false;
+                if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+                    v.count < skin.joints.size())
                     return Fail(Concat(what, ": inverse bind matrices do not match its joints"));
                 for (size_t k = 0; k < skin.joints.size(); ++k) {
                     Mat4 mat;
@@ -622,15 +638,18 @@ struct Reader {
         for (size_t i = 0; i < model.nodes.size(); ++i) {
             const ModelNode& node = model.nodes[i];
             if (node.mesh < 0) continue;
-            const size_t joints = node.skin >= 0 ? model.skins[static_cast<size_t>(node.skin)].joints.size() : 0;
-            for (const ModelPrimitive& p : model.meshes[static_cast<size_t>(node.mesh)].primitives) {
+            const size_t joints =
+                node.skin >= 0 ? model.skins[static_cast<size_t>(node.skin)].joints.size() : 0;
+            for (const ModelPrimitive& p :
+                 model.meshes[static_cast<size_t>(node.mesh)].primitives) {
                 if (!p.mesh->skinned()) continue;
                 if (node.skin < 0) continue;  // drawn unskinned, as it stands
                 for (size_t v = 0; v < p.mesh->joints.size(); ++v)
                     for (int c = 0; c < 4; ++c)
                         if (p.mesh->weights[v][c] > 0.f && p.mesh->joints[v][c] >= joints)
                             return Fail(Concat("mesh ", node.mesh, ": joint ", p.mesh->joints[v][c],
-                                               " out of range of skin ", node.skin, " (", joints, " joints)"));
+                                               " out of range of skin ", node.skin, " (", joints,
+                                               " joints)"));
             }
         }
         return true;
@@ -673,18 +692,21 @@ struct Reader {
                 else
                     return Fail(Concat(what, ": unknown interpolation \"", s.interpolation, "\""));
                 std::vector<Vec4> times;
-                if (!Floats(s.input, TINYGLTF_TYPE_SCALAR, what.c_str(), times, kMaxKeys)) return false;
+                if (!Floats(s.input, TINYGLTF_TYPE_SCALAR, what.c_str(), times, kMaxKeys))
+                    return false;
                 ch.times.resize(times.size());
                 for (size_t k = 0; k < times.size(); ++k) {
                     ch.times[k] = times[k].x;
                     if (ch.times[k] < 0.f || (k > 0 && ch.times[k] < ch.times[k - 1]))
                         return Fail(Concat(what, ": key times must not decrease or be negative"));
                 }
-                const int type = ch.path == ChannelPath::Rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3;
+                const int type =
+                    ch.path == ChannelPath::Rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3;
                 if (!Floats(s.output, type, what.c_str(), ch.values, 3 * kMaxKeys)) return false;
                 const size_t per = ch.interpolation == Interpolation::CubicSpline ? 3 : 1;
                 if (ch.values.size() != per * ch.times.size())
-                    return Fail(Concat(what, ": ", ch.values.size(), " values for ", ch.times.size(), " keys"));
+                    return Fail(Concat(what, ": ", ch.values.size(), " values for ",
+                                       ch.times.size(), " keys"));
                 for (Vec4& v : ch.values) {
                     if (ch.path == ChannelPath::Translation) v.x = -v.x;
                     if (ch.path == ChannelPath::Rotation) {
@@ -729,8 +751,8 @@ std::unique_ptr<ModelAsset> ReadModel(const std::vector<uint8_t>& bytes, bool bi
     const auto len = static_cast<unsigned int>(bytes.size());
     const bool ok =
         binary ? gltf.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(), len, folder)
-               : gltf.LoadASCIIFromString(&m, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
-                                          len, folder);
+               : gltf.LoadASCIIFromString(&m, &err, &warn,
+                                          reinterpret_cast<const char*>(bytes.data()), len, folder);
     if (!ok) {
         error = OneLine(err.empty() ? "the file cannot be parsed as glTF" : err);
         return nullptr;

@@ -66,10 +66,12 @@ SceneObject& Model::MakeNode(int32_t index, Transform& parent) {
             Renderer* r = holder->GetComponent<Renderer>();
             if (!r) r = &holder->AddComponent<Renderer>();
             r->SetSharedMesh(prim.mesh.get());
-            r->SetMaterial(prim.material >= 0 ? model->materials[static_cast<size_t>(prim.material)].get()
-                                              : model->defaultMaterial.get());
+            r->SetMaterial(prim.material >= 0
+                               ? model->materials[static_cast<size_t>(prim.material)].get()
+                               : model->defaultMaterial.get());
             if (n.skin >= 0 && prim.mesh->skinned()) {
-                r->jointMatrices.assign(model->skins[static_cast<size_t>(n.skin)].joints.size(), Mat4(1.f));
+                r->jointMatrices.assign(model->skins[static_cast<size_t>(n.skin)].joints.size(),
+                                        Mat4(1.f));
                 skinned_.push_back({Ref<Renderer>(r), n.skin});
             }
         }
@@ -85,7 +87,8 @@ void Model::Build() {
     for (int32_t r : model->roots)
         MakeNode(r, transform());
     built_ = true;
-    if (!skinned_.empty() && isActiveAndEnabled()) world().EnsureSystem<AnimationSystem>().Add(*this);
+    if (!skinned_.empty() && isActiveAndEnabled())
+        world().EnsureSystem<AnimationSystem>().Add(*this);
 }
 
 void Model::OnEnable() {
@@ -117,9 +120,9 @@ void Model::UpdateSkins() {
         const size_t n = std::min(skin.joints.size(), r->jointMatrices.size());
         for (size_t j = 0; j < n; ++j) {
             SceneObject* joint = Node(skin.joints[j]);
-            r->jointMatrices[j] = joint ? toMesh * joint->transform().localToWorld() *
-                                              skin.inverseBindMatrices[j]
-                                        : Mat4(1.f);
+            r->jointMatrices[j] =
+                joint ? toMesh * joint->transform().localToWorld() * skin.inverseBindMatrices[j]
+                      : Mat4(1.f);
         }
     }
 }

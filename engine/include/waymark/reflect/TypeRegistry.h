@@ -7,7 +7,8 @@
 //         type.Summary("A two-way switch between two event lists.");
 //         type.Field<&FlipFlop::Flip>("Flip").Doc("Raised when the state turns on.");
 //         type.Field<&FlipFlop::state>("state").Hidden().Doc("The current side.");
-//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises the list of the current side and flips.");
+//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises the list of the current side
+//         and flips.");
 //     }
 //
 // Struct values inside fields (a list of case/event pairs, say) register their own fields with
@@ -485,7 +486,8 @@ struct TypeBuilder {
     /// held by the component that the reference field `holderField` refers to; the level loader
     /// checks the name against it.
     TypeBuilder& NamesParameterOf(std::string holderField, std::string kind) {
-        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation, "NamesParameterOf() needs a field before it");
+        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation,
+                       "NamesParameterOf() needs a field before it");
         info.fields.back().namesIn = std::move(holderField);
         info.fields.back().nameKind = std::move(kind);
         return *this;

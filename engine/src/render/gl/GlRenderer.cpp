@@ -254,7 +254,8 @@ void GlRenderer::DrawItem(const Item& item, const RenderSystem& rs) {
     const bool skinned = item.mesh->skinned() && !r.jointMatrices.empty();
     glUniform1i(uSkinned_, skinned);
     if (skinned)
-        glUniformMatrix4fv(uJoints_, static_cast<GLsizei>(std::min<size_t>(r.jointMatrices.size(), 64)),
+        glUniformMatrix4fv(uJoints_,
+                           static_cast<GLsizei>(std::min<size_t>(r.jointMatrices.size(), 64)),
                            GL_FALSE, &r.jointMatrices[0][0][0]);
     GLuint tex = m && m->texture ? Upload(*m->texture) : 0;
     glUniform1i(uHasTexture_, tex != 0);
