@@ -261,6 +261,24 @@ TEST(BrokenModelTest, ReadModelRejectsEveryPrefixOfAGoodFile) {
     }
 }
 
+// Flipped bytes anywhere in a good file: each read either fails with a message or gives a model,
+// and never reads out of bounds (the sanitizer build watches).
+TEST(BrokenModelTest, ReadModelSurvivesFlippedBytes) {
+    const std::string glb = ReadAll(WAYMARK_SOURCE_DIR "/demo/assets/models/Humanoid.glb");
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint8_t> bytes(glb.begin(), glb.end());
+        for (int k = 0; k < 4; ++k) {
+            const size_t at = next() % bytes.size();
+            bytes[at] = static_cast<uint8_t>(next() >> 24);
+        }
+        std::string error;
+        auto model = ReadModel(bytes, true, "/nonexistent/", "/nonexistent", error);
+        EXPECT_TRUE(model != nullptr || !error.empty()) << round;
+    }
+}
+
 }  // namespace
 }  // namespace waymark
 
