@@ -122,30 +122,32 @@ TEST(CommandTest, LoadErrorsExitWithOneAndPrintEveryMessage) {
 }
 
 TEST(CommandTest, LintPrintsEachBrokenFilesMessage) {
+    // Each problem with its line, column and object, so that an editor can jump to it.
     const char* expected[] = {
-        "tests/data/app/broken/game.json: /scenes/10: scene file \"scenes/Missing.scene.json\" not "
-        "found",
+        "tests/data/app/broken/game.json:15:5 /scenes/10: scene file "
+        "\"scenes/Missing.scene.json\" not found",
         "scenes/Malformed.scene.json: malformed JSON: parse error at line 2, column 16",
-        "scenes/UnknownComponent.scene.json: /objects/0/components/0/type: unknown component type "
-        "\"LevelManagr\"; did you mean \"LevelManager\"?",
-        "scenes/UnknownField.scene.json: /objects/0/components/0/SceneNumberToLod: unknown field "
-        "\"SceneNumberToLod\" of LoadScene; did you mean \"SceneNumberToLoad\"?",
-        "scenes/WrongKind.scene.json: /objects/0/components/0/SceneNumberToLoad: expected a 32-bit "
-        "integer, got a string (\"two\")",
-        "scenes/HiddenField.scene.json: /objects/0/components/0/remainingTime: field "
-        "\"remainingTime\" "
-        "of CouldDown is run-time state",
-        "scenes/UnknownOperation.scene.json: /objects/0/components/1/customEvent/0/operation: "
-        "unknown "
-        "operation \"_LoadScen\" of LoadScene; did you mean \"_LoadScene\"?",
-        "scenes/BadArgument.scene.json: /objects/0/components/1/customEvent/0/argument: operation "
-        "LevelManager.LoadLevel takes a string argument or an int argument; got a bool (true)",
-        "scenes/MissingReference.scene.json: /objects/0/components/0/customEvent/0/target: no "
-        "object at "
-        "path \"Start/Dor\" in this scene; did you mean \"Start/Door\"?",
-        "scenes/DuplicateIds.scene.json: /objects/1/id: duplicate id \"same\" (first used at "
-        "/objects/0)",
-        "scenes/ParentCycle.scene.json: /objects/0/parent: parent cycle: Door -> Frame -> Door",
+        "scenes/UnknownComponent.scene.json:1:54 (GameManager) /objects/0/components/0/type: "
+        "unknown component type \"LevelManagr\"; did you mean \"LevelManager\"?",
+        "scenes/UnknownField.scene.json:1:68 (Exit) /objects/0/components/0/SceneNumberToLod: "
+        "unknown field \"SceneNumberToLod\" of LoadScene; did you mean \"SceneNumberToLoad\"?",
+        "scenes/WrongKind.scene.json:1:68 (Exit) /objects/0/components/0/SceneNumberToLoad: "
+        "expected a 32-bit integer, got a string (\"two\")",
+        "scenes/HiddenField.scene.json:1:85 (Timer) /objects/0/components/0/remainingTime: field "
+        "\"remainingTime\" of CouldDown is run-time state",
+        "scenes/UnknownOperation.scene.json:3:84 (Exit) "
+        "/objects/0/components/1/customEvent/0/operation: unknown operation \"_LoadScen\" of "
+        "LoadScene; did you mean \"_LoadScene\"?",
+        "scenes/BadArgument.scene.json:3:120 (GameManager) "
+        "/objects/0/components/1/customEvent/0/argument: operation LevelManager.LoadLevel takes a "
+        "string argument or an int argument; got a bool (true)",
+        "scenes/MissingReference.scene.json:2:40 (Start) "
+        "/objects/0/components/0/customEvent/0/target: no object at path \"Start/Dor\" in this "
+        "scene; did you mean \"Start/Door\"?",
+        "scenes/DuplicateIds.scene.json:1:57 (B) /objects/1/id: duplicate id \"same\" (first used "
+        "at /objects/0)",
+        "scenes/ParentCycle.scene.json:2:34 (Door) /objects/0/parent: parent cycle: Door -> Frame "
+        "-> Door",
         "11 problems",
     };
     Result r = Waymark("lint tests/data/app/broken/game.json");
