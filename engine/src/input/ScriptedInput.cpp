@@ -40,6 +40,7 @@ bool FailUnknown(std::string& error, std::string_view what, std::string_view dev
     const std::string prefix = "<" + std::string(device) + ">/";
     for (const std::string& p : AllControlPaths())
         if (p.starts_with(prefix)) names.push_back(p.substr(prefix.size()));
+    if (device == "Mouse") names.insert(names.end(), {"left", "right", "middle"});
     const std::string near = TypeRegistry::Nearest(name, names);
     return Fail(error, "unknown " + std::string(what) + " \"" + std::string(name) + "\"" +
                            (near.empty() ? "" : "; did you mean \"" + near + "\"?"));

@@ -148,7 +148,7 @@ public:
                 Concat("malformed JSON: number out of range at line ", at.line, ", column ",
                        at.column, ": ", token,
                        " is beyond the range of a number (about -1.8e308 to 1.8e308)"),
-                at);
+                {});
             return false;
         }
         // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
