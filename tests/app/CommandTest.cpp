@@ -163,17 +163,17 @@ TEST(CommandTest, LintPrintsEachBrokenFilesMessage) {
 TEST(CommandTest, LintChecksWhatTheScenesNameOutsideThemselves) {
     Result r = Waymark("lint tests/data/loader/lint/game.json");
     EXPECT_EQ(r.status, 1) << r.output;
-    for (const char* line : {
-             "scenes/Level.scene.json:4:32 (Gate) /objects/0/components/0/inputAction: unknown "
-             "action \"Player/E_Intrct\" in the action set \"PlayerInput\"; did you mean "
-             "\"Player/E_Intract\"?",
-             "scenes/Level.scene.json:6:21 (Gate) "
-             "/objects/0/components/1/customEvent/0/target/persistent: no scene of the build order "
-             "keeps an object \"GameManagr\" across scene loads; did you mean \"GameManager\"?",
-             "scenes/Level.scene.json:7:51 (Gate) /objects/0/components/1/customEvent/1/component: "
-             "object \"GameManager\" kept across loads (scenes/Init.scene.json) has no component "
-             "Debuging (it has LevelManager)",
-             "3 problems"})
+    for (const char* line :
+         {"scenes/Level.scene.json:4:32 (Gate) /objects/0/components/0/inputAction: unknown "
+          "action \"Player/E_Intrct\" in the action set \"PlayerInput\"; did you mean "
+          "\"Player/E_Intract\"?",
+          "scenes/Level.scene.json:6:21 (Gate) "
+          "/objects/0/components/1/customEvent/0/target/persistent: no scene of the build order "
+          "keeps an object \"GameManagr\" across scene loads; did you mean \"GameManager\"?",
+          "scenes/Level.scene.json:7:51 (Gate) /objects/0/components/1/customEvent/1/component: "
+          "object \"GameManager\" kept across loads (scenes/Init.scene.json) has no component "
+          "Debuging (it has LevelManager)",
+          "3 problems"})
         EXPECT_TRUE(r.Has(line)) << line << "\n" << r.output;
 }
 
@@ -199,8 +199,9 @@ TEST(CommandTest, ALevelCallsTheManagerKeptFromSceneZero) {
 TEST(CommandTest, BadFilesAreLoadErrorsNotCrashes) {
     Result huge = Waymark("lint tests/data/loader/huge/game.json");
     EXPECT_EQ(huge.status, 1) << huge.output;
-    EXPECT_TRUE(huge.Has("game.json: malformed JSON: number out of range at line 3, column 32: "
-                         "1e999"))
+    EXPECT_TRUE(
+        huge.Has("game.json: malformed JSON: number out of range at line 3, column 32: "
+                 "1e999"))
         << huge.output;
     Result folder = Waymark("run tests/data/loader/kept/game.json --input tests/data/loader");
     EXPECT_EQ(folder.status, 1) << folder.output;

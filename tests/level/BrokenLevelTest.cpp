@@ -105,6 +105,21 @@ const BrokenCase kCases[] = {
     {"number beyond a double in a field",
      R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "speed": -1e400}]}]})",
      "malformed JSON: number out of range at line 1, column 74: -1e400"},
+    {"nesting beyond any level's need",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "numbers": )"
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[[",
+     "snippet: malformed JSON: nested more than 512 levels deep at line 1, column 583"},
     {"key given twice", R"({"objects": [{"name": "A"}],
       "objects": []})",
      "snippet: /objects: duplicate key \"objects\" at line 2, column 7; it is already given at "
@@ -182,6 +197,16 @@ TEST_F(BrokenLevelAllAtOnce, BrokenAssetFileReportsItsOwnProblemAndTheReference)
                              "\"level/broken.testdata.json\" could not be loaded"),
               std::string::npos)
         << errors[1];
+}
+
+TEST_F(BrokenLevelAllAtOnce, AnImageClaimingAHugeSizeIsAProblemOfItsFile) {
+    auto errors = LoadLevelSnippet(*world, R"({"objects": [
+        {"name": "A", "components": [{"type": "Renderer", "material": "level/huge.material.json"}]}]})");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("level/huge.tga: cannot read image"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("image is 42405 x 8359 pixels; at most 8192 x 8192 is allowed"),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST_F(BrokenLevelAllAtOnce, BrokenTemplatesAreReportedInTheirOwnFile) {

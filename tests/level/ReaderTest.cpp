@@ -108,8 +108,8 @@ TEST(LongLists, ManyTagsAndActionsAreCheckedInLinearTime) {
         tags += (i ? ",\"t" : "\"t") + std::to_string(i) + "\"";
     LevelReport report;
     ProjectFile p;
-    auto doc = ParseLevelJson(R"({"scenes": [], "tags": [)" + tags + ", \"t7\"]}", "game.json",
-                              report);
+    auto doc =
+        ParseLevelJson(R"({"scenes": [], "tags": [)" + tags + ", \"t7\"]}", "game.json", report);
     ASSERT_TRUE(doc);
     ParseProjectFile(*doc, "game.json", p, report);
     EXPECT_EQ(p.settings.tags.size(), size_t(kTags)) << "a tag given twice counts once";

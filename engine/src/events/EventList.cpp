@@ -37,8 +37,8 @@ namespace waymark {
             e.target = Ref<Component>(c.get());
             return c.get();
         }
-    Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label, "): object \"",
-                      e.keptPath, "\" has no component ", e.keptType->name, "; skipped"));
+    Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label, "): object \"", e.keptPath,
+                      "\" has no component ", e.keptType->name, "; skipped"));
     return nullptr;
 }
 

@@ -54,9 +54,7 @@ std::string CheckActionName(std::string_view name, ValueCheckContext& ctx) {
 }  // namespace
 
 WAYMARK_STRUCT(InputActionReference, "InputActionReference") {
-    type.Field<&InputActionReference::action>("action")
-        .Check(&CheckActionName)
-        .Shorthand();
+    type.Field<&InputActionReference::action>("action").Check(&CheckActionName).Shorthand();
 }
 
 InputAction* InputActionReference::Resolve(World& world, std::string& problem) const {

@@ -66,8 +66,13 @@ public:
 
     Reader(std::string_view text, Json* root, const std::string* file, LevelReport* report,
            const std::set<std::string>* wanted)
-        : text_(text), lines_(text), cursor_(text.data()), prevEnd_(text.data()), file_(file),
-          report_(report), wanted_(wanted) {
+        : text_(text),
+          lines_(text),
+          cursor_(text.data()),
+          prevEnd_(text.data()),
+          file_(file),
+          report_(report),
+          wanted_(wanted) {
         if (root) dom_.emplace(*root, false);
     }
 
@@ -82,8 +87,12 @@ public:
     const std::map<std::string, TextPlace>& places() const { return places_; }
 
     // SAX events.
-    bool null() { return Scalar([&] { return dom_->null(); }); }
-    bool boolean(bool v) { return Scalar([&] { return dom_->boolean(v); }); }
+    bool null() {
+        return Scalar([&] { return dom_->null(); });
+    }
+    bool boolean(bool v) {
+        return Scalar([&] { return dom_->boolean(v); });
+    }
     bool number_integer(Json::number_integer_t v) {
         return Number([&] { return dom_->number_integer(v); });
     }
@@ -93,9 +102,14 @@ public:
     bool number_float(Json::number_float_t v, const std::string& s) {
         return Number([&] { return dom_->number_float(v, s); });
     }
-    bool string(std::string& v) { return Scalar([&] { return dom_->string(v); }); }
-    bool binary(Json::binary_t& v) { return Scalar([&] { return dom_->binary(v); }); }
+    bool string(std::string& v) {
+        return Scalar([&] { return dom_->string(v); });
+    }
+    bool binary(Json::binary_t& v) {
+        return Scalar([&] { return dom_->binary(v); });
+    }
     bool start_object(std::size_t n) {
+        if (!Deeper()) return false;
         BeginValue();
         frames_.push_back({true, 0, pointer_.size(), {}, {}});
         pointer_ = element_;
@@ -107,6 +121,7 @@ public:
         return !dom_ || dom_->end_object();
     }
     bool start_array(std::size_t n) {
+        if (!Deeper()) return false;
         BeginValue();
         frames_.push_back({false, 0, pointer_.size(), {}, {}});
         pointer_ = element_;
@@ -128,8 +143,8 @@ public:
                 const TextPlace first = lines_.At(it->second), again = lines_.At(keyStart_);
                 Add(Concat(pointer_, "/", PointerToken(k)),
                     Concat("duplicate key \"", k, "\" at line ", again.line, ", column ",
-                           again.column, "; it is already given at line ", first.line,
-                           ", column ", first.column, " of this object"),
+                           again.column, "; it is already given at line ", first.line, ", column ",
+                           first.column, " of this object"),
                     again);
             }
         }
@@ -140,8 +155,7 @@ public:
         if (!report_) return false;
         if (e.id == 406) {
             // A number too large for a double: the lexer has read just past it.
-            const size_t end =
-                std::min(static_cast<size_t>(cursor_ - text_.data()), text_.size());
+            const size_t end = std::min(static_cast<size_t>(cursor_ - text_.data()), text_.size());
             const size_t start = text_.substr(0, end).rfind(token);
             const TextPlace at = lines_.At(start == std::string_view::npos ? end : start);
             Add("",
@@ -172,6 +186,22 @@ private:
         e.line = at.line;
         e.column = at.column;
         report_->Add(std::move(e));
+    }
+
+    // Level data nests a few levels; a hostile file nesting thousands would make the pointers
+    // that are kept cost time quadratic in its size.
+    static constexpr size_t kMaxDepth = 512;
+    bool Deeper() {
+        if (frames_.size() < kMaxDepth) return true;
+        failed_ = true;
+        if (report_) {
+            const TextPlace at = lines_.At(static_cast<size_t>(cursor_ - text_.data()) - 1);
+            Add("",
+                Concat("malformed JSON: nested more than ", kMaxDepth, " levels deep at line ",
+                       at.line, ", column ", at.column),
+                {});
+        }
+        return false;
     }
 
     // The offset where the next token starts, skipping blanks, separators and comments.

@@ -92,7 +92,8 @@ std::vector<std::string> LevelReport::PlacedLines(const std::filesystem::path& r
         std::string line = at.column > 0 ? Concat(e.file, ":", at.line, ":", at.column)
                                          : Concat(e.file, ":", at.line);
         if (!object.empty()) line += Concat(" (", object, ")");
-        line += e.pointer.empty() ? Concat(": ", e.message) : Concat(" ", e.pointer, ": ", e.message);
+        line +=
+            e.pointer.empty() ? Concat(": ", e.message) : Concat(" ", e.pointer, ": ", e.message);
         out.push_back(std::move(line));
     }
     return out;

@@ -94,8 +94,8 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
             wantString(v, ptr, out.inputActions);
             if (v.is_string() && !IsSafeRelativePath(out.inputActions))
                 report.Add(f, ptr, "expected a path relative to the project folder, inside it");
-            else if (std::string problem = v.is_string() ? FileProblem(out.root / out.inputActions)
-                                                         : std::string();
+            else if (std::string problem =
+                         v.is_string() ? FileProblem(out.root / out.inputActions) : std::string();
                      problem == "file not found")
                 report.Add(f, ptr, Concat("file \"", out.inputActions, "\" not found"));
             else if (!problem.empty())
@@ -126,7 +126,8 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
                     report.Add(f, ip, "expected a path relative to the project folder, inside it");
                     continue;
                 }
-                if (std::string problem = FileProblem(out.root / s.path); problem == "file not found")
+                if (std::string problem = FileProblem(out.root / s.path);
+                    problem == "file not found")
                     report.Add(f, ip, Concat("scene file \"", s.path, "\" not found"));
                 else if (!problem.empty())
                     report.Add(f, ip, Concat("scene file \"", s.path, "\" ", problem));

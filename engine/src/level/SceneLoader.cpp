@@ -15,8 +15,8 @@
 #include "waymark/core/World.h"
 #include "waymark/events/EventList.h"
 #include "waymark/level/AssetKinds.h"
-#include "waymark/reflect/ValueCheck.h"
 #include "waymark/reflect/TypeRegistry.h"
+#include "waymark/reflect/ValueCheck.h"
 
 namespace waymark {
 
@@ -418,9 +418,11 @@ public:
             case ValueKind::Color: {
                 Color c;
                 if (!ReadColor(v, c))
-                    return VectorError(v, {3, 4}, ptr, Concat("expected a colour ([r, g, b], [r, g, b, a] from 0 to "
-                                             "1, or \"#RRGGBB\" / \"#RRGGBBAA\")",
-                                             Got(v)));
+                    return VectorError(
+                        v, {3, 4}, ptr,
+                        Concat("expected a colour ([r, g, b], [r, g, b, a] from 0 to "
+                               "1, or \"#RRGGBB\" / \"#RRGGBBAA\")",
+                               Got(v)));
                 if (dst) *static_cast<Color*>(dst) = c;
                 return;
             }

@@ -66,8 +66,8 @@ Color Image::At(int x, int y) const {
 bool DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string* error) {
     int w = 0, h = 0, channels = 0;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int size = bytes.size() > static_cast<size_t>(INT32_MAX) ? INT32_MAX
-                                                                    : static_cast<int>(bytes.size());
+    const int size =
+        bytes.size() > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(bytes.size());
     // The header's size is checked before anything is decoded: a small file may claim any size.
     if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
         if (error) *error = Concat("not an image stb can read: ", stbi_failure_reason());

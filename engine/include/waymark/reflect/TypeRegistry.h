@@ -7,7 +7,8 @@
 //         type.Summary("A two-way switch between two event lists.");
 //         type.Field<&FlipFlop::Flip>("Flip").Doc("Raised when the state turns on.");
 //         type.Field<&FlipFlop::state>("state").Hidden().Doc("The current side.");
-//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises the list of the current side and flips.");
+//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises the list of the current side
+//         and flips.");
 //     }
 //
 // Struct values inside fields (a list of case/event pairs, say) register their own fields with
@@ -487,7 +488,8 @@ struct TypeBuilder {
     }
     /// Checks the string field just added against names outside the scene (ValueCheck.h).
     TypeBuilder& Check(ValueCheck check) {
-        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation, "Check() needs a field before it");
+        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation,
+                       "Check() needs a field before it");
         WAYMARK_ASSERT(info.fields.back().type->kind == ValueKind::String,
                        "Check() applies to string fields");
         info.fields.back().check = check;

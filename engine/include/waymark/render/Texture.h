@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <span>
-#include <filesystem>
 #include <string>
 #include <vector>
 
