@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "level/LevelTestTypes.h"
 #include "support/LevelSnippet.h"
@@ -121,6 +122,12 @@ TEST(LongLists, ManyTagsAndActionsAreCheckedInLinearTime) {
         objects += (i ? ",{\"name\": \"o\", \"tag\": \"t" : "{\"name\": \"o\", \"tag\": \"t") +
                    std::to_string(kTags - 1 - i) + "\"}";
     EXPECT_TRUE(CheckLevelSnippet(world, "{\"objects\": [" + objects + "]}").empty());
+    // Misspellings are not each compared with every one of so many tags.
+    const std::string unknown =
+        std::regex_replace(objects, std::regex("\"tag\": \"t"), "\"tag\": \"u");
+    auto problems = CheckLevelSnippet(world, "{\"objects\": [" + unknown + "]}");
+    ASSERT_EQ(problems.size(), 2000u);
+    EXPECT_NE(problems[0].find("unknown tag \"u299999\""), std::string::npos) << problems[0];
 
     std::string set = "set Big\nmap Player\n";
     constexpr int kActions = 50000;

@@ -14,6 +14,8 @@ namespace {
 // The valid name nearest to a misspelt one: full names ("Player/Jump"), and bare action names
 // for a name written without its map.
 std::string NearestAction(const InputActionAsset& set, std::string_view name) {
+    // Comparing with every action of a huge set, for each misspelling, would outlast the load.
+    if (set.actions().size() > 10000) return "";
     std::vector<std::string> names;
     const bool bare = name.find('/') == std::string_view::npos;
     for (const InputAction* a : set.actions())

@@ -111,7 +111,7 @@ public:
     bool start_object(std::size_t n) {
         if (!Deeper()) return false;
         BeginValue();
-        frames_.push_back({true, 0, pointer_.size(), {}, {}});
+        frames_.push_back({true, valueWanted_, 0, pointer_.size(), {}, {}});
         pointer_ = element_;
         prevEnd_ = cursor_;
         return !dom_ || dom_->start_object(n);
@@ -123,7 +123,7 @@ public:
     bool start_array(std::size_t n) {
         if (!Deeper()) return false;
         BeginValue();
-        frames_.push_back({false, 0, pointer_.size(), {}, {}});
+        frames_.push_back({false, valueWanted_, 0, pointer_.size(), {}, {}});
         pointer_ = element_;
         prevEnd_ = cursor_;
         return !dom_ || dom_->start_array(n);
@@ -175,6 +175,7 @@ public:
 private:
     struct Frame {
         bool object;
+        bool wanted;  // its pointer leads to a wanted one (always, when nothing is located)
         size_t index;
         size_t pointerLength;  // of the enclosing pointer
         std::string key;
@@ -227,6 +228,12 @@ private:
     // Works out the pointer of the value that starts now, and records its place when wanted.
     void BeginValue() {
         const bool track = wanted_ != nullptr;
+        // Nothing inside a value off every wanted path is wanted: no pointers are made there.
+        if (track && !frames_.empty() && !frames_.back().wanted) {
+            if (!frames_.back().object) ++frames_.back().index;
+            valueWanted_ = false;
+            return;
+        }
         size_t start = 0;
         if (frames_.empty()) {
             element_.clear();
@@ -238,7 +245,8 @@ private:
             element_ = Concat(pointer_, "/", f.index++);
             if (track) start = Start();
         }
-        if (track && wanted_->count(element_)) places_[element_] = lines_.At(start);
+        valueWanted_ = !track || wanted_->count(element_) != 0;
+        if (track && valueWanted_) places_[element_] = lines_.At(start);
     }
 
     template <class F>
@@ -281,6 +289,7 @@ private:
     std::vector<Frame> frames_;
     std::string pointer_, element_;
     size_t keyStart_ = 0;
+    bool valueWanted_ = true;
     bool failed_ = false;
     std::map<std::string, TextPlace> places_;
 };

@@ -907,11 +907,9 @@ private:
                     continue;
                 }
                 p.tag = v.get<std::string>();
-                if (!KnownTag(p.tag)) {
-                    std::vector<std::string> tags = kBuiltinTags;
-                    tags.insert(tags.end(), settings_.tags.begin(), settings_.tags.end());
-                    Error(kp, Unknown("tag", p.tag, tags, true, " (not among the project's tags)"));
-                }
+                if (!KnownTag(p.tag))
+                    Error(kp, Unknown("tag", p.tag, TagSuggestions(), true,
+                                      " (not among the project's tags)"));
             } else if (key == "layer") {
                 Walker w(plan_, assets_, &report_, nullptr);
                 w.SetSettings(&settings_);
@@ -948,6 +946,17 @@ private:
             }
         }
         if (!o.contains("name")) Error(ptr, "missing key \"name\"");
+    }
+
+    // The names a misspelt tag is compared with; none for a project with so many tags that
+    // comparing each misspelling with all of them would take longer than the lint itself.
+    const std::vector<std::string>& TagSuggestions() {
+        constexpr size_t kMaxCandidates = 10000;
+        if (tagNames_.empty() && settings_.tags.size() <= kMaxCandidates) {
+            tagNames_ = kBuiltinTags;
+            tagNames_.insert(tagNames_.end(), settings_.tags.begin(), settings_.tags.end());
+        }
+        return tagNames_;
     }
 
     bool KnownTag(const std::string& tag) {
@@ -1174,6 +1183,7 @@ private:
     ValueCheckContext* checks_;
     BuildOrderFacts* facts_;
     std::unordered_set<std::string> tags_;
+    std::vector<std::string> tagNames_;
 };
 
 }  // namespace
