@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "level/LevelTestTypes.h"
 #include "support/LevelSnippet.h"
@@ -123,8 +122,9 @@ TEST(LongLists, ManyTagsAndActionsAreCheckedInLinearTime) {
                    std::to_string(kTags - 1 - i) + "\"}";
     EXPECT_TRUE(CheckLevelSnippet(world, "{\"objects\": [" + objects + "]}").empty());
     // Misspellings are not each compared with every one of so many tags.
-    const std::string unknown =
-        std::regex_replace(objects, std::regex("\"tag\": \"t"), "\"tag\": \"u");
+    std::string unknown = objects;
+    for (size_t at = 0; (at = unknown.find("\"tag\": \"t", at)) != std::string::npos; ++at)
+        unknown[at + 8] = 'u';
     auto problems = CheckLevelSnippet(world, "{\"objects\": [" + unknown + "]}");
     ASSERT_EQ(problems.size(), 2000u);
     EXPECT_NE(problems[0].find("unknown tag \"u299999\""), std::string::npos) << problems[0];
