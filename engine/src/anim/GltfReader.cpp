@@ -327,7 +327,8 @@ struct Reader {
                 img.image.size() == static_cast<size_t>(img.width) * img.height * 4) {
                 image.width = img.width;
                 image.height = img.height;
-                image.rgba = img.image;
+                image.rgba.resize(img.image.size());
+                std::memcpy(image.rgba.data(), img.image.data(), img.image.size());
             }
             auto t = std::make_unique<Texture>(std::move(image));
             t->SetName(img.name.empty() ? Concat("image ", i) : img.name);
