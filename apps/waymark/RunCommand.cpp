@@ -134,6 +134,12 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunContext& ctx, st
         const RunOption* extension = nullptr;
         for (const RunOption& o : Extensions())
             if (arg == o.name) extension = &o;
+#ifdef WAYMARK_HEADLESS
+        if (arg == "--screenshot")
+            return error = "--screenshot draws with OpenGL, which waymark-headless leaves out; "
+                           "use waymark run",
+                   false;
+#endif
         if (!builtin && !extension) {
             std::vector<std::string> names;
             for (const Builtin& b : kBuiltins)

@@ -57,6 +57,14 @@ int main(int argc, char** argv) {
         PrintUsage();
         return kExitOk;
     }
+#ifdef WAYMARK_HEADLESS
+    if (name == "play") {
+        std::fprintf(stderr,
+                     "waymark-headless: play needs a window, which this program leaves out; use "
+                     "waymark play\n");
+        return kExitUsage;
+    }
+#endif
     std::vector<std::string> names;
     for (const Subcommand& c : Subcommands()) {
         names.push_back(c.name);
