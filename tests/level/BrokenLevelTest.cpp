@@ -101,6 +101,8 @@ const BrokenCase kCases[] = {
      "/objects/0/layer: expected a layer number from 0 to 31, got an integer (40)"},
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+
 class BrokenLevelTest : public WorldFixture, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenLevelTest, ReportsOneClearProblem) {
