@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentInterface.h"
 #include "waymark/core/Log.h"
 
 namespace waymark {
@@ -156,6 +157,21 @@ void TypeRegistry::Finalize() {
     for (auto& e : entries_)
         for (auto& op : e.info->operations)
             if (!op.owner) op.owner = e.info.get();
+    for (uint32_t id = 0; id < detail::ComponentInterfaceCount(); ++id)
+        DetectInterface(id);
+}
+
+void TypeRegistry::DetectInterface(uint32_t id) {
+    if (!finalized_) return;
+    for (const TypeInfo* t : sorted_) {
+        if (!t->create) continue;
+        // The offset of a base class inside an object depends on the class alone.
+        auto& proto = const_cast<Component&>(t->prototype());
+        void* p = detail::CastToComponentInterface(proto, id);
+        t->interfaceOffsets_[id] =
+            p ? static_cast<int32_t>(static_cast<char*>(p) - reinterpret_cast<char*>(&proto))
+              : TypeInfo::kInterfaceAbsent;
+    }
 }
 
 const std::vector<const TypeInfo*>& TypeRegistry::types() {
