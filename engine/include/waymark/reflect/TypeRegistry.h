@@ -65,6 +65,13 @@ enum class ValueKind : uint8_t {
 /// Designer-facing name of a value kind ("bool", "vector3", "event list", ...).
 const char* ValueKindName(ValueKind kind);
 
+struct TypeDesc;
+/// A value as level data would write it (`0.5`, `[0, 1, 0]`, `"Mobile"`, `none`), for the
+/// registry list and the component reference; "" for kinds with no short form (event lists).
+std::string ValueText(const TypeDesc& type, const void* value);
+/// The type of a field in words ("list of CaseEventPair", "component Collider", "enum Auto=0 ...").
+std::string DescribeType(const TypeDesc& type);
+
 /// One named value of an enumeration.
 struct EnumEntry {
     const char* name;
