@@ -7,7 +7,8 @@
 namespace waymark {
 
 WAYMARK_STRUCT(InputActionReference, "InputActionReference") {
-    type.Field<&InputActionReference::action>("action");
+    type.Field<&InputActionReference::action>("action").Doc(
+        "The action's name in the Player map, such as Jump or E_Intract.");
 }
 
 InputAction* InputActionReference::Resolve(World& world, std::string& problem) const {

@@ -306,10 +306,8 @@ std::string ValueText(const TypeDesc& t, const void* v) {
                 if (e.value == value) return Quoted(e.name);
             return std::to_string(value);
         }
-        case ValueKind::LayerMask: {
-            const uint32_t bits = static_cast<const LayerMask*>(v)->bits;
-            return bits == 0xFFFFFFFFu ? "everything" : bits == 0 ? "nothing" : std::to_string(bits);
-        }
+        case ValueKind::LayerMask:
+            return std::to_string(static_cast<const LayerMask*>(v)->bits);
         case ValueKind::List: {
             const size_t n = t.listSize(v);
             std::string s = "[";

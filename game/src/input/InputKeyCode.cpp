@@ -7,8 +7,11 @@
 namespace waymark::game {
 
 WAYMARK_COMPONENT(InputKeyCode, "InputKeyCode") {
-    type.Field<&InputKeyCode::inputAction>("inputAction");
-    type.Field<&InputKeyCode::onInputActivated>("onInputActivated");
+    type.Summary("Raises a list each time an input action starts (a key or button is pressed).");
+    type.Field<&InputKeyCode::inputAction>("inputAction")
+        .Doc("The watched action of the Player map.");
+    type.Field<&InputKeyCode::onInputActivated>("onInputActivated")
+        .Doc("Raised each time the action starts.");
 }
 
 void InputKeyCode::OnEnable() {

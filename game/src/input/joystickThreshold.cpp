@@ -7,11 +7,20 @@
 namespace waymark::game {
 
 WAYMARK_COMPONENT(joystickThreshold, "joystickThreshold") {
-    type.Field<&joystickThreshold::Joystick>("Joystick");
-    type.Field<&joystickThreshold::minDistance>("minDistance");
-    type.Field<&joystickThreshold::maxDistance>("maxDistance");
-    type.Field<&joystickThreshold::distancePercentage>("distancePercentage").Hidden();
-    type.Field<&joystickThreshold::distance>("distance").Hidden();
+    type.Summary(
+        "On an on-screen stick's centre: measures how far the knob is pushed, as a fraction from 0 "
+        "to 1.");
+    type.Field<&joystickThreshold::Joystick>("Joystick").Doc("The stick's knob.");
+    type.Field<&joystickThreshold::minDistance>("minDistance")
+        .Doc("Distance at which the fraction is 0.");
+    type.Field<&joystickThreshold::maxDistance>("maxDistance")
+        .Doc("Distance at which the fraction reaches 1.");
+    type.Field<&joystickThreshold::distancePercentage>("distancePercentage")
+        .Hidden()
+        .Doc("The fraction, within 0 to 1.");
+    type.Field<&joystickThreshold::distance>("distance")
+        .Hidden()
+        .Doc("The knob's distance from this object.");
 }
 
 void joystickThreshold::Update() {

@@ -96,14 +96,20 @@ void LevelManager::ProtectMyLevel(SceneObject* object) {
 }
 
 WAYMARK_COMPONENT(LevelManager, "LevelManager") {
-    type.Field<&LevelManager::_gameTitle>("_gameTitle");
-    type.Field<&LevelManager::_version>("_version");
-    type.Field<&LevelManager::_startingSceneRT>("_startingSceneRT");
+    type.Summary(
+        "The game manager of scene 0: kept across scene loads, it loads the starting scene and "
+        "every later level, and quits.");
+    type.Field<&LevelManager::_gameTitle>("_gameTitle").Doc("The game's title.");
+    type.Field<&LevelManager::_version>("_version").Doc("A version text.");
+    type.Field<&LevelManager::_startingSceneRT>("_startingSceneRT")
+        .Doc("The scene to start with, by name or path.");
     type.Operation<static_cast<void (LevelManager::*)(const std::string&)>(
-        &LevelManager::LoadLevel)>("LoadLevel");
+        &LevelManager::LoadLevel)>("LoadLevel")
+        .Doc("Loads the scene of that name or path in the build order.");
     type.Operation<static_cast<void (LevelManager::*)(int32_t)>(&LevelManager::LoadLevel)>(
-        "LoadLevel");
-    type.Operation<&LevelManager::ExitGame>("ExitGame");
+            "LoadLevel")
+        .Doc("Loads the scene at that build index in place of the current level.");
+    type.Operation<&LevelManager::ExitGame>("ExitGame").Doc("Quits the game.");
 }
 
 }  // namespace waymark::game

@@ -31,9 +31,16 @@ void SaveSystem::Save(int32_t n) {
 }
 
 WAYMARK_COMPONENT(SaveSystem, "SaveSystem") {
-    type.Field<&SaveSystem::InputsaveNo>("InputsaveNo");
-    type.Field<&SaveSystem::OnLoadSaveEvents>("OnLoadSaveEvents");
-    type.Operation<&SaveSystem::Save>("Save");
+    type.Summary(
+        "Checkpoints of a level: keeps the save number for the run of the application and raises "
+        "the list of the checkpoint the level starts from.");
+    type.Field<&SaveSystem::InputsaveNo>("InputsaveNo")
+        .Doc(
+            "When not 0, the save number this level starts from, overriding the kept one; Save "
+            "also writes it.");
+    type.Field<&SaveSystem::OnLoadSaveEvents>("OnLoadSaveEvents")
+        .Doc("Entry k (from 0) is raised when the level starts from checkpoint k + 1.");
+    type.Operation<&SaveSystem::Save>("Save").Doc("Sets the save number to the argument.");
 }
 
 }  // namespace waymark::game
