@@ -117,14 +117,15 @@ int Docs(const std::vector<std::string>& args) {
         out << Reference();
         if (out) return kExitOk;
         std::fprintf(stderr, "waymark docs: cannot write %s\n", args[1].c_str());
-        return kExitLoadError;
+        return kExitFailed;
     }
-    std::fprintf(stderr,
+    const bool help = WantsHelp(args);
+    std::fprintf(help ? stdout : stderr,
                  "usage: waymark docs [--write FILE]\n"
                  "  (no option)    print the component reference (Markdown)\n"
                  "  --write FILE   write it to FILE (the repository keeps it in "
                  "docs/components.md)\n");
-    return args.size() == 1 && (args[0] == "--help" || args[0] == "-h") ? kExitOk : kExitUsage;
+    return help ? kExitOk : kExitUsage;
 }
 
 }  // namespace

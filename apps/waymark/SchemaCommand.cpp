@@ -12,8 +12,8 @@
 namespace waymark::app {
 namespace {
 
-void PrintSchemaUsage() {
-    std::fprintf(stderr,
+void PrintSchemaUsage(FILE* out = stderr) {
+    std::fprintf(out,
                  "usage: waymark schema [--project | --scene | --asset KIND | --write DIR]\n"
                  "  (no option)    the schema of project and scene files together\n"
                  "  --project      the schema of game.json\n"
@@ -43,12 +43,12 @@ int WriteAll(const std::filesystem::path& dir) {
               WriteFile(dir / "scene.schema.json", BuildLevelSchema(SchemaRoot::Scene));
     for (const AssetKindInfo& k : AssetKinds::All())
         if (k.schema) ok = ok && WriteFile(dir / (k.kind + ".schema.json"), k.schema());
-    return ok ? kExitOk : kExitLoadError;
+    return ok ? kExitOk : kExitFailed;
 }
 
 int Schema(const std::vector<std::string>& args) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        PrintSchemaUsage();
+    if (WantsHelp(args)) {
+        PrintSchemaUsage(stdout);
         return kExitOk;
     }
     Json schema;
