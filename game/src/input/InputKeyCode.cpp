@@ -1,5 +1,6 @@
 #include "waymark/game/input/InputKeyCode.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/reflect/TypeRegistry.h"
@@ -20,7 +21,7 @@ void InputKeyCode::OnEnable() {
         resolved_ = true;
         std::string problem;
         action_ = inputAction.Resolve(world(), problem);
-        if (!action_) Log::Error(object().name() + ".InputKeyCode.inputAction: " + problem);
+        if (!action_) ConfigError(*this, "inputAction", problem);
     }
     if (!action_) return;
     action_->Enable();

@@ -26,13 +26,10 @@ WAYMARK_COMPONENT(joystickThreshold, "joystickThreshold") {
 void joystickThreshold::Update() {
     SceneObject* knob = Joystick.Get();
     if (!knob) {
-        if (!reported_) {
-            Log::Error(object().name() +
-                       ".joystickThreshold.Joystick: not set; nothing to measure");
-            reported_ = true;
-        }
+        unsetKnob_.Report(*this, "Joystick", "not set; nothing to measure");
         return;
     }
+    unsetKnob_.Reset();
     distance = glm::length(transform().position() - knob->transform().position());
     const float range = maxDistance - minDistance;
     // A range that is empty or reversed has no fraction to give: it reads 0 rather than

@@ -1,5 +1,6 @@
 #include "waymark/game/progress/LevelManager.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/reflect/TypeRegistry.h"
@@ -43,8 +44,9 @@ void LevelManager::LoadLevel(int32_t buildIndex) {
     if (scenes.loadedSceneCount() >= 2) {
         auto unload = scenes.UnloadSceneAsync(currentSceneName);
         if (!unload) {
-            Log::Error(Concat("LevelManager: currentSceneName \"", currentSceneName,
-                              "\" names no loaded scene to unload; nothing loaded"));
+            ConfigError(*this, "currentSceneName",
+                        Concat("\"", currentSceneName,
+                               "\" names no loaded scene to unload; nothing loaded"));
             return;
         }
         if (pendingUnload_.lock() == unload) return;  // same unload, already waited on

@@ -1,5 +1,6 @@
 #include "waymark/game/progress/SaveSystem.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 
 namespace waymark::game {
@@ -15,9 +16,9 @@ void SaveSystem::Start() {
 
 void SaveSystem::loadSave(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= OnLoadSaveEvents.size()) {
-        Log::Error(Concat("SaveSystem on ", object().name(), ": OnLoadSaveEvents has no entry ",
-                          index, " for checkpoint ", index + 1, " (index out of range; it has ",
-                          OnLoadSaveEvents.size(), ")"));
+        ConfigError(*this, "OnLoadSaveEvents",
+                    Concat("has no entry ", index, " for checkpoint ", index + 1,
+                           " (index out of range; it has ", OnLoadSaveEvents.size(), ")"));
         return;
     }
     OnLoadSaveEvents[static_cast<size_t>(index)].Raise();

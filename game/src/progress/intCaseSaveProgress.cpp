@@ -1,14 +1,13 @@
 #include "waymark/game/progress/intCaseSaveProgress.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 
 namespace waymark::game {
 
 IntCases* intCaseSaveProgress::Router(const char* operation) {
     IntCases* router = _IntCases.Get();
-    if (!router)
-        Log::Error(Concat("intCaseSaveProgress on ", object().name(), ": _IntCases is not set (",
-                          operation, ")"));
+    if (!router) ConfigError(*this, "_IntCases", Concat("is not set (", operation, ")"));
     return router;
 }
 
