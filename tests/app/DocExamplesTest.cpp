@@ -1,8 +1,8 @@
 // Every JSON example in docs/ is what a designer copies: each must pass `waymark lint`. A block
 // preceded by `<!-- file: PATH -->` is a file of its document's example game, linted together
 // (and a "$ waymark run game.json ..." block after them is run and must print what it shows);
-// any other block is linted on its own: a project, a scene, a component (placed on an object,
-// with an object for every target its lists name) or a material.
+// any other block is linted on its own: a project (or a key of one), a scene, an object or a
+// component (with an object for every target its lists name) or a material.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -144,6 +144,13 @@ void Partners(const Json& value, std::map<std::string, Json>& objects) {
                                  {"id", t["id"]},
                                  {"components", Json::array()}};
         }
+        if (value.contains("argument") && value["argument"].is_string()) {
+            // It may name an object (an object argument); an extra empty object is harmless.
+            const std::string a = value["argument"].get<std::string>();
+            if (!a.empty() && a.find('.') == std::string::npos &&
+                a.find('/') == std::string::npos && !objects.count(a))
+                objects[a] = {{"name", a}, {"components", Json::array()}};
+        }
         if (!path.empty()) {
             Json& comps = objects[path]["components"];
             bool has = false;
@@ -187,6 +194,21 @@ TEST_F(DocExamplesTest, EveryJsonExampleInTheDocsPassesLint) {
             if (b.info != "json") continue;
             ++checked;
             Json doc = Json::parse(b.text, nullptr, false, true);
+            // A key of the project file shown alone ("navigation": {...}) is checked in a project.
+            Json projectKeys = Json::parse("{" + b.text + "}", nullptr, false, true);
+            if (doc.is_discarded() && projectKeys.is_object()) {
+                const fs::path dir = root / ("example-" + std::to_string(checked));
+                Json project = Project({"scenes/Example.scene.json"});
+                project.update(projectKeys);
+                Write(dir / "game.json", project.dump());
+                StubMissing(dir);
+                const std::string problems = Lint(dir);
+                EXPECT_TRUE(problems.empty()) << b.where << ": as a key of game.json, the example "
+                                              << "does not pass lint:\n"
+                                              << problems << "\n"
+                                              << b.text;
+                continue;
+            }
             if (doc.is_discarded()) {
                 ADD_FAILURE() << b.where << ": not JSON:\n" << b.text;
                 continue;
@@ -203,13 +225,15 @@ TEST_F(DocExamplesTest, EveryJsonExampleInTheDocsPassesLint) {
             } else if (doc.contains("objects")) {
                 Write(dir / "scenes/Example.scene.json", b.text);
                 Write(dir / "game.json", Project({"scenes/Example.scene.json"}).dump());
-            } else if (doc.contains("type")) {
+            } else if (doc.contains("type") || doc.contains("name")) {
+                // A component goes on an object; an object goes in a scene.
+                const Json object =
+                    doc.contains("name") ? doc : Json{{"name", "Example"}, {"components", {doc}}};
                 std::map<std::string, Json> objects;
                 Partners(doc, objects);
-                Json scene = {
-                    {"objects", Json::array({{{"name", "Example"}, {"components", {doc}}}})}};
+                Json scene = {{"objects", Json::array({object})}};
                 for (auto& [path, o] : objects)
-                    if (path != "Example") scene["objects"].push_back(o);
+                    if (path != object["name"]) scene["objects"].push_back(o);
                 Write(dir / "scenes/Example.scene.json", scene.dump(2));
                 Write(dir / "game.json", Project({"scenes/Example.scene.json"}).dump());
             } else if (doc.contains("color") || doc.contains("texture")) {
