@@ -1,5 +1,6 @@
-// The registered designer names are the contract with level data: an accidental rename of a
-// component, field or operation must fail here. After an intended change, regenerate with
+// The registered designer names and defaults are the contract with level data: an accidental
+// rename of a component, field or operation, or a changed default, must fail here. After an
+// intended change, regenerate with
 //     WAYMARK_UPDATE_GOLDEN=1 build/release/tests/test_registry
 
 #include <gtest/gtest.h>
