@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -94,16 +93,22 @@ TEST(GeneratedFilesTest, ShippedSchemasAreInStepWithTheRegistry) {
     EXPECT_GE(files, 3) << "project, scene and material schemas";
 }
 
+// The GL libraries a program may pull in (SDL's own libwayland-egl shim is not one of them).
+std::string GlLibraries(const std::string& program) {
+    const std::string libs = Output("ldd '" + program + "'");
+    std::string found;
+    for (const char* name :
+         {"libGL.so", "libGLX", "libEGL.so", "libOpenGL", "libGLdispatch", "libepoxy"})
+        if (libs.find(name) != std::string::npos) found += std::string(" ") + name;
+    return libs.find("libc.so") == std::string::npos ? "(ldd failed: " + libs + ")" : found;
+}
+
 TEST(GeneratedFilesTest, ProgramsThatDoNotDrawLinkNoGl) {
-    const std::regex gl(R"(lib(GL|GLX|EGL|OpenGL|GLdispatch|epoxy)\.so)");
     for (const std::string& program :
-         {kHeadless, std::string(WAYMARK_BINARY_DIR "/tests/test_logic")}) {
-        const std::string libs = Output("ldd '" + program + "'");
-        ASSERT_NE(libs.find("libc.so"), std::string::npos) << program << ": " << libs;
-        EXPECT_FALSE(std::regex_search(libs, gl)) << program << " links GL:\n" << libs;
-    }
+         {kHeadless, std::string(WAYMARK_BINARY_DIR "/tests/test_logic")})
+        EXPECT_EQ(GlLibraries(program), "") << program;
     // The full command draws (play, --screenshot), and does link the backend.
-    EXPECT_TRUE(std::regex_search(Output("ldd '" WAYMARK_BINARY_DIR "/apps/waymark/waymark'"), gl));
+    EXPECT_NE(GlLibraries(WAYMARK_BINARY_DIR "/apps/waymark/waymark"), "");
 }
 
 }  // namespace
