@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -89,7 +90,7 @@ Json Project(const std::vector<std::string>& scenes) {
 }
 
 // Files a project names that the example leaves out: empty scenes, the built-in action set, a
-// picture for textures.
+// sound for sound clips, a picture for textures.
 void StubMissing(const fs::path& dir) {
     Json project = Json::parse(std::ifstream(dir / "game.json"), nullptr, true, true);
     for (const auto& s : project.value("scenes", Json::array()))
@@ -101,6 +102,25 @@ void StubMissing(const fs::path& dir) {
         fs::copy_file(kSource / "game/src/input/PlayerInput.inputactions",
                       dir / project["inputActions"].get<std::string>());
     }
+    // Sound files the scenes name.
+    std::vector<std::string> sounds;
+    std::function<void(const Json&)> collect = [&](const Json& v) {
+        if (v.is_string()) {
+            const std::string s = v.get<std::string>();
+            if (s.ends_with(".wav") || s.ends_with(".ogg")) sounds.push_back(s);
+        } else if (v.is_structured()) {
+            for (const auto& x : v)
+                collect(x);
+        }
+    };
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.path().string().ends_with(".scene.json"))
+            collect(Json::parse(std::ifstream(e.path()), nullptr, false, true));
+    for (const std::string& s : sounds)
+        if (!fs::exists(dir / s)) {
+            fs::create_directories((dir / s).parent_path());
+            fs::copy_file(kSource / "demo/sounds/chime.wav", dir / s);
+        }
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         if (!e.path().string().ends_with(".material.json")) continue;
         Json m = Json::parse(std::ifstream(e.path()), nullptr, false, true);
@@ -225,6 +245,18 @@ TEST_F(DocExamplesTest, EveryJsonExampleInTheDocsPassesLint) {
             } else if (doc.contains("objects")) {
                 Write(dir / "scenes/Example.scene.json", b.text);
                 Write(dir / "game.json", Project({"scenes/Example.scene.json"}).dump());
+            } else if (doc.contains("exposedParameters")) {
+                Write(dir / "mixers/Example.mixer.json", b.text);
+                Write(
+                    dir / "scenes/Example.scene.json",
+                    R"({"objects": [{"name": "Audio", "components": [{"type": "AudioManager", "audioMixer": "mixers/Example.mixer.json"}]}]})");
+                Write(dir / "game.json", Project({"scenes/Example.scene.json"}).dump());
+            } else if (doc.contains("color") || doc.contains("texture")) {
+                Write(dir / "materials/Example.material.json", b.text);
+                Write(
+                    dir / "scenes/Example.scene.json",
+                    R"({"objects": [{"name": "Box", "components": [{"type": "Renderer", "material": "materials/Example.material.json"}]}]})");
+                Write(dir / "game.json", Project({"scenes/Example.scene.json"}).dump());
             } else if (doc.contains("type") || doc.contains("name")) {
                 // A component goes on an object; an object goes in a scene.
                 const Json object =
@@ -235,12 +267,6 @@ TEST_F(DocExamplesTest, EveryJsonExampleInTheDocsPassesLint) {
                 for (auto& [path, o] : objects)
                     if (path != object["name"]) scene["objects"].push_back(o);
                 Write(dir / "scenes/Example.scene.json", scene.dump(2));
-                Write(dir / "game.json", Project({"scenes/Example.scene.json"}).dump());
-            } else if (doc.contains("color") || doc.contains("texture")) {
-                Write(dir / "materials/Example.material.json", b.text);
-                Write(
-                    dir / "scenes/Example.scene.json",
-                    R"({"objects": [{"name": "Box", "components": [{"type": "Renderer", "material": "materials/Example.material.json"}]}]})");
                 Write(dir / "game.json", Project({"scenes/Example.scene.json"}).dump());
             } else {
                 ADD_FAILURE() << b.where
