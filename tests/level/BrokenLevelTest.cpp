@@ -160,6 +160,8 @@ const BrokenCase kCases[] = {
      "persistent area, got an integer (3)"},
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+
 class BrokenLevelTest : public WorldFixture, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenLevelTest, ReportsOneClearProblem) {

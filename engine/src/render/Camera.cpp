@@ -94,11 +94,15 @@ void Camera::OnDisable() {
 }
 
 WAYMARK_COMPONENT(Camera, "Camera") {
-    type.Field<&Camera::fieldOfView>("fieldOfView");
-    type.Field<&Camera::nearClipPlane>("nearClipPlane");
-    type.Field<&Camera::farClipPlane>("farClipPlane");
-    type.Field<&Camera::backgroundColor>("backgroundColor");
-    type.Field<&Camera::cullingMask>("cullingMask");
+    type.Summary(
+        "A view of the scene; the first active camera on an object tagged MainCamera is the main "
+        "camera.");
+    type.Field<&Camera::fieldOfView>("fieldOfView").Doc("Vertical field of view in degrees.");
+    type.Field<&Camera::nearClipPlane>("nearClipPlane").Doc("The nearest distance drawn.");
+    type.Field<&Camera::farClipPlane>("farClipPlane").Doc("The farthest distance drawn.");
+    type.Field<&Camera::backgroundColor>("backgroundColor").Doc("What the view is cleared to.");
+    type.Field<&Camera::cullingMask>("cullingMask")
+        .Doc("Layers of the objects this camera draws and sees.");
 }
 
 }  // namespace waymark

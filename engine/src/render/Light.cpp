@@ -12,9 +12,13 @@ void Light::OnDisable() {
 }
 
 WAYMARK_COMPONENT(Light, "Light") {
-    type.Field<&Light::color>("color");
-    type.Field<&Light::intensity>("intensity");
-    type.Field<&Light::ambient>("ambient");
+    type.Summary(
+        "A directional light shining along its object's forward axis; the first active one lights "
+        "the scene.");
+    type.Field<&Light::color>("color").Doc("The light's colour.");
+    type.Field<&Light::intensity>("intensity").Doc("How strong the light is.");
+    type.Field<&Light::ambient>("ambient").Doc(
+        "The light every surface receives whatever its direction.");
 }
 
 }  // namespace waymark

@@ -100,6 +100,33 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
 
 }  // namespace
 
-WAYMARK_ASSET_KIND("material", {".material.json"}, &LoadMaterial, nullptr);
+nlohmann::json MaterialSchema() {
+    using nlohmann::json;
+    json colour = {
+        {"anyOf",
+         {{{"type", "array"},
+           {"items", {{"type", "number"}}},
+           {"minItems", 3},
+           {"maxItems", 4}},
+          {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}}},
+        {"description", "[r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB\" / \"#RRGGBBAA\""}};
+    return {
+        {"$schema", "http://json-schema.org/draft-07/schema#"},
+        {"title", "Waymark material files"},
+        {"type", "object"},
+        {"properties",
+         {{"$schema", {{"type", "string"}}},
+          {"name",
+           {{"type", "string"},
+            {"description",
+             "The material's name; by default its file name without .material.json"}}},
+          {"color", colour},
+          {"texture",
+           {{"type", {"string", "null"}},
+            {"description", "An image file (PNG, JPEG, TGA or BMP) multiplied by the colour"}}}}},
+        {"additionalProperties", false}};
+}
+
+WAYMARK_ASSET_KIND("material", {".material.json"}, &LoadMaterial, nullptr, &MaterialSchema);
 
 }  // namespace waymark

@@ -61,12 +61,19 @@ void Renderer::OnDisable() {
 }
 
 WAYMARK_COMPONENT(Renderer, "Renderer") {
-    type.Field<&Renderer::mesh>("mesh");
-    type.Field<&Renderer::vertices>("vertices");
-    type.Field<&Renderer::triangles>("triangles");
-    type.Field<&Renderer::uvs>("uvs");
-    type.Field<&Renderer::sharedMaterial>("material");
-    type.Field<&Renderer::lightmapIndex>("lightmapIndex");
+    type.Summary("Draws its object as a shape with a material.");
+    type.Field<&Renderer::mesh>("mesh").Doc(
+        "The shape drawn: Box, Sphere, Capsule, Plane, or the Triangles given below.");
+    type.Field<&Renderer::vertices>("vertices")
+        .Doc("For Triangles: corner positions in the object's local frame.");
+    type.Field<&Renderer::triangles>("triangles")
+        .Doc("For Triangles: three indices into vertices for each triangle.");
+    type.Field<&Renderer::uvs>("uvs").Doc(
+        "For Triangles: one texture coordinate per vertex, or none.");
+    type.Field<&Renderer::sharedMaterial>("material")
+        .Doc("The material file; without one the object is drawn magenta.");
+    type.Field<&Renderer::lightmapIndex>("lightmapIndex")
+        .Doc("Slot of the scene's baked lightmaps that tints the object; -1 for none.");
 }
 
 }  // namespace waymark
