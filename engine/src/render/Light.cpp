@@ -13,7 +13,7 @@ void Light::OnDisable() {
 
 WAYMARK_COMPONENT(Light, "Light") {
     type.Summary("A directional, point or spot light; the first one also sets the ambient light.");
-    type.Field<&Light::type>("type").Doc("Directional (like the sun), Point or Spot.");
+    type.Field<&Light::kind>("kind").Doc("Directional (like the sun), Point or Spot.");
     type.Field<&Light::color>("color").Doc("Colour of the light.");
     type.Field<&Light::intensity>("intensity").Doc("Brightness multiplier of the colour.");
     type.Field<&Light::range>("range").Doc(

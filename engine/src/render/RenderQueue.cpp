@@ -106,7 +106,7 @@ void RenderQueue::Build(const RenderSystem& rs, const Camera& camera, int shadow
 
     const Light* sun = nullptr;
     for (const Light* l : rs.lights())
-        if (l->type == LightType::Directional && !l->object().destroyPending()) {
+        if (l->kind == LightKind::Directional && !l->object().destroyPending()) {
             sun = l;
             break;
         }
@@ -130,7 +130,7 @@ void RenderQueue::CollectLights(const RenderSystem& rs, const Frustum& view) {
     for (const Light* l : rs.lights()) {
         if (l->object().destroyPending() || l->intensity <= 0.f) continue;
         const Vec3 p = l->transform().position();
-        if (l->type == LightType::Directional) {
+        if (l->kind == LightKind::Directional) {
             // The first directional light is the sun; any others light every object.
             if (!sunSeen) {
                 sunSeen = true;
@@ -153,12 +153,12 @@ void RenderQueue::CollectLights(const RenderSystem& rs, const Frustum& view) {
     for (size_t i = 0; i < count; ++i) {
         const Light& l = *sources_[i].light;
         FrameLight f;
-        f.type = l.type;
+        f.kind = l.kind;
         f.position = l.transform().position();
         f.direction = l.transform().forward();
         f.color = SrgbToLinear(l.color) * l.intensity;
-        f.range = l.type == LightType::Directional ? 0.f : l.range;
-        if (l.type == LightType::Spot) {
+        f.range = l.kind == LightKind::Directional ? 0.f : l.range;
+        if (l.kind == LightKind::Spot) {
             const float half = math::Clamp(l.spotAngle, 1.f, 179.f) * 0.5f * math::kDegToRad;
             f.cosOuter = std::cos(half);
             // The last fifth of the cone fades out, so the edge is soft but stays in place.
@@ -179,7 +179,7 @@ void RenderQueue::PickLights(DrawItem& item, const Bounds& bounds) const {
     for (size_t i = 0; i < lights.size(); ++i) {
         const FrameLight& l = lights[i];
         float d = 0.f;
-        if (l.type != LightType::Directional) {
+        if (l.kind != LightKind::Directional) {
             d = SquaredDistance(bounds, l.position);
             if (d >= l.range * l.range) continue;
         }

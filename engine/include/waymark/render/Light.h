@@ -12,12 +12,12 @@
 
 namespace waymark {
 
-enum class LightType : uint8_t { Directional, Point, Spot };
-WAYMARK_ENUM_NAMES(LightType, {"Directional", 0}, {"Point", 1}, {"Spot", 2})
+enum class LightKind : uint8_t { Directional, Point, Spot };
+WAYMARK_ENUM_NAMES(LightKind, {"Directional", 0}, {"Point", 1}, {"Spot", 2})
 
 class Light : public Component {
 public:
-    LightType type = LightType::Directional;
+    LightKind kind = LightKind::Directional;
     Color color{1.f, 0.96f, 0.9f, 1.f};
     float intensity = 1.f;
     /// Distance at which a point or spot light has faded to nothing.

@@ -24,7 +24,7 @@ class Renderer;
 /// A point, spot or extra directional light of the frame; colours are linear and include the
 /// intensity.
 struct FrameLight {
-    LightType type = LightType::Point;
+    LightKind kind = LightKind::Point;
     Vec3 position{0.f};
     /// Where the light shines to (spot and directional).
     Vec3 direction{0.f, 0.f, 1.f};

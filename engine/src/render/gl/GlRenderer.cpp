@@ -566,7 +566,7 @@ void GlRenderer::DrawItem(const waymark::DrawItem& item, const RenderSystem& rs)
     for (int i = 0; i < item.lightCount; ++i) {
         const FrameLight& l = queue_.lights[item.lights[i]];
         const float pr[4] = {l.position.x, l.position.y, l.position.z, l.range};
-        const float ct[4] = {l.color.x, l.color.y, l.color.z, static_cast<float>(l.type)};
+        const float ct[4] = {l.color.x, l.color.y, l.color.z, static_cast<float>(l.kind)};
         const float dc[4] = {l.direction.x, l.direction.y, l.direction.z, l.cosOuter};
         const float is[4] = {l.cosInner, static_cast<float>(l.shadow), 0.f, 0.f};
         std::copy_n(pr, 4, &posRange[i * 4]);
