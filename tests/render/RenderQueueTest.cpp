@@ -148,6 +148,10 @@ TEST_F(RenderQueueTest, ShadowedSpotLightsGetMapsAndFogComesFromTheCameraFirst) 
     EXPECT_EQ(shadowed, RenderQueue::kMaxSpotShadows);
     EXPECT_EQ(queue.spotShadows.size(), size_t(RenderQueue::kMaxSpotShadows));
     EXPECT_FALSE(queue.hasSun) << "lamps only: no sun from nowhere";
+    Light& sun = AddLight(LightKind::Directional, Vec3(0.f));
+    sun.ambient = Color{0.5f, 0.f, 0.f, 1.f};
+    Build();
+    EXPECT_FLOAT_EQ(queue.ambient.x, SrgbToLinear(0.5f)) << "the sun's ambient, not the first lamp's";
     EXPECT_EQ(queue.fogMode, FogMode::Off);
 
     Create("Weather").AddComponent<Fog>().mode = FogMode::Exponential;

@@ -12,7 +12,7 @@ void Light::OnDisable() {
 }
 
 WAYMARK_COMPONENT(Light, "Light") {
-    type.Summary("A directional, point or spot light; the first one also sets the ambient light.");
+    type.Summary("A directional, point or spot light; the first sun also sets the ambient light.");
     type.Field<&Light::kind>("kind").Doc("Directional (like the sun), Point or Spot.");
     type.Field<&Light::color>("color").Doc("Colour of the light.");
     type.Field<&Light::intensity>("intensity").Doc("Brightness multiplier of the colour.");
@@ -25,7 +25,7 @@ WAYMARK_COMPONENT(Light, "Light") {
     type.Field<&Light::shadowDistance>("shadowDistance").Doc(
         "How far from the camera a directional light's shadows reach.");
     type.Field<&Light::ambient>("ambient").Doc(
-        "Light on every surface whatever its direction; read from the first light.");
+        "Light on every surface whatever its direction; read from the first directional light.");
 }
 
 }  // namespace waymark

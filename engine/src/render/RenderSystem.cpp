@@ -32,9 +32,14 @@ const LightmapData* RenderSystem::Lightmap(int32_t index) const {
 }
 
 const Light* RenderSystem::ambientSource() const {
-    for (const Light* l : lights_)
-        if (!l->object().destroyPending()) return l;
-    return nullptr;
+    // The sun sets the mood of a scene; a lamp's ambient counts only where there is no sun.
+    const Light* first = nullptr;
+    for (const Light* l : lights_) {
+        if (l->object().destroyPending()) continue;
+        if (l->kind == LightKind::Directional) return l;
+        if (!first) first = l;
+    }
+    return first;
 }
 
 const Fog* RenderSystem::FogFor(const Camera& camera) const {

@@ -2,7 +2,8 @@
 // A light of the scene. A directional light shines along its object's forward axis from far
 // away (the first active one is the sun: it casts the camera-fitted cascaded shadows); point
 // lights shine in all directions up to their range; spot lights shine in a cone along the
-// forward axis and may cast a shadow. The first active light also gives the scene's ambient.
+// forward axis and may cast a shadow. The first active directional light (or, without one, the
+// first light) also gives the scene's ambient.
 
 #include <cstdint>
 
@@ -29,7 +30,7 @@ public:
     /// How far from the camera a directional light's shadows reach.
     float shadowDistance = 60.f;
     /// Light that reaches every surface regardless of its direction (read from the first
-    /// active light of the scene).
+    /// directional light, or the first light when there is none).
     Color ambient{0.32f, 0.33f, 0.36f, 1.f};
 
     void OnEnable() override;

@@ -63,7 +63,8 @@ public:
 
     /// The enabled lights, in the order they were enabled.
     const std::vector<Light*>& lights() const { return lights_; }
-    /// The first active light, whose ambient the scene uses; nullptr without lights.
+    /// The light whose ambient the scene uses: the first active directional light, else the
+    /// first active light; nullptr without lights.
     const Light* ambientSource() const;
     /// The fog a camera draws with: a Fog on the camera's own object, else the scene's first
     /// one; nullptr when there is none.

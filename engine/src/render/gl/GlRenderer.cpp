@@ -127,7 +127,10 @@ float SunShadow(vec3 n) {
     // Pushing the point out along its normal by a texel or two keeps surfaces from shadowing
     // themselves (acne) without detaching shadows from their casters.
     vec4 s = uCascadeMatrix[c] * vec4(vWorldPos + n * uCascadeTexel[c] * 1.5, 1.0);
-    return Filtered(uSunShadow, float(c), s.xyz * 0.5 + 0.5);
+    // Fade out over the last tenth of the shadow distance rather than stop at a line.
+    float last = uCascadeSplit[uCascadeCount - 1];
+    float fade = smoothstep(last * 0.9, last, depth);
+    return mix(Filtered(uSunShadow, float(c), s.xyz * 0.5 + 0.5), 1.0, fade);
 }
 
 float SpotShadow(int slot, vec3 n, float distance) {
