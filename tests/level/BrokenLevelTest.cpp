@@ -199,8 +199,7 @@ TEST(BrokenProject, ProjectFileProblems) {
         report = {};
         doc = Json::parse(R"({"scenes": ["scenes/Start.scene.json"]})");
         doc["rendering"] = Json::parse(bad);
-        EXPECT_FALSE(
-            ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/demo/game.json", p, report));
+        EXPECT_FALSE(ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/demo/game.json", p, report));
         ASSERT_EQ(report.Lines().size(), 1u) << bad;
         EXPECT_NE(report.Lines()[0].find("/rendering/m"), std::string::npos) << report.Lines()[0];
     }

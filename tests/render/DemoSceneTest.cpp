@@ -94,11 +94,11 @@ TEST_F(DemoSceneTest, TheHallsLampLightsTheFloorAroundIt) {
     LevelReport report;
     ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
         << report.Lines().front();
-    ASSERT_TRUE(session.Start(session.project().IndexOf("Hall"), report))
-        << report.Lines().front();
+    ASSERT_TRUE(session.Start(session.project().IndexOf("Hall"), report)) << report.Lines().front();
     World& world = session.world();
     world.EnsureSystem<RenderSystem>().SetScreenSize(320, 180);
-    // The hall's level protector loads the start-up scene, which brings the hall back: let it settle.
+    // The hall's level protector loads the start-up scene, which brings the hall back: let it
+    // settle.
     for (int i = 0; i < 10; ++i)
         session.Step(1.f / 60.f);
     std::string error;
@@ -115,8 +115,7 @@ TEST_F(DemoSceneTest, TheHallsLampLightsTheFloorAroundIt) {
         Image image;
         EXPECT_TRUE(capture->Capture(world, image, &error)) << error;
         const Vec3 s = cam->WorldToScreenPoint(p);
-        const Color c =
-            image.At(static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
+        const Color c = image.At(static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
         return (c.r + c.g + c.b) / 3.f;
     };
     // The floor below the lamp and a spot beyond its reach, with the lamp on and off.

@@ -119,9 +119,9 @@ TEST_F(LightingTest, FogFadesFarSurfacesTowardItsColourAndTheCamerasOwnFogWins) 
         << "nearer than the start";
     // Fog mixes linear light, so the expected colour is mixed the same way.
     const float amount = fog.Amount(glm::length(farFace - camera->transform().position()));
-    const float expected = std::pow(
-        glm::mix(std::pow(PixelAt(clear, farFace).r, 2.2f), std::pow(0.5f, 2.2f), amount),
-        1.f / 2.2f);
+    const float expected =
+        std::pow(glm::mix(std::pow(PixelAt(clear, farFace).r, 2.2f), std::pow(0.5f, 2.2f), amount),
+                 1.f / 2.2f);
     EXPECT_NEAR(PixelAt(image, farFace).r, expected, 0.03f);
     EXPECT_LT(std::abs(PixelAt(image, farFace).r - 0.5f),
               std::abs(PixelAt(clear, farFace).r - 0.5f) * 0.3f);

@@ -92,8 +92,7 @@ TEST_F(RenderQueueTest, EachRendererGetsItsNearestLightsWithinRangeUpToTheLimit)
     Build();
     EXPECT_EQ(queue.opaque[0].lightCount, DrawItem::kMaxLights);
     EXPECT_EQ(queue.lights[queue.opaque[0].lights[0]].kind, LightKind::Directional);
-    EXPECT_FLOAT_EQ(queue.lights[queue.opaque[0].lights[DrawItem::kMaxLights - 1]].position.x,
-                    3.f)
+    EXPECT_FLOAT_EQ(queue.lights[queue.opaque[0].lights[DrawItem::kMaxLights - 1]].position.x, 3.f)
         << "the farther lamps are the ones left out";
 }
 
@@ -139,8 +138,9 @@ TEST_F(RenderQueueTest, TheSunFitsMoreCascadesToALongerViewAndCastersFollowTheir
 
 TEST_F(RenderQueueTest, ShadowedSpotLightsGetMapsAndFogComesFromTheCameraFirst) {
     for (int i = 0; i < RenderQueue::kMaxSpotShadows + 2; ++i)
-        AddLight(LightKind::Spot, Vec3(static_cast<float>(i), 3.f, 0.f)).transform().LookAt(
-            Vec3(static_cast<float>(i), 0.f, 0.1f));
+        AddLight(LightKind::Spot, Vec3(static_cast<float>(i), 3.f, 0.f))
+            .transform()
+            .LookAt(Vec3(static_cast<float>(i), 0.f, 0.1f));
     Build();
     int shadowed = 0;
     for (const FrameLight& l : queue.lights)
@@ -151,7 +151,8 @@ TEST_F(RenderQueueTest, ShadowedSpotLightsGetMapsAndFogComesFromTheCameraFirst) 
     Light& sun = AddLight(LightKind::Directional, Vec3(0.f));
     sun.ambient = Color{0.5f, 0.f, 0.f, 1.f};
     Build();
-    EXPECT_FLOAT_EQ(queue.ambient.x, SrgbToLinear(0.5f)) << "the sun's ambient, not the first lamp's";
+    EXPECT_FLOAT_EQ(queue.ambient.x, SrgbToLinear(0.5f))
+        << "the sun's ambient, not the first lamp's";
     EXPECT_EQ(queue.fogMode, FogMode::Off);
 
     Create("Weather").AddComponent<Fog>().mode = FogMode::Exponential;

@@ -12,8 +12,8 @@ namespace waymark {
 
 namespace {
 
-const std::vector<std::string> kProjectKeys{"$schema", "title",  "version",      "scenes",
-                                            "tags",    "layers", "inputActions", "physics",
+const std::vector<std::string> kProjectKeys{"$schema",    "title",    "version",      "scenes",
+                                            "tags",       "layers",   "inputActions", "physics",
                                             "navigation", "rendering"};
 const std::vector<std::string> kPhysicsKeys{"fixedTimestep", "queriesHitTriggers"};
 const std::vector<std::string> kNavigationKeys{"agentRadius", "agentHeight", "agentClimb",
@@ -233,9 +233,9 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
             for (const auto& [rk, rv] : v.items()) {
                 const std::string rp = ptr + "/" + PointerToken(rk);
                 if (rk == "msaa") {
-                    const bool ok = rv.is_number_integer() &&
-                                    (rv.get<int>() == 1 || rv.get<int>() == 2 ||
-                                     rv.get<int>() == 4 || rv.get<int>() == 8);
+                    const bool ok =
+                        rv.is_number_integer() && (rv.get<int>() == 1 || rv.get<int>() == 2 ||
+                                                   rv.get<int>() == 4 || rv.get<int>() == 8);
                     if (!ok)
                         report.Add(f, rp,
                                    Concat("expected samples per pixel: 1 (off), 2, 4 or 8, got ",

@@ -100,8 +100,8 @@ WAYMARK_COMPONENT(Camera, "Camera") {
     type.Field<&Camera::farClipPlane>("farClipPlane").Doc("Farthest distance drawn.");
     type.Field<&Camera::backgroundColor>("backgroundColor").Doc("Colour the view is cleared to.");
     type.Field<&Camera::cullingMask>("cullingMask").Doc("Layers this camera draws and sees.");
-    type.Field<&Camera::exposure>("exposure").Doc(
-        "Brightness multiplier of the lit picture before the tone map.");
+    type.Field<&Camera::exposure>("exposure")
+        .Doc("Brightness multiplier of the lit picture before the tone map.");
 }
 
 }  // namespace waymark

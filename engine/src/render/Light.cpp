@@ -18,12 +18,12 @@ WAYMARK_COMPONENT(Light, "Light") {
     type.Field<&Light::intensity>("intensity").Doc("Brightness multiplier of the colour.");
     type.Field<&Light::range>("range").Doc(
         "Distance at which a point or spot light has faded out.");
-    type.Field<&Light::spotAngle>("spotAngle").Doc(
-        "Full opening angle of a spot light's cone, in degrees.");
+    type.Field<&Light::spotAngle>("spotAngle")
+        .Doc("Full opening angle of a spot light's cone, in degrees.");
     type.Field<&Light::shadows>("shadows").Doc(
         "Whether a directional or spot light casts shadows.");
-    type.Field<&Light::shadowDistance>("shadowDistance").Doc(
-        "How far from the camera a directional light's shadows reach.");
+    type.Field<&Light::shadowDistance>("shadowDistance")
+        .Doc("How far from the camera a directional light's shadows reach.");
     type.Field<&Light::ambient>("ambient").Doc(
         "Light on every surface whatever its direction; read from the first directional light.");
 }

@@ -58,7 +58,7 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
     auto material = std::make_unique<Material>();
     bool ok = true;
     static const std::vector<std::string> kKeys = {"name", "color", "texture", "emission",
-                                                      "normalMap"};
+                                                   "normalMap"};
     for (const auto& [key, value] : doc.items()) {
         const std::string pointer = "/" + key;
         if (key == "name") {

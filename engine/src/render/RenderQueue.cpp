@@ -196,8 +196,7 @@ void RenderQueue::PickLights(DrawItem& item, const Bounds& bounds) const {
     item.lightCount = n;
 }
 
-void RenderQueue::CollectItems(const RenderSystem& rs, const Camera& camera,
-                               const Frustum& view) {
+void RenderQueue::CollectItems(const RenderSystem& rs, const Camera& camera, const Frustum& view) {
     for (Renderer* r : rs.renderers()) {
         SceneObject& o = r->object();
         if (o.destroyPending() || !camera.cullingMask.Contains(o.layer())) continue;
@@ -244,7 +243,8 @@ void RenderQueue::FitCascades(const Camera& camera, Vec3 dir, float distance, in
     // objects between the sun and the slice it covers.
     float towardSun = 0.f;
     for (const ShadowCaster& c : casters) {
-        const float lo = glm::dot(c.bounds.center(), dir) - glm::dot(c.bounds.extents(), glm::abs(dir));
+        const float lo =
+            glm::dot(c.bounds.center(), dir) - glm::dot(c.bounds.extents(), glm::abs(dir));
         towardSun = std::min(towardSun, lo);
     }
     const bool anyCaster = !casters.empty();
@@ -267,8 +267,8 @@ void RenderQueue::FitCascades(const Camera& camera, Vec3 dir, float distance, in
         float centreDepth = (sliceFar + sliceNear) * (1.f + k2) * 0.5f;
         centreDepth = std::min(centreDepth, sliceFar);
         const float dn = centreDepth - sliceNear, df = sliceFar - centreDepth;
-        float radius = std::sqrt(std::max(dn * dn + k2 * sliceNear * sliceNear,
-                                          df * df + k2 * sliceFar * sliceFar));
+        float radius = std::sqrt(
+            std::max(dn * dn + k2 * sliceNear * sliceNear, df * df + k2 * sliceFar * sliceFar));
         const float texel = 2.f * radius / static_cast<float>(size);
         radius = std::ceil(radius / texel) * texel;
         Vec3 centre = eye + forward * centreDepth;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentInterface.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/render/Camera.h"
@@ -11,7 +12,6 @@
 #include "waymark/render/Light.h"
 #include "waymark/render/Renderer.h"
 #include "waymark/render/VisibilityListener.h"
-#include "waymark/core/ComponentInterface.h"
 
 namespace waymark {
 

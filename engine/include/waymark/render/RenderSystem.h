@@ -1,7 +1,7 @@
 #pragma once
 // The rendering service of a world: the enabled cameras and renderers, the screen size, the
-// scene's lights, fog and baked lightmaps. After every frame it works out which renderers some camera
-// sees and tells their objects' components (OnBecameVisible / OnBecameInvisible), with or
+// scene's lights, fog and baked lightmaps. After every frame it works out which renderers some
+// camera sees and tells their objects' components (OnBecameVisible / OnBecameInvisible), with or
 // without a window; when a drawing backend is attached it then draws the main camera's view.
 
 #include <cstdint>

@@ -392,8 +392,8 @@ GLuint GlRenderer::Upload(const Texture& texture, bool srgb) {
             std::copy_n(&img.rgba[row * (img.height - 1 - y)], row, &flipped_[row * y]);
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, img.width, img.height,
-                     0, GL_RGBA, GL_UNSIGNED_BYTE, flipped_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, img.width, img.height, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, flipped_.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -457,7 +457,8 @@ void GlRenderer::DrawShadowView(const ShadowView& view, GLuint texture, int laye
     for (uint32_t i = 0; i < view.casterCount; ++i) {
         const ShadowCaster& c = queue_.casters[queue_.casterIndices[view.firstCaster + i]];
         const GpuMesh* g = Upload(*c.mesh);
-        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, &c.renderer->transform().localToWorld()[0][0]);
+        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE,
+                           &c.renderer->transform().localToWorld()[0][0]);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
     }
