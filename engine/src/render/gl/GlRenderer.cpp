@@ -497,9 +497,7 @@ void GlRenderer::SetFrameUniforms(const Camera& camera) {
 
     const int cascades = static_cast<int>(q.cascades.size());
     glUniform1i(u.cascadeCount, cascades);
-    Mat4 matrices[RenderQueue::kMaxSpotShadows > RenderQueue::kMaxCascades
-                      ? RenderQueue::kMaxSpotShadows
-                      : RenderQueue::kMaxCascades];
+    Mat4 matrices[std::max(RenderQueue::kMaxSpotShadows, RenderQueue::kMaxCascades)];
     float splits[4] = {}, texels[4] = {};
     for (int i = 0; i < cascades; ++i) {
         matrices[i] = q.cascades[i].viewProj;
