@@ -279,6 +279,10 @@ Json BuildLevelSchema(SchemaRoot root) {
             {"properties",
              {{"fixedTimestep", {{"type", "number"}, {"exclusiveMinimum", 0}, {"maximum", 1}}},
               {"queriesHitTriggers", {{"type", "boolean"}}}}},
+            {"additionalProperties", false}}},
+          {"rendering",
+           {{"type", "object"},
+            {"properties", {{"msaa", {{"enum", {1, 2, 4, 8}}}}}},
             {"additionalProperties", false}}}}},
         {"additionalProperties", false}};
 

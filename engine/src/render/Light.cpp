@@ -12,13 +12,20 @@ void Light::OnDisable() {
 }
 
 WAYMARK_COMPONENT(Light, "Light") {
-    type.Summary(
-        "A directional light shining along its object's forward axis; the first active one lights "
-        "the scene.");
-    type.Field<&Light::color>("color").Doc("The light's colour.");
-    type.Field<&Light::intensity>("intensity").Doc("How strong the light is.");
+    type.Summary("A directional, point or spot light; the first sun also sets the ambient light.");
+    type.Field<&Light::kind>("kind").Doc("Directional (like the sun), Point or Spot.");
+    type.Field<&Light::color>("color").Doc("Colour of the light.");
+    type.Field<&Light::intensity>("intensity").Doc("Brightness multiplier of the colour.");
+    type.Field<&Light::range>("range").Doc(
+        "Distance at which a point or spot light has faded out.");
+    type.Field<&Light::spotAngle>("spotAngle")
+        .Doc("Full opening angle of a spot light's cone, in degrees.");
+    type.Field<&Light::shadows>("shadows").Doc(
+        "Whether a directional or spot light casts shadows.");
+    type.Field<&Light::shadowDistance>("shadowDistance")
+        .Doc("How far from the camera a directional light's shadows reach.");
     type.Field<&Light::ambient>("ambient").Doc(
-        "The light every surface receives whatever its direction.");
+        "Light on every surface whatever its direction; read from the first directional light.");
 }
 
 }  // namespace waymark
