@@ -30,7 +30,11 @@ void CameraHeadBob::Start() {
 
 void CameraHeadBob::Update() {
     if (!ready_) return;
-    bobTimer += time().deltaTime;
+    const float dt = time().deltaTime;
+    // Paused: the player reads as standing still, and an Idle asset would pull the view to rest
+    // under the pause screen. The bob freezes with the timer instead.
+    if (dt == 0.f) return;
+    bobTimer += dt;
     const PlayerControlerManager* pm = playerManager.Get();
     if (!pm || !cameraHeadBobPos.Get()) return;
     const float strength = BobStrength();
