@@ -187,6 +187,22 @@ TEST(BrokenProject, ProjectFileProblems) {
     EXPECT_TRUE(report.Contains("/scenes/1: expected a path relative to the project folder"));
     EXPECT_TRUE(report.Contains("/layers/40: expected a layer number from 0 to 31"));
     EXPECT_TRUE(report.Contains("/phyiscs: unknown key \"phyiscs\"; did you mean \"physics\"?"));
+
+    // Comfort strengths: 0 (off) to 1.
+    report = {};
+    doc = Json::parse(R"({"scenes": [], "comfort": {"headBob": 1.5, "cameraShake": "off",
+                                                   "headbob": 0}})");
+    ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/tests/data/level/game.json", p, report);
+    EXPECT_TRUE(report.Contains("/comfort/headBob: expected a strength from 0 (off) to 1, got"));
+    EXPECT_TRUE(report.Contains("/comfort/cameraShake: expected a strength from 0 (off) to 1"));
+    EXPECT_TRUE(report.Contains("/comfort/headbob: unknown key \"headbob\"; did you mean "
+                                "\"headBob\"?"));
+    report = {};
+    doc = Json::parse(R"({"scenes": [], "comfort": {"headBob": 0, "cameraShake": 0.25}})");
+    ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/tests/data/level/game.json", p, report);
+    EXPECT_FALSE(report.Contains("comfort"));
+    EXPECT_EQ(p.settings.comfort.headBob, 0.f);
+    EXPECT_EQ(p.settings.comfort.cameraShake, 0.25f);
 }
 
 }  // namespace
