@@ -28,7 +28,8 @@ void BM_CameraShake(benchmark::State& state) {
         p.shakeID = 1;
         p.axis = axis;
         p.speed = 0.001f;  // lasts 1000 s: a shake in progress for every iteration
-        p.shakeIntensityCurve.keys = {{0.f, 0.f, 0.f, 0.f}, {0.5f, 4.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}};
+        p.shakeIntensityCurve.keys = {
+            {0.f, 0.f, 0.f, 0.f}, {0.5f, 4.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}};
         shaker.shakeList.push_back(p);
     }
     world.Step(kDt);
@@ -44,8 +45,11 @@ BENCHMARK(BM_CameraShake)->ArgName("shaking")->Arg(0)->Arg(1);
 
 game::BobbingPropertiesInfo BobInfo(game::BobState state, float amount) {
     KeyCurve sine;
-    sine.keys = {{0.f, 0.f, 6.283f, 6.283f}, {0.25f, 1.f, 0.f, 0.f}, {0.5f, 0.f, -6.283f, -6.283f},
-                 {0.75f, -1.f, 0.f, 0.f}, {1.f, 0.f, 6.283f, 6.283f}};
+    sine.keys = {{0.f, 0.f, 6.283f, 6.283f},
+                 {0.25f, 1.f, 0.f, 0.f},
+                 {0.5f, 0.f, -6.283f, -6.283f},
+                 {0.75f, -1.f, 0.f, 0.f},
+                 {1.f, 0.f, 6.283f, 6.283f}};
     sine.preWrapMode = sine.postWrapMode = WrapMode::Loop;
     game::BobbingPropertiesInfo info;
     info.SelectedState = state;

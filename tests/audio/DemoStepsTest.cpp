@@ -38,8 +38,7 @@ TEST_F(DemoStepsTest, StepsShakeAndHeadBobAlongTheCourse) {
     ASSERT_TRUE(script.Load(WAYMARK_SOURCE_DIR "/demo/input/steps.txt", errors));
     World& world = session.world();
     world.AddSystem<InputScriptPlayer>().Play(std::move(script));
-    ASSERT_TRUE(session.Start(session.project().IndexOf("Walk"), report))
-        << report.Lines().front();
+    ASSERT_TRUE(session.Start(session.project().IndexOf("Walk"), report)) << report.Lines().front();
     AudioSystem& audio = AudioSystem::Of(world);
     ASSERT_EQ(audio.output(), AudioOutput::Loopback);
     auto* manager = world.FindAny<game::PlayerControlerManager>();
@@ -56,8 +55,8 @@ TEST_F(DemoStepsTest, StepsShakeAndHeadBobAlongTheCourse) {
         audio.ClearCapture();
         session.Step(1.f / 60.f);
         for (size_t k = before; k < audio.plays().size(); ++k)
-            steps.push_back({audio.plays()[k].frame, audio.plays()[k].clip->name(),
-                             manager->PlayerState});
+            steps.push_back(
+                {audio.plays()[k].frame, audio.plays()[k].clip->name(), manager->PlayerState});
         // One step, heard: the frame after a lone step on the ramp holds its samples.
         if (!heard && !steps.empty() && steps.back().clip.rfind("step-wood", 0) == 0 &&
             steps.back().frame + 1 == world.time().frameCount)

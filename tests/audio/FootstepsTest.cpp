@@ -38,8 +38,10 @@ protected:
         world->AddSystem<LevelAssets>().SetRoot(dir, &world->settings());
         audio = &world->AddSystem<AudioSystem>(AudioOutput::Loopback, 10.f);
         for (const char* m : {"Gravel", "Tile", "Mud"})
-            std::ofstream(dir / "materials" / Concat(m, ".material.json")) << R"({"color": [0.5, 0.5, 0.5]})";
-        for (const auto& [name, hz] : {std::pair{"gravel", 300.f}, {"tile", 600.f}, {"tile2", 900.f}}) {
+            std::ofstream(dir / "materials" / Concat(m, ".material.json"))
+                << R"({"color": [0.5, 0.5, 0.5]})";
+        for (const auto& [name, hz] :
+             {std::pair{"gravel", 300.f}, {"tile", 600.f}, {"tile2", 900.f}}) {
             const auto bytes = WavBytes(Tone(0.1f, hz));
             std::ofstream(dir / "sounds" / Concat(name, ".wav"), std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()),
@@ -208,22 +210,24 @@ TEST_F(FootstepsTest, WithoutAMatchingSurfaceNoStepsAndWithoutAPlayerAnErrorLine
     lone.AddComponent<PlayerFootstepAudioManager>();
     manager->object().SetActive(false);
     Run(2);
-    EXPECT_EQ(Errors(), std::vector<std::string>{
-                            "Lone.PlayerFootstepAudioManager.playerManager: no active "
-                            "PlayerControlerManager in the scene"});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"Lone.PlayerFootstepAudioManager.playerManager: no active "
+                                       "PlayerControlerManager in the scene"});
 }
 
 TEST_F(FootstepsTest, ABrokenSurfaceFileIsReportedInItselfAndWhereItIsUsed) {
-    std::ofstream(dir / "Bad.footsteps.json") << R"({"audioClips": ["sounds/none.wav"], "targetMaterial": []})";
+    std::ofstream(dir / "Bad.footsteps.json")
+        << R"({"audioClips": ["sounds/none.wav"], "targetMaterial": []})";
     const auto errors = LoadLevelSnippet(*world, R"({"objects": [{"name": "P", "components": [
         {"type": "PlayerFootstepAudioManager", "playerAudioInfo": ["Bad.footsteps.json"]}]}]})");
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "Bad.footsteps.json: /audioClips/0: sound clip file \"sounds/none.wav\" "
-                          "not found",
-                          "Bad.footsteps.json: /targetMaterial: unknown field \"targetMaterial\" of "
-                          "PlayerAudioInfoScriptableObject; did you mean \"targetMaterials\"?",
-                          "snippet: /objects/0/components/0/playerAudioInfo/0: player audio info "
-                          "\"Bad.footsteps.json\" could not be loaded"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "Bad.footsteps.json: /audioClips/0: sound clip file \"sounds/none.wav\" "
+                  "not found",
+                  "Bad.footsteps.json: /targetMaterial: unknown field \"targetMaterial\" of "
+                  "PlayerAudioInfoScriptableObject; did you mean \"targetMaterials\"?",
+                  "snippet: /objects/0/components/0/playerAudioInfo/0: player audio info "
+                  "\"Bad.footsteps.json\" could not be loaded"}));
 }
 
 }  // namespace

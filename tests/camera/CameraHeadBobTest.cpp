@@ -17,7 +17,8 @@ using game::CameraShakeSystem;
 
 class CameraHeadBobTest : public PlayerFixture {
 protected:
-    void LoadBob(const char* infos = R"(["effects/IdleBob.bobbing.json", "effects/WalkBob.bobbing.json"])") {
+    void LoadBob(
+        const char* infos = R"(["effects/IdleBob.bobbing.json", "effects/WalkBob.bobbing.json"])") {
         const std::string geometry = Floor() + R"(,
             {"name": "Bob", "parent": "Player/CameraRoot", "position": [0, 0.1, 0], "rotation": [5, 0, 0]},
             {"name": "Effects", "components": [{"type": "CameraHeadBob",
@@ -119,7 +120,8 @@ TEST_F(CameraHeadBobTest, ComfortStrengthScalesTheBobAndTurnsItOff) {
 TEST_F(CameraHeadBobTest, MissingNodeOrBrokenAssetsAreReported) {
     Load(Floor() + R"(, {"name": "Effects", "components": [{"type": "CameraHeadBob"}]})");
     Step(3);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Effects.CameraHeadBob.cameraHeadBobPos: is not set"});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"Effects.CameraHeadBob.cameraHeadBobPos: is not set"});
 
     const auto errors = LoadLevelSnippet(*world, R"({"objects": [{"name": "E", "components": [
         {"type": "CameraHeadBob", "bobbingPropertiesInfos": ["effects/BadBob.bobbing.json"]}]}]})");

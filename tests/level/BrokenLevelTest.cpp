@@ -195,8 +195,9 @@ TEST(BrokenProject, ProjectFileProblems) {
     ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/tests/data/level/game.json", p, report);
     EXPECT_TRUE(report.Contains("/comfort/headBob: expected a strength from 0 (off) to 1, got"));
     EXPECT_TRUE(report.Contains("/comfort/cameraShake: expected a strength from 0 (off) to 1"));
-    EXPECT_TRUE(report.Contains("/comfort/headbob: unknown key \"headbob\"; did you mean "
-                                "\"headBob\"?"));
+    EXPECT_TRUE(
+        report.Contains("/comfort/headbob: unknown key \"headbob\"; did you mean "
+                        "\"headBob\"?"));
     report = {};
     doc = Json::parse(R"({"scenes": [], "comfort": {"headBob": 0, "cameraShake": 0.25}})");
     ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/tests/data/level/game.json", p, report);

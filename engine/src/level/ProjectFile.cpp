@@ -12,8 +12,8 @@ namespace waymark {
 
 namespace {
 
-const std::vector<std::string> kProjectKeys{"$schema", "title",  "version",      "scenes",
-                                            "tags",    "layers", "inputActions", "physics",
+const std::vector<std::string> kProjectKeys{"$schema",    "title",  "version",      "scenes",
+                                            "tags",       "layers", "inputActions", "physics",
                                             "navigation", "comfort"};
 const std::vector<std::string> kPhysicsKeys{"fixedTimestep", "queriesHitTriggers"};
 const std::vector<std::string> kNavigationKeys{"agentRadius", "agentHeight", "agentClimb",

@@ -23,9 +23,10 @@ constexpr std::string_view kInstanceSuffix = " (Instance)";
 
 void PlayerFootstepAudioManager::Start() {
     footstepSource = Ref<SoundSource>(GetComponent<SoundSource>());
-    if (!footstepSource.Get()) ConfigError(*this, "footstepSource", "no SoundSource on this object");
-    playerManager = Ref<PlayerControlerManager>(
-        FindPartner<PlayerControlerManager>(*this, "playerManager"));
+    if (!footstepSource.Get())
+        ConfigError(*this, "footstepSource", "no SoundSource on this object");
+    playerManager =
+        Ref<PlayerControlerManager>(FindPartner<PlayerControlerManager>(*this, "playerManager"));
     ready_ = playerManager.Get() != nullptr;
 }
 
@@ -123,8 +124,9 @@ WAYMARK_COMPONENT(PlayerFootstepAudioManager, "PlayerFootstepAudioManager") {
         .Hidden()
         .Doc("The SoundSource on this object, found before the first frame.");
     type.Field<&PlayerFootstepAudioManager::playerAudioInfo>("playerAudioInfo")
-        .Doc("The surfaces (*.footsteps.json), in order; the last one listing the floor's "
-             "material is used.");
+        .Doc(
+            "The surfaces (*.footsteps.json), in order; the last one listing the floor's "
+            "material is used.");
     type.Field<&PlayerFootstepAudioManager::CrouchingFrequency>("CrouchingFrequency")
         .Doc("Seconds between steps while crouching.");
     type.Field<&PlayerFootstepAudioManager::walkingFrequency>("walkingFrequency")

@@ -16,8 +16,8 @@ float CameraHeadBob::BobStrength() const {
 }
 
 void CameraHeadBob::Start() {
-    playerManager = Ref<PlayerControlerManager>(
-        FindPartner<PlayerControlerManager>(*this, "playerManager"));
+    playerManager =
+        Ref<PlayerControlerManager>(FindPartner<PlayerControlerManager>(*this, "playerManager"));
     SceneObject* node = cameraHeadBobPos.Get();
     if (!node) {
         ConfigError(*this, "cameraHeadBobPos", "is not set");
@@ -98,19 +98,22 @@ WAYMARK_COMPONENT(CameraHeadBob, "CameraHeadBob") {
     type.Field<&CameraHeadBob::cameraHeadBobPos>("cameraHeadBobPos")
         .Doc("The bob node: the object whose local position and rotation the curves drive.");
     type.Field<&CameraHeadBob::bobbingPropertiesInfos>("bobbingPropertiesInfos")
-        .Doc("The state assets (*.bobbing.json), in order; every one matching PlayerState "
-             "applies.");
+        .Doc(
+            "The state assets (*.bobbing.json), in order; every one matching PlayerState "
+            "applies.");
     type.Field<&CameraHeadBob::restPosition>("restPosition")
         .Hidden()
         .Doc("The bob node's local position before the first frame.");
     type.Field<&CameraHeadBob::restRotation>("restRotation")
         .Hidden()
         .Doc("The bob node's local rotation before the first frame.");
-    type.Field<&CameraHeadBob::bobTimer>("bobTimer").Hidden().Doc(
-        "Game seconds since the component began; the curves are read at this time.");
+    type.Field<&CameraHeadBob::bobTimer>("bobTimer")
+        .Hidden()
+        .Doc("Game seconds since the component began; the curves are read at this time.");
     type.Operation<&CameraHeadBob::_SetBobStrength>("_SetBobStrength")
-        .Doc("Comfort setting for all head bob, kept for the run: 0 turns it off, 1 is as "
-             "designed.");
+        .Doc(
+            "Comfort setting for all head bob, kept for the run: 0 turns it off, 1 is as "
+            "designed.");
 }
 
 }  // namespace waymark::game

@@ -81,7 +81,8 @@ Routine CameraShakeSystem::runShakes(std::vector<uint32_t> shakes) {
             if (shakes[k] >= shakeList.size()) continue;
             const ShakeProperties& s = shakeList[shakes[k]];
             const float v = s.shakeIntensityCurve.Evaluate(elapsed * s.speed);
-            const Quat target = originalRotations[k] * axisRotation(s.axis, v * s.intensity * strength);
+            const Quat target =
+                originalRotations[k] * axisRotation(s.axis, v * s.intensity * strength);
             t.SetLocalRotation(math::Lerp(t.localRotation(), target, blend));
         }
         co_await NextFrame{};
@@ -101,8 +102,9 @@ WAYMARK_COMPONENT(CameraShakeSystem, "CameraShakeSystem") {
     type.Operation<&CameraShakeSystem::Shake>("Shake").Doc(
         "Plays every entry with this ID, replacing a shake in progress.");
     type.Operation<&CameraShakeSystem::_SetShakeStrength>("_SetShakeStrength")
-        .Doc("Comfort setting for all camera shakes, kept for the run: 0 turns them off, 1 is "
-             "as designed.");
+        .Doc(
+            "Comfort setting for all camera shakes, kept for the run: 0 turns them off, 1 is "
+            "as designed.");
 }
 
 }  // namespace waymark::game

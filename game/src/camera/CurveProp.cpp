@@ -7,8 +7,8 @@ WAYMARK_STRUCT(CurveProp, "CurveProp") {
         "Bob value over curve time; repeat it outside its keys (Loop) for lasting bobbing.");
     type.Field<&CurveProp::SelectedTransform>("SelectedTransform")
         .Doc("Rotation turns the bob node (50 degrees per unit of value); Position moves it.");
-    type.Field<&CurveProp::SelectedAxis>("SelectedAxis").Doc(
-        "The bob node's local axis driven: X, Y or Z.");
+    type.Field<&CurveProp::SelectedAxis>("SelectedAxis")
+        .Doc("The bob node's local axis driven: X, Y or Z.");
     type.Field<&CurveProp::bobbingSpeed>("bobbingSpeed")
         .Doc("How many times as fast as the bob timer the curve runs.");
     type.Field<&CurveProp::bobbingAmount>("bobbingAmount").Doc("Multiplies the curve's value.");
