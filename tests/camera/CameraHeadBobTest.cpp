@@ -8,6 +8,8 @@
 #include "player/PlayerFixture.h"
 #include "waymark/game/camera/CameraHeadBob.h"
 #include "waymark/game/camera/CameraShakeSystem.h"
+#include "waymark/game/camera/MotionComfortSettings.h"
+#include "waymark/ui/Slider.h"
 
 namespace waymark::test {
 namespace {
@@ -164,6 +166,37 @@ TEST_F(CameraHeadBobTest, ShakeStrengthScalesTheAnglesAndTheProjectCanTurnShakes
     world->settings().comfort.cameraShake = 0.f;
     EXPECT_EQ(shaker.ShakeStrength(), 0.f);
     EXPECT_EQ(angleAfter(30), 0.f);
+}
+
+}  // namespace
+}  // namespace waymark::test
+
+namespace waymark::test {
+namespace {
+
+TEST_F(CameraHeadBobTest, SettingsSlidersShowTheStrengthsInForceAndSetThemWhenMoved) {
+    world->settings().comfort.cameraShake = 0.5f;
+    const auto errors = LoadLevelSnippet(*world, R"({"objects": [
+        {"name": "Settings", "components": [{"type": "MotionComfortSettings",
+          "HeadBobSlider": "Bob Slider", "CameraShakeSlider": "Shake Slider"}]},
+        {"name": "Bob Slider", "components": [{"type": "Slider", "minValue": 0, "maxValue": 10,
+          "onValueChanged": [{"target": "Settings", "component": "MotionComfortSettings",
+                              "operation": "UpdateHeadBob"}]}]},
+        {"name": "Shake Slider", "components": [{"type": "Slider",
+          "onValueChanged": [{"target": "Settings", "component": "MotionComfortSettings",
+                              "operation": "UpdateCameraShake"}]}]}]})");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    Step(1);
+    auto* bobSlider = world->FindObject("Bob Slider")->GetComponent<Slider>();
+    auto* shakeSlider = world->FindObject("Shake Slider")->GetComponent<Slider>();
+    EXPECT_EQ(bobSlider->value, 10.f) << "the project's full strength";
+    EXPECT_EQ(shakeSlider->value, 0.5f);
+    EXPECT_EQ(CameraHeadBob::Comfort().Get(1.f), 1.f) << "showing it is not a choice";
+
+    bobSlider->SetValue(2.5f);
+    shakeSlider->SetValue(0.f);
+    EXPECT_EQ(CameraHeadBob::Comfort().Get(1.f), 0.25f);
+    EXPECT_EQ(CameraShakeSystem::Comfort().Get(1.f), 0.f);
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ public:
     /// The strength in force: the player's choice, else the project's "comfort" "headBob".
     float BobStrength() const;
 
+    /// The class-wide choice behind the comfort operations, for settings screens.
+    static ComfortStrength& Comfort() { return strength_; }
+
     void Start() override;
     void Update() override;
 

@@ -24,6 +24,9 @@ public:
     /// The strength in force: the player's choice, else the project's "comfort" "cameraShake".
     float ShakeStrength() const;
 
+    /// The class-wide choice behind the comfort operations, for settings screens.
+    static ComfortStrength& Comfort() { return strength_; }
+
     void Start() override;
 
     /// The shake entries, in designer order.
