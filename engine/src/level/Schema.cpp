@@ -247,6 +247,12 @@ Json BuildLevelSchema(SchemaRoot root) {
             {"properties",
              {{"fixedTimestep", {{"type", "number"}, {"exclusiveMinimum", 0}, {"maximum", 1}}},
               {"queriesHitTriggers", {{"type", "boolean"}}}}},
+            {"additionalProperties", false}}},
+          {"comfort",
+           {{"type", "object"},
+            {"properties",
+             {{"headBob", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}},
+              {"cameraShake", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}}}},
             {"additionalProperties", false}}}}},
         {"additionalProperties", false}};
 
