@@ -14,6 +14,7 @@
 #include "waymark/events/EventList.h"
 #include "waymark/level/AssetKinds.h"
 #include "waymark/level/DataAsset.h"
+#include "waymark/level/NameCheck.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
@@ -990,6 +991,36 @@ private:
                 w.Fields(c.type->fields, c.type->name, *c.node, nullptr, c.pointer, "",
                          kComponentKeys, nullptr);
             }
+        // After every field, so that the assets of the components referred to are loaded.
+        for (const PlannedObject& o : plan_.objects)
+            for (const PlannedComponent& c : o.components)
+                if (c.type)
+                    for (const FieldInfo& f : c.type->fields)
+                        if (!f.namesIn.empty()) NameField(w, c, f);
+    }
+
+    void NameField(Walker& w, const PlannedComponent& c, const FieldInfo& f) {
+        auto name = c.node->find(f.name);
+        auto holder = c.node->find(f.namesIn);
+        if (name == c.node->end() || !name->is_string() ||
+            name->get_ref<const std::string&>().empty() || holder == c.node->end())
+            return;
+        const FieldInfo* ref = c.type->FindField(f.namesIn);
+        if (!ref || ref->type->kind != ValueKind::ComponentRef) return;
+        const int target = w.Reference(*holder, c.pointer + "/" + PointerToken(f.namesIn), true);
+        if (target < 0) return;
+        for (const PlannedComponent& h : plan_.objects[static_cast<size_t>(target)].components) {
+            if (!h.type ||
+                !ref->type->acceptsComponent(const_cast<Component*>(&h.type->prototype())))
+                continue;
+            if (NameCheck check = FindNameCheck(*h.type->cppType)) {
+                std::string problem =
+                    check(*h.node, assets_, f.nameKind, name->get_ref<const std::string&>());
+                if (!problem.empty())
+                    Error(c.pointer + "/" + PointerToken(f.name), std::move(problem));
+            }
+            return;
+        }
     }
 
     ScenePlan& plan_;

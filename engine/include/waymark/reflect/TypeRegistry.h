@@ -7,7 +7,8 @@
 //         type.Summary("A two-way switch between two event lists.");
 //         type.Field<&FlipFlop::Flip>("Flip").Doc("Raised when the state turns on.");
 //         type.Field<&FlipFlop::state>("state").Hidden().Doc("The current side.");
-//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises the list of the current side and flips.");
+//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises the list of the current side
+//         and flips.");
 //     }
 //
 // Struct values inside fields (a list of case/event pairs, say) register their own fields with
@@ -115,6 +116,10 @@ struct FieldInfo {
     bool hidden = false;
     /// One line for designers (editors show it on hover; docs/components.md lists it).
     std::string description;
+    /// For a string field that names something another component holds (level/NameCheck.h):
+    /// the component-reference field leading to that component, and the kind of name.
+    std::string namesIn;
+    std::string nameKind;
     /// The field inside its owner (a Component* for component fields, the struct for struct
     /// fields), both passed as void*.
     void* (*address)(void* owner) = nullptr;
@@ -475,6 +480,16 @@ struct TypeBuilder {
             WAYMARK_ASSERT(!info.fields.empty(), "Doc() needs a field before it");
             info.fields.back().description = std::move(text);
         }
+        return *this;
+    }
+    /// Marks the string field just added as naming a `kind` of thing ("bool" parameter, say)
+    /// held by the component that the reference field `holderField` refers to; the level loader
+    /// checks the name against it.
+    TypeBuilder& NamesParameterOf(std::string holderField, std::string kind) {
+        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation,
+                       "NamesParameterOf() needs a field before it");
+        info.fields.back().namesIn = std::move(holderField);
+        info.fields.back().nameKind = std::move(kind);
         return *this;
     }
     /// Describes the component's role in a level.
