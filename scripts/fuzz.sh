@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set model"}
+targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set model data_asset"}
 out=build/fuzz
 bin=$out/fuzz
 
@@ -29,6 +29,7 @@ seeds_of() {
         input_script) find "${sources[@]}" -path '*input*' -name '*.txt' -o -path 'tests/data/app/*.txt' ;;
         action_set) find "${sources[@]}" -name '*.inputactions' ;;
         model) find "${sources[@]}" -name '*.glb' -size -64k ;;
+        data_asset) find "${sources[@]}" -name '*.bobbing.json' -o -name '*.footsteps.json' ;;
     esac
 }
 

@@ -53,7 +53,26 @@ def hum(seconds=1.0):
             0.05 * math.sin(2 * math.pi * 180 * i / RATE) for i in range(n)]
 
 
+def step(seed, tone, brightness, seconds=0.18):
+    # A footstep: a short burst of filtered noise over a damped knock. Brighter noise and a
+    # higher knock for stone, duller and lower for wood; the seed makes each variant differ.
+    rng = random.Random(seed)
+    n = int(seconds * RATE)
+    out, low, phase = [], 0.0, 0.0
+    for i in range(n):
+        t = i / RATE
+        low += brightness * ((rng.random() * 2 - 1) - low)
+        phase += 2 * math.pi * tone * (1 - 0.6 * t / seconds) / RATE
+        env = min(1.0, i / 40) * math.exp(-30.0 * t)
+        out.append(env * (0.55 * low + 0.45 * math.sin(phase)))
+    return out
+
+
 if __name__ == "__main__":
     write("chime.wav", chime())
     write("thud.wav", thud())
     write("hum.wav", hum())
+    write("step-stone-1.wav", step(11, 220, 0.6))
+    write("step-stone-2.wav", step(12, 240, 0.6))
+    write("step-wood-1.wav", step(21, 120, 0.15))
+    write("step-wood-2.wav", step(22, 110, 0.15))

@@ -274,6 +274,22 @@ TEST(BrokenProject, ProjectFileProblems) {
         ASSERT_EQ(report.Lines().size(), 1u) << bad;
         EXPECT_NE(report.Lines()[0].find("/rendering/m"), std::string::npos) << report.Lines()[0];
     }
+    // Comfort strengths: 0 (off) to 1.
+    report = {};
+    doc = Json::parse(R"({"scenes": [], "comfort": {"headBob": 1.5, "cameraShake": "off",
+                                                   "headbob": 0}})");
+    ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/tests/data/level/game.json", p, report);
+    EXPECT_TRUE(report.Contains("/comfort/headBob: expected a strength from 0 (off) to 1, got"));
+    EXPECT_TRUE(report.Contains("/comfort/cameraShake: expected a strength from 0 (off) to 1"));
+    EXPECT_TRUE(
+        report.Contains("/comfort/headbob: unknown key \"headbob\"; did you mean "
+                        "\"headBob\"?"));
+    report = {};
+    doc = Json::parse(R"({"scenes": [], "comfort": {"headBob": 0, "cameraShake": 0.25}})");
+    ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/tests/data/level/game.json", p, report);
+    EXPECT_FALSE(report.Contains("comfort"));
+    EXPECT_EQ(p.settings.comfort.headBob, 0.f);
+    EXPECT_EQ(p.settings.comfort.cameraShake, 0.25f);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(PlayerViewTest, AfterTheWalkTheEyesSeeTheEndWallTheFloorAndThePlatform) {
     const Camera* cam = Camera::main(world);
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(&cam->object(), world.FindObject("CameraHolder")) << "the detached holder";
-    SceneObject* eyes = world.FindObject("Player/CameraRoot/CameraPosition");
+    SceneObject* eyes = world.FindObject("Player/CameraRoot/HeadBob/Shake/CameraPosition");
     ASSERT_NE(eyes, nullptr);
     EXPECT_LT(glm::length(cam->transform().position() - eyes->transform().position()), 0.1f)
         << "the camera has caught up with the eyes";
@@ -76,9 +76,9 @@ TEST_F(PlayerViewTest, AfterTheWalkTheEyesSeeTheEndWallTheFloorAndThePlatform) {
         Vec3 at;
         const char* visual;
     };
-    for (const Spot& s : {Spot{Vec3(-0.5f, 2.5f, 40.f), "End Wall/Visual"},
-                          Spot{Vec3(-1.f, 0.f, 39.3f), "Floor/Visual"},
-                          Spot{Vec3(-1.f, 0.8f, 37.8f), "Platform/Visual"}}) {
+    for (const Spot& s :
+         {Spot{Vec3(-0.5f, 2.5f, 40.f), "End Wall/Visual"}, Spot{Vec3(-1.f, 0.f, 39.3f), "Floor"},
+          Spot{Vec3(-1.f, 0.8f, 37.8f), "Platform"}}) {
         const Color c = pixel(s.at);
         EXPECT_TRUE(SameHue(c, colourOf(s.visual)))
             << s.visual << ": " << c.r << " " << c.g << " " << c.b;

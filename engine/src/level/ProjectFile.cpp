@@ -15,11 +15,12 @@ namespace {
 
 const std::vector<std::string> kProjectKeys{"$schema",    "title",    "version",      "scenes",
                                             "tags",       "layers",   "inputActions", "physics",
-                                            "navigation", "rendering"};
+                                            "navigation", "rendering", "comfort"};
 const std::vector<std::string> kPhysicsKeys{"fixedTimestep", "queriesHitTriggers"};
 const std::vector<std::string> kNavigationKeys{"agentRadius", "agentHeight", "agentClimb",
                                                "agentSlope"};
 const std::vector<std::string> kRenderingKeys{"msaa"};
+const std::vector<std::string> kComfortKeys{"headBob", "cameraShake"};
 
 std::string UnknownKey(const std::string& key, const std::vector<std::string>& valid) {
     std::string near = TypeRegistry::Nearest(key, valid);
@@ -251,6 +252,28 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
                 } else {
                     report.Add(f, rp, UnknownKey(rk, kRenderingKeys));
                 }
+            }
+        } else if (key == "comfort") {
+            if (!v.is_object()) {
+                report.Add(f, ptr, Concat("expected an object, got ", DescribeJsonValue(v)));
+                continue;
+            }
+            ComfortSettings& comfort = out.settings.comfort;
+            for (const auto& [ck, cv] : v.items()) {
+                const std::string cp = ptr + "/" + PointerToken(ck);
+                float* target = ck == "headBob"       ? &comfort.headBob
+                                : ck == "cameraShake" ? &comfort.cameraShake
+                                                      : nullptr;
+                if (!target) {
+                    report.Add(f, cp, UnknownKey(ck, kComfortKeys));
+                    continue;
+                }
+                if (!cv.is_number() || !(cv.get<double>() >= 0.0 && cv.get<double>() <= 1.0))
+                    report.Add(f, cp,
+                               Concat("expected a strength from 0 (off) to 1, got ",
+                                      DescribeJsonValue(cv)));
+                else
+                    *target = cv.get<float>();
             }
         } else {
             report.Add(f, ptr, UnknownKey(key, kProjectKeys));

@@ -15,6 +15,7 @@
 #include "waymark/core/World.h"
 #include "waymark/events/EventList.h"
 #include "waymark/level/AssetKinds.h"
+#include "waymark/level/DataAsset.h"
 #include "waymark/level/NameCheck.h"
 #include "waymark/reflect/TypeRegistry.h"
 #include "waymark/reflect/ValueCheck.h"
@@ -1346,6 +1347,39 @@ Scene* SceneLoader::LoadScene(World& world, const std::string& path, const std::
     Scene& scene = world.CreateScene(name, path, buildIndex);
     Build(*plan, world, scene);
     return &scene;
+}
+
+bool ReadDataAsset(const StructInfo& info, const nlohmann::json& doc, void* dst,
+                   AssetLoadContext& ctx) {
+    AssetStore* store = AssetStoreOf(ctx);
+    if (!store) {
+        ctx.Error("", "data assets can only be loaded through the level asset store");
+        return false;
+    }
+    if (!doc.is_object()) {
+        ctx.Error("", Concat("expected an object with the fields of ", info.name, Got(doc)));
+        return false;
+    }
+    // An empty plan: the walker then finds no object for a reference, which is the message a
+    // data asset naming a scene object should get.
+    ScenePlan plan;
+    plan.file = ctx.path();
+    LevelReport report;
+    Walker check(plan, *store, &report, nullptr);
+    check.SetSettings(store->settings());
+    check.Fields(info.fields, info.name, doc, nullptr, "", "", {"$schema"}, nullptr);
+    for (const auto& e : report.errors()) {
+        if (e.file == ctx.path())
+            ctx.Error(e.pointer, e.message);
+        else
+            ctx.Error("", e.ToString());
+    }
+    if (!report.ok()) return false;
+    const std::vector<SceneObject*> none;
+    Walker build(plan, *store, nullptr, &none);
+    build.SetSettings(store->settings());
+    build.Fields(info.fields, info.name, doc, dst, "", "", {"$schema"}, nullptr);
+    return true;
 }
 
 }  // namespace waymark

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "waymark/core/Log.h"
+#include "waymark/core/World.h"
 
 namespace waymark::game {
 
@@ -16,6 +17,14 @@ Quat CameraShakeSystem::axisRotation(ShakeAxis axis, float degrees) {
             return math::AngleAxis(degrees, math::kForward);
     }
     return math::Identity();
+}
+
+void CameraShakeSystem::_SetShakeStrength(float strength) {
+    strength_.Set(strength);
+}
+
+float CameraShakeSystem::ShakeStrength() const {
+    return strength_.Get(world().settings().comfort.cameraShake);
 }
 
 void CameraShakeSystem::Start() {
@@ -65,12 +74,15 @@ Routine CameraShakeSystem::runShakes(std::vector<uint32_t> shakes) {
         const float dt = time().deltaTime;
         elapsed += dt;
         const float blend = std::clamp(5.f * dt, 0.f, 1.f);
+        // The comfort strength scales the angles only: timing and the end at rest stay.
+        const float strength = ShakeStrength();
         Transform& t = pivot->transform();
         for (size_t k = 0; k < shakes.size(); ++k) {
             if (shakes[k] >= shakeList.size()) continue;
             const ShakeProperties& s = shakeList[shakes[k]];
             const float v = s.shakeIntensityCurve.Evaluate(elapsed * s.speed);
-            const Quat target = originalRotations[k] * axisRotation(s.axis, v * s.intensity);
+            const Quat target =
+                originalRotations[k] * axisRotation(s.axis, v * s.intensity * strength);
             t.SetLocalRotation(math::Lerp(t.localRotation(), target, blend));
         }
         co_await NextFrame{};
@@ -89,6 +101,10 @@ WAYMARK_COMPONENT(CameraShakeSystem, "CameraShakeSystem") {
         .Doc("The pivot's rotation when a shake ends: the identity.");
     type.Operation<&CameraShakeSystem::Shake>("Shake").Doc(
         "Plays every entry with this ID, replacing a shake in progress.");
+    type.Operation<&CameraShakeSystem::_SetShakeStrength>("_SetShakeStrength")
+        .Doc(
+            "Comfort setting for all camera shakes, kept for the run: 0 turns them off, 1 is "
+            "as designed.");
 }
 
 }  // namespace waymark::game

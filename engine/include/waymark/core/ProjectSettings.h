@@ -20,6 +20,15 @@ struct NavigationSettings {
     float agentSlope = 45.f;
 };
 
+/// How strongly the camera moves by itself, for players who get motion sick (the project file's
+/// "comfort"): 1 is the designed motion, 0 turns it off. Game settings may change it later.
+struct ComfortSettings {
+    /// Strength of head bob, 0 to 1.
+    float headBob = 1.f;
+    /// Strength of camera shakes, 0 to 1.
+    float cameraShake = 1.f;
+};
+
 struct ProjectSettings {
     std::string title;
     std::string version;
@@ -37,6 +46,7 @@ struct ProjectSettings {
     /// The input action set file on disk, as named by the project; empty when it names none.
     std::string inputActionsFile;
     NavigationSettings navigation;
+    ComfortSettings comfort;
 
     /// The layer with that name, or -1.
     int LayerIndex(std::string_view name) const {

@@ -9,6 +9,7 @@
 #include "waymark/core/Component.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
+#include "waymark/game/camera/ComfortStrength.h"
 #include "waymark/game/camera/ShakeProperties.h"
 
 namespace waymark::game {
@@ -17,6 +18,14 @@ class CameraShakeSystem : public Component {
 public:
     /// Plays every entry whose shakeID is `id`, replacing any shake in progress.
     void Shake(int32_t id);
+
+    /// Comfort setting for every camera shake: 0 (off) to 1 (as designed), for a settings slider.
+    void _SetShakeStrength(float strength);
+    /// The strength in force: the player's choice, else the project's "comfort" "cameraShake".
+    float ShakeStrength() const;
+
+    /// The class-wide choice behind the comfort operations, for settings screens.
+    static ComfortStrength& Comfort() { return strength_; }
 
     void Start() override;
 
@@ -35,6 +44,8 @@ public:
 private:
     Routine runShakes(std::vector<uint32_t> shakes);
     void resetRotation();
+
+    static inline ComfortStrength strength_{};
 };
 
 }  // namespace waymark::game
