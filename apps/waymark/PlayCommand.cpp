@@ -11,8 +11,17 @@ namespace waymark::app {
 namespace {
 
 // Takes the options of `run` (scene, seed, platform, input script, trace); the frame count and
-// frame time do not apply, since a window runs in real time until it closes.
-int RunPlay(const std::vector<std::string>& args) {
+// frame time do not apply, since a window runs in real time until it closes. `--touch` makes the
+// left mouse button a finger on the touch screen.
+int RunPlay(const std::vector<std::string>& given) {
+    std::vector<std::string> args;
+    bool mouseAsTouch = false;
+    for (const std::string& a : given) {
+        if (a == "--touch")
+            mouseAsTouch = true;
+        else
+            args.push_back(a);
+    }
     RunContext ctx;
     std::string error;
     if (!ParseRunArguments(args, ctx, error)) {
@@ -26,6 +35,7 @@ int RunPlay(const std::vector<std::string>& args) {
     for (auto& hook : ctx.beforeFirstFrame)
         hook(ctx);
     WindowPlayOptions options;
+    options.mouseAsTouch = mouseAsTouch;
     if (!ctx.session->project().settings.title.empty())
         options.title = ctx.session->project().settings.title;
     return PlayInWindow(ctx.session->world(), options);
@@ -33,6 +43,6 @@ int RunPlay(const std::vector<std::string>& args) {
 
 }  // namespace
 
-WAYMARK_SUBCOMMAND("play", "play GAME.json [run options]", "play the game in a window", &RunPlay);
+WAYMARK_SUBCOMMAND("play", "play GAME.json [--touch] [run options]", "play the game in a window", &RunPlay);
 
 }  // namespace waymark::app

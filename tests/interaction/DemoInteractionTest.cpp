@@ -5,6 +5,7 @@
 #include "waymark/app/InputScript.h"
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
+#include "waymark/input/InputSystem.h"
 #include "waymark/game/interaction/DoorSystem.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/Material.h"
@@ -129,6 +130,39 @@ TEST_F(DemoInteractionTest, ScreenshotShowsTheDoorOpenAtFrame140) {
     (void)floor;
     Color side = pixel(Vec3(-1.f, 1.25f, 6.f));
     EXPECT_GT(side.r, side.b) << "the brass leaf, turned away: " << side.r << " " << side.b;
+}
+
+}  // namespace
+}  // namespace waymark::test
+
+namespace waymark::test {
+namespace {
+
+TEST_F(DemoInteractionTest, ATapOnTheSwitchOpensTheDoorAndATapOnTheBoxPicksItUp) {
+    LevelReport report;
+    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report));
+    ASSERT_TRUE(session.Start(session.project().IndexOf("Interaction"), report));
+    World& world = session.world();
+    world.EnsureSystem<RenderSystem>().SetScreenSize(640, 360);
+    auto& input = world.EnsureSystem<InputSystem>();
+    input.SetScreenSize(Vec2(640, 360));
+    StepTo(5);
+    auto tapAt = [&](Vec3 p) {
+        const Vec3 s = Camera::main(world)->WorldToScreenPoint(p);
+        input.TouchDown(7, Vec2(s.x, s.y));
+        StepTo(frames + 3);
+        input.TouchUp(7, Vec2(s.x, s.y));
+        StepTo(frames + 3);
+    };
+    tapAt(Find("Switch")->transform().position());
+    EXPECT_EQ(Count("Door opening"), 1u);
+    tapAt(Find("Crate")->transform().position());
+    EXPECT_EQ(Count("Picked up"), 1u);
+    input.TouchDown(7, Vec2(320, 180));  // a long press is no tap
+    StepTo(frames + 30);
+    input.TouchUp(7, Vec2(320, 180));
+    StepTo(frames + 3);
+    EXPECT_EQ(Count("Door closing"), 0u);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
     rs.SetScreenSize(width, height);
     rs.SetBackend(renderer.get());
     SdlInputBackend input(world.EnsureSystem<InputSystem>(), context->window());
+    input.SetMouseAsTouch(playOptions.mouseAsTouch);
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

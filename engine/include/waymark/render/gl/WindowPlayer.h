@@ -13,6 +13,9 @@ struct WindowPlayOptions {
     std::string title = "Waymark";
     int width = 1280;
     int height = 720;
+    /// The left mouse button acts as a finger on the touch screen, for touch controls on a
+    /// desktop.
+    bool mouseAsTouch = false;
 };
 
 /// Runs until the window closes or the world asks to quit. Returns 0, or 1 (with the reason on
