@@ -54,13 +54,17 @@ void BM_Interactables100(benchmark::State& state) {
     int frame = 0;
     auto step = [&] {
         const float t = static_cast<float>(frame++);
-        eye.transform().SetRotation(math::Euler(20.f * std::sin(t * 0.05f), 30.f * std::sin(t * 0.031f), 0.f));
-        input.MoveMouseTo(Vec2(320.f + 200.f * std::sin(t * 0.07f), 180.f + 150.f * std::sin(t * 0.043f)));
+        eye.transform().SetRotation(
+            math::Euler(20.f * std::sin(t * 0.05f), 30.f * std::sin(t * 0.031f), 0.f));
+        input.MoveMouseTo(
+            Vec2(320.f + 200.f * std::sin(t * 0.07f), 180.f + 150.f * std::sin(t * 0.043f)));
         world->Step(kDt);
     };
-    for (int i = 0; i < 120; ++i) step();
+    for (int i = 0; i < 120; ++i)
+        step();
     const uint64_t before = AllocationCount();
-    for (auto _ : state) step();
+    for (auto _ : state)
+        step();
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     world.reset();
@@ -76,9 +80,11 @@ void BM_RotateObjects1000(benchmark::State& state) {
         auto& r = world->CreateObject("Spinner").AddComponent<game::RotateObject>();
         r.rotationAxis = Vec3(0.1f * (i % 7), 1.f, 0.f);
     }
-    for (int i = 0; i < 10; ++i) world->Step(kDt);
+    for (int i = 0; i < 10; ++i)
+        world->Step(kDt);
     const uint64_t before = AllocationCount();
-    for (auto _ : state) world->Step(kDt);
+    for (auto _ : state)
+        world->Step(kDt);
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     world.reset();
@@ -91,8 +97,10 @@ void BM_EmptyFrame(benchmark::State& state) {
     ClassWideRegistry::ResetAllForTests();
     auto world = std::make_unique<World>();
     world->CreateScene("Bench");
-    for (int i = 0; i < 10; ++i) world->Step(kDt);
-    for (auto _ : state) world->Step(kDt);
+    for (int i = 0; i < 10; ++i)
+        world->Step(kDt);
+    for (auto _ : state)
+        world->Step(kDt);
     world.reset();
     ClassWideRegistry::ResetAllForTests();
 }

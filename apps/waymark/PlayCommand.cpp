@@ -43,6 +43,7 @@ int RunPlay(const std::vector<std::string>& given) {
 
 }  // namespace
 
-WAYMARK_SUBCOMMAND("play", "play GAME.json [--touch] [run options]", "play the game in a window", &RunPlay);
+WAYMARK_SUBCOMMAND("play", "play GAME.json [--touch] [run options]", "play the game in a window",
+                   &RunPlay);
 
 }  // namespace waymark::app

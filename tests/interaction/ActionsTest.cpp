@@ -44,8 +44,8 @@ TEST_F(ActionsTest, SpawnObjectWithAndWithoutAParent) {
             {"name": "Spot", "position": [4, 1, 0], "rotation": [0, 90, 0]},
             {"name": "Shelf", "position": [0, 10, 0], "scale": [2, 2, 2]},
             {"name": "Spawner", "components": [{"type": "spawnObject", "ObjectPrefabToSpawn": "Template",
-              "SpawnTransform": "Spot")") + (withParent ? R"(, "SpawnParentTransform": "Shelf")" : "") +
-             "}]}]}");
+              "SpawnTransform": "Spot")") +
+             (withParent ? R"(, "SpawnParentTransform": "Shelf")" : "") + "}]}]}");
         Step();
         size_t before = world->objects().size();
         Obj("Spawner").GetComponent<spawnObject>()->_Trigger();
@@ -97,7 +97,8 @@ TEST_F(ActionsTest, OnStartDoesNotRaiseAgainWhenReactivated) {
     activator._ActivateObject();
     Step(3);
     size_t starts = 0;
-    for (const auto& line : Infos()) starts += line == "started";
+    for (const auto& line : Infos())
+        starts += line == "started";
     EXPECT_EQ(starts, 1u);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }

@@ -39,7 +39,8 @@ WAYMARK_COMPONENT(TestTrace, "TestTrace") {
 }
 
 std::string Note(const char* text) {
-    return std::string(R"({"target": "Trace", "component": "TestTrace", "operation": "_Note", "argument": ")") +
+    return std::string(
+               R"({"target": "Trace", "component": "TestTrace", "operation": "_Note", "argument": ")") +
            text + "\"}";
 }
 
@@ -64,15 +65,17 @@ protected:
         auto usable = [&](const char* name, float x) {
             return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) +
                    R"(, 0, 3], "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
-                {"type": "IntractableObject", "isIntractable": true)" + extra +
-                   R"(, "OnHighlightOn": [)" + Note((std::string(name) + ".on").c_str()) +
+                {"type": "IntractableObject", "isIntractable": true)" +
+                   extra + R"(, "OnHighlightOn": [)" + Note((std::string(name) + ".on").c_str()) +
                    R"(], "OnHighlightOff": [)" + Note((std::string(name) + ".off").c_str()) +
-                   R"(], "OnObjectIntract": [)" + Note((std::string(name) + ".use").c_str()) + "]}]}";
+                   R"(], "OnObjectIntract": [)" + Note((std::string(name) + ".use").c_str()) +
+                   "]}]}";
         };
         Load(R"({"objects": [
             {"name": "Trace", "components": [{"type": "TestTrace"}]},
             {"name": "Manager", "components": [{"type": "IntractManager",
-              "OnEnterZoneEvent": [)" + Note("enter") + R"(], "OnExitZoneEvent": [)" + Note("exit") + R"(]}]},
+              "OnEnterZoneEvent": [)" +
+             Note("enter") + R"(], "OnExitZoneEvent": [)" + Note("exit") + R"(]}]},
             {"name": "Eye", "components": [{"type": "RaycastLookIntracter", "RayRadius": 5,
               "Mask": ["Default"], "shootPoint": "Eye"}]},)" +
              usable("A", -2) + "," + usable("B", 2) + "]}");
@@ -186,10 +189,11 @@ TEST_F(InteractionTest, TapTimingAgainstMaxTapDuration) {
             {"name": "Trace", "components": [{"type": "TestTrace"}]},
             {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
             {"name": "Taps", "components": [{"type": "TouchRaycastShoot", "RayRadius": 20,
-              "Mask": ["Default"], "maxTapDuration": )" + std::to_string(c.maxTap) +
-             R"(, "OnRayShoot": [)" + Note("shot") + R"(]}]},
+              "Mask": ["Default"], "maxTapDuration": )" +
+             std::to_string(c.maxTap) + R"(, "OnRayShoot": [)" + Note("shot") + R"(]}]},
             {"name": "Target", "position": [0, 0, 5], "components": [{"type": "BoxCollider", "size": [4, 4, 1]},
-              {"type": "RaycastReceiver", "customEvent": [)" + Note("received") + "]}]}]}");
+              {"type": "RaycastReceiver", "customEvent": [)" +
+             Note("received") + "]}]}]}");
         TestTrace::trace.clear();
         Get<TouchRaycastShoot>("Taps").SetState(true);
         auto& input = world->EnsureSystem<InputSystem>();
@@ -211,9 +215,9 @@ TEST_F(InteractionTest, DoorOpensAwayFromTheSideItIsOpenedFrom) {
         float target;
     };
     const Case cases[] = {
-        {Vec3(0, 0, 3), 0, 90},     // in front (+z forward)
-        {Vec3(0, 0, -3), 0, -90},   // behind
-        {Vec3(3, 0, 0), 0, 90},     // in the door's plane
+        {Vec3(0, 0, 3), 0, 90},      // in front (+z forward)
+        {Vec3(0, 0, -3), 0, -90},    // behind
+        {Vec3(3, 0, 0), 0, 90},      // in the door's plane
         {Vec3(3, 0, 0.5f), 90, 90},  // a door turned to face +x
         {Vec3(-3, 0, 0.5f), 90, -90},
     };
@@ -223,8 +227,10 @@ TEST_F(InteractionTest, DoorOpensAwayFromTheSideItIsOpenedFrom) {
         Load(R"({"objects": [
             {"name": "Trace", "components": [{"type": "TestTrace"}]},
             {"name": "Player", "tag": "Player"},
-            {"name": "Door", "rotation": [0, )" + std::to_string(c.yaw) + R"(, 0], "components": [{"type": "DoorSystem", "smooth": 100,
-              "OnDoorOpen": [)" + Note("OnDoorOpen") + R"(], "OnDoorClose": [)" + Note("OnDoorClose") + "]}]}]}");
+            {"name": "Door", "rotation": [0, )" +
+             std::to_string(c.yaw) + R"(, 0], "components": [{"type": "DoorSystem", "smooth": 100,
+              "OnDoorOpen": [)" +
+             Note("OnDoorOpen") + R"(], "OnDoorClose": [)" + Note("OnDoorClose") + "]}]}]}");
         Obj("Player").transform().SetPosition(c.player);
         Step();
         TestTrace::trace.clear();
@@ -233,7 +239,8 @@ TEST_F(InteractionTest, DoorOpensAwayFromTheSideItIsOpenedFrom) {
         float expected = c.target;
         EXPECT_EQ(door.targetAngle(), expected);
         Step();
-        EXPECT_NEAR(Obj("Door").transform().eulerAngles().y, math::WrapAngle360(c.yaw + expected), 0.1f);
+        EXPECT_NEAR(Obj("Door").transform().eulerAngles().y, math::WrapAngle360(c.yaw + expected),
+                    0.1f);
         door.Close();
         Step();
         EXPECT_EQ(door.targetAngle(), 0);
@@ -247,7 +254,8 @@ TEST_F(InteractionTest, DoorLocksByNumberAndEasesInGameTime) {
         {"name": "Trace", "components": [{"type": "TestTrace"}]},
         {"name": "Player", "tag": "Player", "position": [0, 0, 2]},
         {"name": "Door", "components": [{"type": "DoorSystem", "DoorID": 3, "isLocked": true, "smooth": 2,
-          "OnDoorLocked": [)" + Note("locked") + R"(], "OnDoorUnLocked": [)" + Note("unlocked") + "]}]}]}");
+          "OnDoorLocked": [)" +
+         Note("locked") + R"(], "OnDoorUnLocked": [)" + Note("unlocked") + "]}]}]}");
     Step();
     auto& door = Get<DoorSystem>("Door");
     door.Open();
@@ -281,12 +289,12 @@ TEST_F(InteractionTest, PickupRestoresTheOwnScaleOnDrop) {
         scene = &world->CreateScene("Test");
         Load(R"({"objects": [
             {"name": "Trace", "components": [{"type": "TestTrace"}]},
-            {"name": "Hands", "components": [{"type": "PickupManager", "OnPickAnyObj": [)" + Note("any.pick") +
-             R"(], "OnDropAnyObj": [)" + Note("any.drop") + R"(]}]},
+            {"name": "Hands", "components": [{"type": "PickupManager", "OnPickAnyObj": [)" +
+             Note("any.pick") + R"(], "OnDropAnyObj": [)" + Note("any.drop") + R"(]}]},
             {"name": "Hold", "position": [0, 2, 1]},
             {"name": "Box", "position": [3, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "PhysicsBody"},
-              {"type": "PickableObject", "PickTransform": "Hold", "OnPickThisObject": [)" + Note("pick") +
-             R"(], "OnDropThisObject": [)" + Note("drop") + "]}]}]}");
+              {"type": "PickableObject", "PickTransform": "Hold", "OnPickThisObject": [)" +
+             Note("pick") + R"(], "OnDropThisObject": [)" + Note("drop") + "]}]}]}");
         SceneObject& box = Obj("Box");
         box.transform().SetLocalScale(c.scale);
         Obj("Hold").transform().SetLocalScale(c.holdScale);
@@ -302,7 +310,8 @@ TEST_F(InteractionTest, PickupRestoresTheOwnScaleOnDrop) {
         Get<PickupManager>("Hands").Drop();
         EXPECT_EQ(box.transform().parent(), nullptr);
         Vec3 lossy = box.transform().lossyScale();
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(lossy[i], c.scale[i] * c.holdScale[i], 1e-4f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(lossy[i], c.scale[i] * c.holdScale[i], 1e-4f);
         EXPECT_NEAR(glm::length(box.transform().position() - held), 0, 1e-4f);
         EXPECT_TRUE(box.GetComponent<Collider>()->enabled());
         EXPECT_FALSE(box.GetComponent<PhysicsBody>()->isKinematic);

@@ -3,7 +3,8 @@
 namespace waymark::game {
 
 void lookAt::Update() {
-    if (SceneObject* target = targetToLookAt.Get()) transform().LookAt(target->transform().position());
+    if (SceneObject* target = targetToLookAt.Get())
+        transform().LookAt(target->transform().position());
 }
 
 WAYMARK_COMPONENT(lookAt, "lookAt") {

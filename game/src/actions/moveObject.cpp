@@ -8,7 +8,8 @@ void moveObject::Update() {
 
 WAYMARK_COMPONENT(moveObject, "moveObject") {
     type.Summary("Moves its object along its own axes every frame while canMove.");
-    type.Field<&moveObject::Direction>("Direction").Doc("Direction of travel in the object's axes.");
+    type.Field<&moveObject::Direction>("Direction")
+        .Doc("Direction of travel in the object's axes.");
     type.Field<&moveObject::speed>("speed").Doc("Units per second, multiplied with Direction.");
     type.Field<&moveObject::canMove>("canMove").Doc("Travel runs only while true.");
     type.Operation<&moveObject::_StartMovement>("_StartMovement").Doc("Starts the travel.");

@@ -15,7 +15,8 @@ void DoorNumberID::Start() {
     }
     int32_t id = door->DoorID;
     if (id < 0 || static_cast<size_t>(id) >= DoorNumGameobjets.size()) {
-        ConfigError(*this, "DoorNumGameobjets", "has no plate for door number " + std::to_string(id));
+        ConfigError(*this, "DoorNumGameobjets",
+                    "has no plate for door number " + std::to_string(id));
         return;
     }
     if (SceneObject* o = DoorNumGameobjets[static_cast<size_t>(id)].Get()) o->SetActive(true);

@@ -76,13 +76,13 @@ WAYMARK_COMPONENT(DoorSystem, "DoorSystem") {
     type.Field<&D::OnDoorLocked>("OnDoorLocked")
         .Doc("Raised when an open or close request meets a locked door.");
     type.Field<&D::OnDoorUnLocked>("OnDoorUnLocked").Doc("Raised when a matching _Unlock arrives.");
-    type.Field<&D::smooth>("smooth")
-        .Doc("Easing rate per second; each frame closes smooth x frame time of the gap.");
+    type.Field<&D::smooth>("smooth").Doc(
+        "Easing rate per second; each frame closes smooth x frame time of the gap.");
     type.Operation<&D::Open>("Open").Doc("Opens away from the player's side.");
     type.Operation<&D::Close>("Close").Doc("Closes the door.");
     type.Operation<&D::_lock>("_lock").Doc("Locks the door when the number is its DoorID.");
-    type.Operation<&D::_Unlock>("_Unlock")
-        .Doc("Raises OnDoorUnLocked and unlocks when the number is its DoorID.");
+    type.Operation<&D::_Unlock>("_Unlock").Doc(
+        "Raises OnDoorUnLocked and unlocks when the number is its DoorID.");
 }
 
 }  // namespace waymark::game

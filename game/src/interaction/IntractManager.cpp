@@ -35,15 +35,18 @@ WAYMARK_COMPONENT(IntractManager, "IntractManager") {
     type.Field<&M::OnEnterZoneEvent>("OnEnterZoneEvent")
         .Doc("Raised when a usable object gains focus (show the use prompt).");
     type.Field<&M::OnExitZoneEvent>("OnExitZoneEvent")
-        .Doc("Raised when focus is lost, once before the first frame, and after using an object "
-             "with UnFocusOnIntract.");
+        .Doc(
+            "Raised when focus is lost, once before the first frame, and after using an object "
+            "with UnFocusOnIntract.");
     type.Field<&M::canIntract>("canIntract").Hidden().Doc("A usable object is in focus.");
     type.Field<&M::currentObject>("currentObject")
         .Hidden()
         .Doc("The object that most recently gained focus.");
     type.Operation<&M::_Intract>("_Intract").Doc("Uses the focused object.");
-    type.Operation<&M::OnIntractZone>("OnIntractZone").Doc("Enters the zone: canIntract on, enter list.");
-    type.Operation<&M::OutIntractZone>("OutIntractZone").Doc("Leaves the zone: canIntract off, exit list.");
+    type.Operation<&M::OnIntractZone>("OnIntractZone")
+        .Doc("Enters the zone: canIntract on, enter list.");
+    type.Operation<&M::OutIntractZone>("OutIntractZone")
+        .Doc("Leaves the zone: canIntract off, exit list.");
 }
 
 }  // namespace waymark::game

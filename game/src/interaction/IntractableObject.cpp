@@ -10,7 +10,8 @@ IntractManager* IntractableObject::manager() const {
 }
 
 void IntractableObject::Start() {
-    manager_ = FindPartner<IntractManager>(*this, "manager");
+    IntractManager* m = IntractManager::registered.Get();
+    manager_ = m && m->isActiveAndEnabled() ? m : FindPartner<IntractManager>(*this, "manager");
 }
 
 void IntractableObject::OnDisable() {
@@ -18,7 +19,10 @@ void IntractableObject::OnDisable() {
     // prompt does not stay up for an object that is gone.
     IntractManager* m = manager_.Get();
     if (!m || m->currentObject.Get() != this) return;
-    if (m->canIntract && isIntractable) ExitOnFocus();
+    if (m->canIntract) {
+        m->OutIntractZone();
+        if (isIntractable) OnHighlightOff.Raise();
+    }
     m->currentObject.Reset();
 }
 

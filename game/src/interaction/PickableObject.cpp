@@ -8,11 +8,12 @@
 namespace waymark::game {
 
 void PickableObject::Start() {
-    pickupManager_ = FindPartner<PickupManager>(*this, "pickupManager");
+    PickupManager* m = PickupManager::registered.Get();
+    pickupManager_ =
+        m && m->isActiveAndEnabled() ? m : FindPartner<PickupManager>(*this, "pickupManager");
     originalScale = transform().localScale();
     if (!GetComponent<Collider>()) ConfigError(*this, "collider", "the object has no collider");
-    if (!GetComponent<PhysicsBody>())
-        ConfigError(*this, "body", "the object has no PhysicsBody");
+    if (!GetComponent<PhysicsBody>()) ConfigError(*this, "body", "the object has no PhysicsBody");
 }
 
 void PickableObject::_PickThisObject() {

@@ -15,7 +15,6 @@ void SetCarried(PickableObject& object, bool carried) {
 
 }  // namespace
 
-
 PickableObject* PickupManager::heldObject() const {
     return heldObject_.Get();
 }

@@ -20,8 +20,7 @@ void RaycastShoot::_ShootRay() {
     if (!PhysicsWorld::Of(world()).Raycast(ray, hit, RayRadius, Mask)) return;
     Record(hit);
     if (SceneObject* target = hit.object())
-        if (auto* receiver = target->GetComponent<RaycastReceiver>())
-            receiver->customEvent.Raise();
+        if (auto* receiver = target->GetComponent<RaycastReceiver>()) receiver->customEvent.Raise();
     OnRayShoot.Raise();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Destroys its own object (at the end of the frame).
 
-
 #include "waymark/core/Component.h"
 #include "waymark/core/Ref.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Snaps the last body a Trigger saw onto its parent's origin.
 
-#include "waymark/game/interaction/Trigger.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/Ref.h"
+#include "waymark/game/interaction/Trigger.h"
 
 namespace waymark::game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Turns its object every frame about its own axes, rotationAxis x rotationSpeed degrees per second.
 
-#include "waymark/core/Math.h"
 #include "waymark/core/Component.h"
+#include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
 
 namespace waymark::game {

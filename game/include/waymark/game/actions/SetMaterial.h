@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "waymark/render/Material.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/Ref.h"
+#include "waymark/render/Material.h"
 
 namespace waymark::game {
 

@@ -1,7 +1,6 @@
 #pragma once
 // Re-parents childObj under parentObj (none: the top level), keeping its world placement.
 
-
 #include "waymark/core/Component.h"
 #include "waymark/core/Ref.h"
 

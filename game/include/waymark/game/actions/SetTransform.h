@@ -1,7 +1,6 @@
 #pragma once
 // Moves Target onto TransformTo's position, or this object onto a given object's placement.
 
-
 #include "waymark/core/Component.h"
 #include "waymark/core/Ref.h"
 

@@ -1,10 +1,9 @@
 #pragma once
 // Moves Target to the first contact point of a collision sensor's last collision.
 
-
 #include "waymark/core/Component.h"
-#include "waymark/game/interaction/collisionContact.h"
 #include "waymark/core/Ref.h"
+#include "waymark/game/interaction/collisionContact.h"
 
 namespace waymark::game {
 

@@ -1,7 +1,6 @@
 #pragma once
 // Stands Target on the last shot or tap hit, its up along the surface normal.
 
-
 #include "waymark/core/Component.h"
 #include "waymark/core/Ref.h"
 

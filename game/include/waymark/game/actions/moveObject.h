@@ -1,8 +1,8 @@
 #pragma once
 // Moves its object along its own axes every frame while canMove.
 
-#include "waymark/core/Math.h"
 #include "waymark/core/Component.h"
+#include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
 
 namespace waymark::game {

@@ -1,7 +1,6 @@
 #pragma once
 // Creates a copy of a template object at a spawn point, under an optional parent.
 
-
 #include "waymark/core/Component.h"
 #include "waymark/core/Ref.h"
 

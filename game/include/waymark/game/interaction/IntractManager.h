@@ -4,6 +4,7 @@
 // object's use list. It reads no input itself: levels wire a key action or a button to _Intract.
 
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Ref.h"
 #include "waymark/events/EventList.h"
 
@@ -13,7 +14,12 @@ class IntractableObject;
 
 class IntractManager : public Component {
 public:
+    void Awake() override { registered.Register(*this); }
+    void OnDestroy() override { registered.Unregister(*this); }
     void Start() override { OnExitZoneEvent.Raise(); }
+
+    /// The scene's manager: the first one created wins.
+    static inline FirstRegistered<IntractManager> registered;
 
     void OnIntractZone();
     void OutIntractZone();

@@ -3,6 +3,7 @@
 // makes its body kinematic; drops it where it is held, or removes it.
 
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Ref.h"
 #include "waymark/events/EventList.h"
 
@@ -12,6 +13,12 @@ class PickableObject;
 
 class PickupManager : public Component {
 public:
+    void Awake() override { registered.Register(*this); }
+    void OnDestroy() override { registered.Unregister(*this); }
+
+    /// The scene's manager: the first one created wins.
+    static inline FirstRegistered<PickupManager> registered;
+
     void PickUp(PickableObject& object, SceneObject* holdPoint);
     void Drop();
     void RemoveObject();
