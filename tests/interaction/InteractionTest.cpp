@@ -353,3 +353,63 @@ TEST_F(InteractionTest, ToolSpringSpeedGrowsWithTheSquareOfTheDistance) {
 
 }  // namespace
 }  // namespace waymark::test
+
+namespace waymark::test {
+namespace {
+
+TEST_F(InteractionTest, ASecondPickupDropsTheFirstAndRemoveRaisesOnlyTheManagersList) {
+    Load(R"({"objects": [
+        {"name": "Trace", "components": [{"type": "TestTrace"}]},
+        {"name": "Hands", "components": [{"type": "PickupManager", "OnDropAnyObj": [)" +
+         Note("any.drop") + R"(]}]},
+        {"name": "Hold", "position": [0, 2, 1]},
+        {"name": "A", "position": [3, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "PhysicsBody"},
+          {"type": "PickableObject", "PickTransform": "Hold", "OnDropThisObject": [)" +
+         Note("A.drop") + R"(]}]},
+        {"name": "B", "position": [-3, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "PhysicsBody"},
+          {"type": "PickableObject", "PickTransform": "Hold", "OnDropThisObject": [)" +
+         Note("B.drop") + "]}]}]}");
+    Step();
+    Obj("A").GetComponent<PickableObject>()->_PickThisObject();
+    Obj("B").GetComponent<PickableObject>()->_PickThisObject();
+    EXPECT_EQ(TestTrace::trace, "A.drop any.drop");
+    EXPECT_EQ(Obj("A").transform().parent(), nullptr);
+    EXPECT_TRUE(Obj("A").GetComponent<Collider>()->enabled());
+    auto& hands = Get<PickupManager>("Hands");
+    EXPECT_EQ(hands.heldObject(), Obj("Hold/B").GetComponent<PickableObject>());
+    hands.RemoveObject();
+    hands.RemoveObject();  // empty-handed: ignored
+    hands.Drop();
+    Step();
+    EXPECT_EQ(TestTrace::trace, "A.drop any.drop any.drop");
+    EXPECT_EQ(world->FindObject("Hold/B"), nullptr);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(InteractionTest, MissingPartnersAndReferencesAreConfigurationErrors) {
+    Load(R"({"objects": [
+        {"name": "Lonely", "components": [{"type": "BoxCollider"}, {"type": "IntractableObject", "isIntractable": true},
+          {"type": "PickableObject"}]},
+        {"name": "Door", "components": [{"type": "DoorSystem", "smooth": 1}]},
+        {"name": "Shooter", "components": [{"type": "RaycastShoot", "RayRadius": 3}, {"type": "RaycastLookIntracter"}]}]})");
+    Step();
+    Obj("Lonely").GetComponent<IntractableObject>()->EnterOnFocus();
+    Obj("Lonely").GetComponent<PickableObject>()->_PickThisObject();
+    Get<DoorSystem>("Door").Open();
+    Get<RaycastShoot>("Shooter")._ShootRay();
+    Step(3);
+    const std::vector<std::string> expected = {
+        "Lonely.IntractableObject.manager: no active IntractManager in the scene",
+        "Lonely.PickableObject.pickupManager: no active PickupManager in the scene",
+        "Lonely.PickableObject.body: the object has no PhysicsBody",
+        "Door.DoorSystem.playerTransform: no object tagged \"Player\"",
+        "Shooter.RaycastLookIntracter.shootPoint: is not set",
+        "Lonely.PickableObject.pickupManager: no PickupManager in the scene",
+        "Door.DoorSystem.playerTransform: no object tagged \"Player\"",
+        "Shooter.RaycastShoot.shootPoint: is not set",
+    };
+    EXPECT_EQ(Errors(), expected);
+}
+
+}  // namespace
+}  // namespace waymark::test
