@@ -19,9 +19,13 @@ void IntractableObject::OnDisable() {
     // prompt does not stay up for an object that is gone.
     IntractManager* m = manager_.Get();
     if (!m || m->currentObject.Get() != this) return;
+    // Lists of a scene being unloaded are not raised: their targets are going too.
     if (m->canIntract) {
-        m->OutIntractZone();
-        if (isIntractable) OnHighlightOff.Raise();
+        if (m->object().scene().isLoaded())
+            m->OutIntractZone();
+        else
+            m->canIntract = false;
+        if (isIntractable && object().scene().isLoaded()) OnHighlightOff.Raise();
     }
     m->currentObject.Reset();
 }
