@@ -1,9 +1,10 @@
 # Two entry points on a fresh Debian 12 machine: `make run` plays the bundled demo headless,
-# `make test` builds the release and sanitizer builds and runs the whole suite in both.
+# `make test` builds the release and sanitizer builds and runs the whole suite in both;
+# `make fuzz` runs the fuzz targets (not part of `make test`).
 JOBS ?= $(shell nproc)
 WAYMARK = build/release/apps/waymark/waymark
 
-.PHONY: deps build build-asan run play test test-release test-asan bench format clean
+.PHONY: deps build build-asan run play test test-release test-asan bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -32,6 +33,14 @@ test: test-release test-asan
 
 bench: build
 	build/release/bench/waymark_bench
+
+# libFuzzer targets for every reader of outside data, with clang and the address and undefined
+# sanitizers, in build/fuzz; a minute each by default (scripts/fuzz.sh says how to change it).
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	bash scripts/fuzz.sh
 
 format:
 	find engine game apps tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -7,6 +7,10 @@ packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
           librecast-dev libopenal-dev libsdl2-dev libimgui-dev libstb-dev nlohmann-json3-dev
           libglm-dev libtweeny-dev libepoxy-dev libtinygltf-dev fonts-dejavu-core xvfb xauth
           python3 python3-jsonschema)
+# `install-deps.sh fuzz`: also what the fuzz build needs (clang with libFuzzer and sanitizers).
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

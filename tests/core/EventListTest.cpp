@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/WorldFixture.h"
 #include "waymark/events/EventList.h"
 
@@ -31,6 +33,13 @@ public:
         gCalls.push_back(object().name() + ".RaiseOwn");
         own->Raise();
     }
+    // Grows the list being raised, then reads its own argument.
+    void AddToOwnAndEcho(const std::string& text) {
+        const OperationInfo* mark = type().FindOperation("Mark", ArgKind::None);
+        for (int i = 0; i < 40; ++i)
+            own->AddEntry(*this, *mark);
+        gCalls.push_back(object().name() + ".Echo " + text);
+    }
     EventList other;
     EventList* own = nullptr;
 };
@@ -43,6 +52,7 @@ WAYMARK_COMPONENT(TestTarget, "TestTarget") {
     type.Operation<&TestTarget::AddListenerToOwn>("AddListenerToOwn");
     type.Operation<&TestTarget::DestroyTarget>("DestroyTarget");
     type.Operation<&TestTarget::RaiseOwn>("RaiseOwn");
+    type.Operation<&TestTarget::AddToOwnAndEcho>("AddToOwnAndEcho");
 }
 
 class EventListTest : public WorldFixture {
@@ -97,6 +107,20 @@ TEST_F(EventListTest, AnEntryMayRaiseListsAddListenersAndDestroyTargets) {
     // C's entries are reported and skipped, the rest goes on.
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "is destroyed"));
+}
+
+TEST_F(EventListTest, AnEntryThatGrowsTheListBeingRaisedStillReadsItsArgument) {
+    auto& a = Target("A");
+    const std::string text = "an argument too long for the string's own small buffer";
+    Add(a, "AddToOwnAndEcho", Arg::String(text));
+    list.Raise();
+    EXPECT_EQ(gCalls, std::vector<std::string>{"A.Echo " + text});
+    EXPECT_EQ(list.entries().size(), 41u) << "entries added meanwhile join at the end";
+    gCalls.clear();
+    list.Raise();
+    std::vector<std::string> expected{"A.Echo " + text};
+    expected.insert(expected.end(), 40, "A.Mark");
+    EXPECT_EQ(gCalls, expected);
 }
 
 TEST_F(EventListTest, DestroyingTheRaiserDuringTheRaiseIsSafe) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scenes/SessionFixture.h"
 #include "waymark/game/progress/LevelManager.h"
 #include "waymark/game/progress/LoadScene.h"
@@ -104,29 +106,44 @@ TEST_F(LevelManagerTest, LoadByIndexWithTwoScenesUnloadsTheCurrentFirstThenLoads
     EXPECT_EQ(Manager().currentSceneName, "Level1");
 }
 
-TEST_F(LevelManagerTest, LaterIndexWinsWhileAnAdditiveLoadIsPending) {
-    Open();
-    Step(2);
-    session->scenes().LoadScene(5, LoadSceneMode::Additive);
-    Step(2);
-    Manager().LoadLevel(LevelManager::LEVEL_LEVEL1);
-    Step();
-    Manager().pendingLevelIndex = 3;  // as a second LoadLevel would, before the unload completes
-    Step(3);
-    EXPECT_EQ(Loaded(), (Names{"Extra", "Story"}));
-    EXPECT_EQ(Active(), "Story");
+TEST_F(LevelManagerTest, ASecondIndexLoadDuringTheUnloadOnlyChangesTheIndex) {
+    for (int framesApart : {0, 1}) {
+        SCOPED_TRACE(framesApart);
+        session.reset();
+        ClassWideRegistry::ResetAllForTests();
+        log.Clear();
+        Open();
+        Step(2);
+        session->scenes().LoadScene(5, LoadSceneMode::Additive);
+        Step(2);
+        Manager().LoadLevel(LevelManager::LEVEL_LEVEL1);
+        Step(framesApart);  // one frame apart, Menu is gone and Extra is the only loaded scene
+        Manager().LoadLevel(LevelManager::LEVEL_GAME_STORY);
+        EXPECT_EQ(Manager().pendingLevelIndex, 3);
+        Step(5);
+        EXPECT_EQ(Loaded(), (Names{"Extra", "Story"}));
+        EXPECT_EQ(Active(), "Story");
+        EXPECT_EQ(Manager().currentSceneName, "Story");
+        const Names infos = Infos();
+        EXPECT_EQ(std::count(infos.begin(), infos.end(), "Story started"), 1);
+        EXPECT_EQ(std::count(infos.begin(), infos.end(), "Level1 started"), 0);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+    }
 }
 
-TEST_F(LevelManagerTest, TwoIndexLoadsInOneFrameLoadTheNewerLevelOnce) {
+TEST_F(LevelManagerTest, AFailedAdditiveLoadDoesNotHoldLaterLoadsBack) {
     Open();
     Step(2);
     session->scenes().LoadScene(5, LoadSceneMode::Additive);
     Step(2);
     Manager().LoadLevel(LevelManager::LEVEL_LEVEL1);
-    Manager().LoadLevel(LevelManager::LEVEL_GAME_STORY);  // the same unload is waited on once
-    Step(5);
-    EXPECT_EQ(Loaded(), (Names{"Extra", "Story"}));
-    EXPECT_EQ(Active(), "Story");
+    Step(2);  // the unload is done and Level1 is asked for, to be built next frame
+    session->scenes().LoadScene(LevelManager::LEVEL_MAIN_MENU, LoadSceneMode::Single);
+    Step(2);  // the single load replaced the additive one, which never completes
+    ASSERT_EQ(Loaded(), Names{"Menu"});
+    Manager().LoadLevel(LevelManager::LEVEL_GAME_STORY);
+    Step(2);
+    EXPECT_EQ(Loaded(), Names{"Story"});
 }
 
 TEST_F(LevelManagerTest, AdditivePathWithoutTheCurrentSceneReportsAndLoadsNothing) {
@@ -182,18 +199,29 @@ TEST_F(LevelManagerTest, ExitGameQuits) {
     EXPECT_TRUE(world().quitRequested());
 }
 
-TEST_F(LevelManagerTest, NoStartingSceneIsReportedOnceAndTheGameStaysInSceneZero) {
-    Open("nostart.json");
-    Step(3);
-    EXPECT_EQ(Errors(), Names{"Select a [StartingScene] in [GameManager]"});
-    EXPECT_EQ(Loaded(), Names{"InitNoStart"});
+TEST_F(LevelManagerTest, NoOrAnEmptyStartingSceneIsReportedOnceAndTheGameStaysInSceneZero) {
+    // Left out, or written as the empty default an editor fills in.
+    for (const char* project : {"nostart.json", "emptystart.json"}) {
+        SCOPED_TRACE(project);
+        session.reset();
+        ClassWideRegistry::ResetAllForTests();
+        log.Clear();
+        Open(project);
+        Step(3);
+        EXPECT_EQ(Errors(), Names{"Select a [StartingScene] in [GameManager]"});
+        EXPECT_EQ(Loaded().size(), 1u);
+    }
 }
 
-TEST_F(LevelManagerTest, AnEmptyStartingSceneIsAValuePassedToTheLoader) {
-    Open("emptystart.json");
-    Step(3);
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("Scene \"\" cannot be loaded"), std::string::npos) << Errors()[0];
+TEST_F(LevelManagerTest, AManagerMadeInCodeStartsItsScene) {
+    Open("game.json", 5);  // a level without a manager
+    Step();
+    SceneObject& gm = world().CreateObject("GameManager");
+    gm.AddComponent<LevelManager>()._startingSceneRT = "Story";
+    Step(2);
+    EXPECT_EQ(Loaded(), Names{"Story"});
+    EXPECT_EQ(Manager().currentSceneName, "Story");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

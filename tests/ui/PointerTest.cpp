@@ -51,6 +51,9 @@ TEST_F(PointerTest, PressGoesToTheTopMostElementAndReleaseToTheSameOne) {
     SceneObject& panel = Element("Panel", {100, 100}, {200, 200});
     panel.AddComponent<PointerRecorder>();
     SceneObject& child = Element("Child", {100, 100}, {50, 50}, &panel);
+    // Anchored at the panel's centre, where the panel's pivot is.
+    child.GetComponent<ScreenRect>()->anchorMin = child.GetComponent<ScreenRect>()->anchorMax =
+        Vec2(0.5f);
     child.AddComponent<PointerRecorder>();
     SceneObject& later = Element("Later", {250, 100}, {200, 100});
     later.AddComponent<PointerRecorder>();

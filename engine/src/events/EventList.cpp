@@ -40,11 +40,11 @@ void EventList::Raise() {
     if (trace) [[unlikely]]
         TraceRaise(name_);
     ++depth_;
+    ++raising_;
     if (listeners_.empty()) {
         // The common case: designer entries only. A listener added meanwhile waits.
         CallEntries(trace);
     } else {
-        ++raising_;
         const size_t listenerCount = listeners_.size();  // listeners added now wait
         CallEntries(trace);
         for (size_t i = 0; i < listenerCount; ++i) {
@@ -53,14 +53,24 @@ void EventList::Raise() {
             auto fn = listeners_[i].fn;
             fn();
         }
-        if (--raising_ == 0 && listenersDirty_) CompactListeners();
+    }
+    if (--raising_ == 0) [[likely]] {
+        if (listenersDirty_) CompactListeners();
+        if (!added_.empty()) [[unlikely]]
+            JoinAddedEntries();
     }
     --depth_;
 }
 
+void EventList::JoinAddedEntries() {
+    for (EventEntry& e : added_)
+        entries_.push_back(std::move(e));
+    added_.clear();
+}
+
 void EventList::CallEntries(bool trace) {
-    // Entries added while this raise runs wait for the next one. They are visited by index: an
-    // operation may raise this list again, or add to it.
+    // The entries stay put while the list is raised (additions wait in added_), so the entry and
+    // the argument an operation was handed outlive the call, even if it adds to this list.
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         const EventEntry& e = entries_[i];
@@ -85,7 +95,7 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
     e.label = Concat(target.object().name(), ".", target.type().name, ".", operation.name);
-    entries_.push_back(std::move(e));
+    (raising_ > 0 ? added_ : entries_).push_back(std::move(e));
 }
 
 ListenerId EventList::AddListener(std::function<void()> listener) {

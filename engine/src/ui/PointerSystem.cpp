@@ -58,11 +58,22 @@ void ForEachComponent(ScreenRect& element, F&& f) {
     }
 }
 
+// The element that handles a press on `hit`: the first of it and its ancestor elements whose
+// object has a pointer listener, so that a press on a button's caption reaches the button.
+ScreenRect* Handler(ScreenRect* hit) {
+    for (ScreenRect* r = hit; r; r = r->parentRect()) {
+        bool listens = false;
+        ForEachComponent(*r, [&](Component& c) { listens = listens || As<PointerListener>(c); });
+        if (listens) return r;
+    }
+    return hit;
+}
+
 }  // namespace
 
 void PointerSystem::Down(int pointerId, Vec2 position) {
     Capture& cap = captures_[Slot(pointerId)];
-    ScreenRect* hit = Raycast(position);
+    ScreenRect* hit = Handler(Raycast(position));
     cap.element = hit;
     cap.down = true;
     cap.pressPosition = cap.lastPosition = position;

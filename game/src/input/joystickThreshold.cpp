@@ -10,8 +10,8 @@ WAYMARK_COMPONENT(joystickThreshold, "joystickThreshold") {
     type.Field<&joystickThreshold::Joystick>("Joystick");
     type.Field<&joystickThreshold::minDistance>("minDistance");
     type.Field<&joystickThreshold::maxDistance>("maxDistance");
-    type.Field<&joystickThreshold::distancePercentage>("distancePercentage").Hidden();
-    type.Field<&joystickThreshold::distance>("distance").Hidden();
+    type.Field<&joystickThreshold::distancePercentage>("distancePercentage");
+    type.Field<&joystickThreshold::distance>("distance");
 }
 
 void joystickThreshold::Update() {

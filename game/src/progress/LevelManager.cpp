@@ -7,10 +7,6 @@
 
 namespace waymark::game {
 
-void LevelManager::OnFieldLoaded(const FieldInfo& field) {
-    if (field.name == "_startingSceneRT") hasStartingScene_ = true;
-}
-
 void LevelManager::Awake() {
     if (instance.Register(*this)) {
         world().DontDestroyOnLoad(object());
@@ -22,7 +18,8 @@ void LevelManager::Awake() {
 
 void LevelManager::Start() {
     std::optional<std::string> scene = *protectedScenePath;
-    if (!scene && hasStartingScene_) scene = _startingSceneRT;
+    // An empty name can load nothing; it is what an editor writes for "none".
+    if (!scene && !_startingSceneRT.empty()) scene = _startingSceneRT;
     if (!scene) {
         Log::Error("Select a [StartingScene] in [GameManager]");
         return;
@@ -38,6 +35,9 @@ void LevelManager::LoadLevel(const std::string& scene) {
 
 void LevelManager::LoadLevel(int32_t buildIndex) {
     pendingLevelIndex = buildIndex;
+    // The level being unloaded no longer counts as loaded, so a second call during the unload
+    // would see one scene and load in single mode besides the pending additive load.
+    if (AdditiveLoadInFlight()) return;
     SceneManager& scenes = SceneManager::Of(world());
     Ref<LevelManager> self(this);
     if (scenes.loadedSceneCount() >= 2) {
@@ -47,18 +47,9 @@ void LevelManager::LoadLevel(int32_t buildIndex) {
                               "\" names no loaded scene to unload; nothing loaded"));
             return;
         }
-        if (pendingUnload_.lock() == unload) return;  // same unload, already waited on
-        pendingUnload_ = unload;
+        additiveStep_ = unload;
         unload->OnCompleted([self](SceneOperation&) {
-            LevelManager* m = self.Get();
-            if (!m) return;
-            // The index is read now: a later LoadLevel may have changed it meanwhile.
-            auto load = SceneManager::Of(m->world())
-                            .LoadScene(m->pendingLevelIndex, LoadSceneMode::Additive);
-            if (!load) return;
-            load->OnCompleted([self](SceneOperation&) {
-                if (LevelManager* m2 = self.Get()) m2->ActivatePendingLevel();
-            });
+            if (LevelManager* m = self.Get()) m->LoadPendingLevelAdditively();
         });
         return;
     }
@@ -71,6 +62,24 @@ void LevelManager::LoadLevel(int32_t buildIndex) {
         if (const BuildScene* b = sm.BuildSceneAt(buildIndex)) m->currentSceneName = b->name;
         if (Scene* s = SceneManager::LoadedSceneAt(m->world(), buildIndex)) sm.SetActiveScene(*s);
     });
+}
+
+void LevelManager::LoadPendingLevelAdditively() {
+    // The index is read now: a later LoadLevel may have changed it meanwhile.
+    auto load = SceneManager::Of(world()).LoadScene(pendingLevelIndex, LoadSceneMode::Additive);
+    additiveStep_ = load;
+    if (!load) return;
+    Ref<LevelManager> self(this);
+    load->OnCompleted([self](SceneOperation&) {
+        if (LevelManager* m = self.Get()) m->ActivatePendingLevel();
+    });
+}
+
+// A failed load (a broken scene file, or replaced by a single load) never completes, so it
+// must not hold later loads back.
+bool LevelManager::AdditiveLoadInFlight() const {
+    auto op = additiveStep_.lock();
+    return op && !op->isDone() && !op->failed();
 }
 
 void LevelManager::ActivatePendingLevel() {

@@ -4,9 +4,10 @@
 // plus listeners added from code. Raising calls each in order.
 //
 // Raising is safe when an operation raises lists (this one included, up to a depth limit), adds
-// or removes listeners, or destroys objects: entries are visited by index, entries and listeners
-// added during a raise wait for the next one, and a target destroyed before its turn is reported
-// on the error log and skipped.
+// or removes listeners, or destroys objects: entries and listeners added during a raise wait for
+// the next one (entries join the list when the outermost raise of it ends, so the entry being
+// called and its argument stay where they are), and a target destroyed before its turn is
+// reported on the error log and skipped.
 
 #include <cstdint>
 #include <functional>
@@ -42,10 +43,14 @@ class EventList {
 public:
     EventList() = default;
     /// Copies the designer entries; code listeners belong to the original only.
-    EventList(const EventList& other) : entries_(other.entries_), name_(other.name_) {}
+    EventList(const EventList& other) : entries_(other.entries_), name_(other.name_) {
+        entries_.insert(entries_.end(), other.added_.begin(), other.added_.end());
+    }
     EventList& operator=(const EventList& other) {
         if (this != &other) {
+            WAYMARK_ASSERT(raising_ == 0, "an event list cannot be replaced while it is raised");
             entries_ = other.entries_;
+            entries_.insert(entries_.end(), other.added_.begin(), other.added_.end());
             name_ = other.name_;
         }
         return *this;
@@ -54,7 +59,8 @@ public:
     /// Calls every entry, then every listener, in order.
     void Raise();
 
-    /// Adds an entry calling `operation` of `target` with `arg` (whose kind must match).
+    /// Adds an entry calling `operation` of `target` with `arg` (whose kind must match). During
+    /// a raise of this list it joins when that raise ends.
     void AddEntry(Component& target, const OperationInfo& operation, Arg arg = {});
     std::vector<EventEntry>& entries() { return entries_; }
     const std::vector<EventEntry>& entries() const { return entries_; }
@@ -79,8 +85,10 @@ private:
     };
     [[gnu::always_inline]] inline void CallEntries(bool trace);
     void CompactListeners();
+    void JoinAddedEntries();
 
     std::vector<EventEntry> entries_;
+    std::vector<EventEntry> added_;  // added during a raise
     std::vector<Listener> listeners_;
     std::string name_;
     int raising_ = 0;

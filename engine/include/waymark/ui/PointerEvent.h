@@ -24,8 +24,9 @@ struct PointerEvent {
 };
 
 /// Implemented by components that hear pointer presses on their object's interface element
-/// (ScreenRect): the top-most element under a pointer takes the press, and the same element
-/// gets the release wherever the pointer is then.
+/// (ScreenRect): the top-most element under a pointer takes the press (or, when nothing on its
+/// object listens, the nearest ancestor element whose object does), and the same element gets
+/// the release wherever the pointer is then.
 class PointerListener {
 public:
     virtual ~PointerListener() = default;

@@ -11,6 +11,7 @@
 #include "waymark/render/Mesh.h"
 #include "waymark/render/Renderer.h"
 #include "waymark/render/Texture.h"
+#include "waymark/render/gl/GlInterfacePainter.h"
 
 namespace waymark {
 
@@ -112,6 +113,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     r->uToLight_ = glGetUniformLocation(p, "uToLight");
     r->uLightColor_ = glGetUniformLocation(p, "uLightColor");
     r->uAmbient_ = glGetUniformLocation(p, "uAmbient");
+    r->interface_ = GlInterfacePainter::Create(error);
+    if (!r->interface_) return nullptr;
     return r;
 }
 
@@ -281,6 +284,7 @@ void GlRenderer::Draw(World& world, const Camera& camera, int width, int height)
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    if (interface_) interface_->Draw(world, width, height);
     if (frame_ % 60 == 0) Evict();
 }
 

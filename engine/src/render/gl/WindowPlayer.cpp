@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "waymark/app/Links.h"
 #include "waymark/core/World.h"
 #include "waymark/input/InputSystem.h"
 #include "waymark/input/SdlInputBackend.h"
@@ -18,6 +19,13 @@ namespace {
 // A frame longer than this (a breakpoint, a dragged window) counts as this long, so that one
 // stall does not fling bodies through walls.
 constexpr double kMaxFrameSeconds = 0.1;
+
+// SDL starts the system's handler with the link as a single argument; no shell is involved.
+bool OpenWithSdl(const std::string& url, std::string* error) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    if (error) *error = SDL_GetError();
+    return false;
+}
 }  // namespace
 
 int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
@@ -43,6 +51,7 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
     rs.SetBackend(renderer.get());
     SdlInputBackend input(world.EnsureSystem<InputSystem>(), context->window());
     input.SetMouseAsTouch(playOptions.mouseAsTouch);
+    const Links::Handler previousLinks = Links::SetHandler(&OpenWithSdl);
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -68,6 +77,7 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
         context->SwapBuffers();
     }
     rs.SetBackend(nullptr);
+    Links::SetHandler(previousLinks);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 namespace waymark {
 
 struct Mesh;
+class GlInterfacePainter;
 class Renderer;
 class Texture;
 
@@ -63,6 +64,7 @@ private:
     std::vector<Item> opaque_, translucent_;
     std::vector<float> scratch_;
     std::vector<uint8_t> flipped_;
+    std::unique_ptr<GlInterfacePainter> interface_;  // the interface layer, drawn last
 };
 
 }  // namespace waymark

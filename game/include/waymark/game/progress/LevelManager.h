@@ -11,14 +11,13 @@
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/ComponentHelpers.h"
-#include "waymark/level/SceneLoader.h"
 
 namespace waymark {
 class SceneOperation;
 }
 namespace waymark::game {
 
-class LevelManager : public Component, public LevelFieldListener {
+class LevelManager : public Component {
 public:
     // Positions in the build order.
     static constexpr int32_t LEVEL_INIT = 0;
@@ -45,12 +44,11 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnFieldLoaded(const FieldInfo& field) override;
 
     std::string _gameTitle;
     std::string _version;
-    /// The scene to start with, by name or path. Left out of the level data, there is none;
-    /// an empty string is a value (and names no scene).
+    /// The scene to start with, by name or path; empty for none. A plain value, so that a
+    /// manager copied or made in code starts like one loaded from a level.
     std::string _startingSceneRT;
 
     /// Name or path of the level the manager last loaded.
@@ -63,9 +61,12 @@ public:
     static inline ClassWide<std::optional<std::string>> protectedScenePath{};
 
 private:
+    void LoadPendingLevelAdditively();
     void ActivatePendingLevel();
-    bool hasStartingScene_ = false;
-    std::weak_ptr<SceneOperation> pendingUnload_;
+    bool AdditiveLoadInFlight() const;
+    // The current step (unload, then additive load) of a load by index while several scenes
+    // are loaded; while it runs, later index loads only change the index.
+    std::weak_ptr<SceneOperation> additiveStep_;
 };
 
 }  // namespace waymark::game

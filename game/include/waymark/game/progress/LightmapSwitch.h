@@ -1,0 +1,34 @@
+#pragma once
+// Swaps the scene's baked lighting between a dark and a bright set of lightmap records, built
+// once before the first frame from the designer's texture arrays.
+
+#include <vector>
+
+#include "waymark/core/Component.h"
+#include "waymark/render/RenderSystem.h"
+#include "waymark/render/Texture.h"
+
+namespace waymark::game {
+
+class LightmapSwitch : public Component {
+public:
+    /// Uses the bright set.
+    void _TurnOn();
+    /// Uses the dark set.
+    void _TurnOff();
+
+    void Start() override;
+
+    std::vector<Texture*> darkLightMapDir;
+    std::vector<Texture*> darklightmapColor;
+    std::vector<Texture*> brightLightmapDir;
+    std::vector<Texture*> brightLightmapColor;
+    std::vector<LightmapData> darkLightmaps;
+    std::vector<LightmapData> brightLightmaps;
+
+private:
+    bool BuildSet(const char* colorField, const std::vector<Texture*>& dir,
+                  const std::vector<Texture*>& color, std::vector<LightmapData>& out);
+};
+
+}  // namespace waymark::game

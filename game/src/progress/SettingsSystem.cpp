@@ -1,0 +1,71 @@
+#include "waymark/game/progress/SettingsSystem.h"
+
+#include "waymark/core/SceneObject.h"
+#include "waymark/game/audio/AudioManager.h"
+
+namespace waymark::game {
+
+void SettingsSystem::Start() {
+    // The first one registers and persists; a later screen defers to it rather than replacing
+    // it, so reloading a level with a settings screen does not pile up persistent objects.
+    if (instance.Register(*this)) world().DontDestroyOnLoad(object());
+    playerManager = Ref<PlayerControlerManager>(world().FindAny<PlayerControlerManager>());
+    if (*Sensitivity == 0.f) {
+        Sensitivity = 50.f;
+        if (PlayerControlerManager* p = playerManager.Get()) p->SensitivityMultiplier = 1.f;
+    }
+    // Setting a slider notifies its change list only when the value changes: that list's
+    // Update operations carry the stored values to the player and the mixer.
+    if (Slider* s = SensitivitySlider.Get()) s->SetValue(*Sensitivity);
+    if (*Audio == 0.f) Audio = 50.f;
+    if (Slider* s = AudioSlider.Get()) s->SetValue(*Audio);
+    if (Toggle* t = JumpscareToggle.Get()) LoudJumpscares = t->isOn;
+}
+
+void SettingsSystem::UpdateSensetivity() {
+    Slider* s = SensitivitySlider.Get();
+    if (!s) return ConfigError(*this, "SensitivitySlider", "is not set");
+    Sensitivity = s->value;
+    if (PlayerControlerManager* p = playerManager.Get())
+        p->SensitivityMultiplier = *Sensitivity / 50.f;
+}
+
+void SettingsSystem::UpdateAudio() {
+    Slider* s = AudioSlider.Get();
+    if (!s) return ConfigError(*this, "AudioSlider", "is not set");
+    Audio = s->value;
+    AudioManager* audio = AudioManager::instance.Get();
+    if (!audio) return ConfigError(*this, "AudioManager.instance", "no audio manager registered");
+    audio->UpdateAudio(*Audio);
+}
+
+void SettingsSystem::UpdateJumpscareToggle() {
+    Toggle* t = JumpscareToggle.Get();
+    if (!t) return ConfigError(*this, "JumpscareToggle", "is not set");
+    LoudJumpscares = t->isOn;
+}
+
+WAYMARK_COMPONENT(SettingsSystem, "SettingsSystem") {
+    type.Summary(
+        "The player's settings screen: look sensitivity, master volume and loud jumpscares, kept "
+        "for the run of the application.");
+    type.Field<&SettingsSystem::SensitivitySlider>("SensitivitySlider")
+        .Doc(
+            "Slider of the look sensitivity (50 is neutral); its change list calls "
+            "UpdateSensetivity.");
+    type.Field<&SettingsSystem::AudioSlider>("AudioSlider")
+        .Doc("Slider of the master volume; its change list calls UpdateAudio.");
+    type.Field<&SettingsSystem::JumpscareToggle>("JumpscareToggle")
+        .Doc("Toggle of loud jumpscares; its change list calls UpdateJumpscareToggle.");
+    type.Field<&SettingsSystem::playerManager>("playerManager")
+        .Hidden()
+        .Doc("The player controller found at start, whose SensitivityMultiplier is driven.");
+    type.Operation<&SettingsSystem::UpdateSensetivity>("UpdateSensetivity")
+        .Doc("Takes the sensitivity slider's value; the multiplier becomes value / 50.");
+    type.Operation<&SettingsSystem::UpdateAudio>("UpdateAudio")
+        .Doc("Takes the volume slider's value and hands it to the audio manager.");
+    type.Operation<&SettingsSystem::UpdateJumpscareToggle>("UpdateJumpscareToggle")
+        .Doc("Takes the jumpscare toggle's state.");
+}
+
+}  // namespace waymark::game
