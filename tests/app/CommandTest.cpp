@@ -90,7 +90,7 @@ TEST(CommandTest, BadUsageExitsWithTwo) {
         {"run demo/game.json --scene Start --build-index 1", "not both"},
         {"run demo/game.json --scene Nowhere",
          "--scene \"Nowhere\" is not in the build order (Init, Start, Hall"},
-        {"run demo/game.json --build-index 9", "outside the build order"},
+        {"run demo/game.json --build-index 99", "outside the build order"},
         {"lint", "usage: waymark lint GAME.json"},
         {"schema --everything", "usage: waymark schema"},
         {"fly", "unknown command \"fly\""},
