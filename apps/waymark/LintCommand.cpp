@@ -15,7 +15,8 @@ int Lint(const std::vector<std::string>& args) {
     }
     LevelReport report;
     GameSession::Lint(args[0], report);
-    for (const auto& line : report.Lines())
+    const std::filesystem::path root = std::filesystem::path(args[0]).parent_path();
+    for (const auto& line : report.PlacedLines(root.empty() ? "." : root))
         std::printf("%s\n", line.c_str());
     if (report.ok()) {
         std::printf("%s: no problems\n", args[0].c_str());

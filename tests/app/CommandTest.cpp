@@ -122,30 +122,32 @@ TEST(CommandTest, LoadErrorsExitWithOneAndPrintEveryMessage) {
 }
 
 TEST(CommandTest, LintPrintsEachBrokenFilesMessage) {
+    // Each problem with its line, column and object, so that an editor can jump to it.
     const char* expected[] = {
-        "tests/data/app/broken/game.json: /scenes/10: scene file \"scenes/Missing.scene.json\" not "
-        "found",
+        "tests/data/app/broken/game.json:15:5 /scenes/10: scene file "
+        "\"scenes/Missing.scene.json\" not found",
         "scenes/Malformed.scene.json: malformed JSON: parse error at line 2, column 16",
-        "scenes/UnknownComponent.scene.json: /objects/0/components/0/type: unknown component type "
-        "\"LevelManagr\"; did you mean \"LevelManager\"?",
-        "scenes/UnknownField.scene.json: /objects/0/components/0/SceneNumberToLod: unknown field "
-        "\"SceneNumberToLod\" of LoadScene; did you mean \"SceneNumberToLoad\"?",
-        "scenes/WrongKind.scene.json: /objects/0/components/0/SceneNumberToLoad: expected a 32-bit "
-        "integer, got a string (\"two\")",
-        "scenes/HiddenField.scene.json: /objects/0/components/0/remainingTime: field "
-        "\"remainingTime\" "
-        "of CouldDown is run-time state",
-        "scenes/UnknownOperation.scene.json: /objects/0/components/1/customEvent/0/operation: "
-        "unknown "
-        "operation \"_LoadScen\" of LoadScene; did you mean \"_LoadScene\"?",
-        "scenes/BadArgument.scene.json: /objects/0/components/1/customEvent/0/argument: operation "
-        "LevelManager.LoadLevel takes a string argument or an int argument; got a bool (true)",
-        "scenes/MissingReference.scene.json: /objects/0/components/0/customEvent/0/target: no "
-        "object at "
-        "path \"Start/Dor\" in this scene; did you mean \"Start/Door\"?",
-        "scenes/DuplicateIds.scene.json: /objects/1/id: duplicate id \"same\" (first used at "
-        "/objects/0)",
-        "scenes/ParentCycle.scene.json: /objects/0/parent: parent cycle: Door -> Frame -> Door",
+        "scenes/UnknownComponent.scene.json:1:54 (GameManager) /objects/0/components/0/type: "
+        "unknown component type \"LevelManagr\"; did you mean \"LevelManager\"?",
+        "scenes/UnknownField.scene.json:1:68 (Exit) /objects/0/components/0/SceneNumberToLod: "
+        "unknown field \"SceneNumberToLod\" of LoadScene; did you mean \"SceneNumberToLoad\"?",
+        "scenes/WrongKind.scene.json:1:68 (Exit) /objects/0/components/0/SceneNumberToLoad: "
+        "expected a 32-bit integer, got a string (\"two\")",
+        "scenes/HiddenField.scene.json:1:85 (Timer) /objects/0/components/0/remainingTime: field "
+        "\"remainingTime\" of CouldDown is run-time state",
+        "scenes/UnknownOperation.scene.json:3:84 (Exit) "
+        "/objects/0/components/1/customEvent/0/operation: unknown operation \"_LoadScen\" of "
+        "LoadScene; did you mean \"_LoadScene\"?",
+        "scenes/BadArgument.scene.json:3:120 (GameManager) "
+        "/objects/0/components/1/customEvent/0/argument: operation LevelManager.LoadLevel takes a "
+        "string argument or an int argument; got a bool (true)",
+        "scenes/MissingReference.scene.json:2:40 (Start) "
+        "/objects/0/components/0/customEvent/0/target: no object at path \"Start/Dor\" in this "
+        "scene; did you mean \"Start/Door\"?",
+        "scenes/DuplicateIds.scene.json:1:57 (B) /objects/1/id: duplicate id \"same\" (first used "
+        "at /objects/0)",
+        "scenes/ParentCycle.scene.json:2:34 (Door) /objects/0/parent: parent cycle: Door -> Frame "
+        "-> Door",
         "11 problems",
     };
     Result r = Waymark("lint tests/data/app/broken/game.json");
@@ -156,6 +158,58 @@ TEST(CommandTest, LintPrintsEachBrokenFilesMessage) {
     Result ok = Waymark("lint demo/game.json");
     EXPECT_EQ(ok.status, 0) << ok.output;
     EXPECT_TRUE(ok.Has("demo/game.json: no problems"));
+}
+
+TEST(CommandTest, LintChecksWhatTheScenesNameOutsideThemselves) {
+    Result r = Waymark("lint tests/data/loader/lint/game.json");
+    EXPECT_EQ(r.status, 1) << r.output;
+    for (const char* line :
+         {"scenes/Level.scene.json:4:32 (Gate) /objects/0/components/0/inputAction: unknown "
+          "action \"Player/E_Intrct\" in the action set \"PlayerInput\"; did you mean "
+          "\"Player/E_Intract\"?",
+          "scenes/Level.scene.json:6:21 (Gate) "
+          "/objects/0/components/1/customEvent/0/target/persistent: no scene of the build order "
+          "keeps an object \"GameManagr\" across scene loads; did you mean \"GameManager\"?",
+          "scenes/Level.scene.json:7:51 (Gate) /objects/0/components/1/customEvent/1/component: "
+          "object \"GameManager\" kept across loads (scenes/Init.scene.json) has no component "
+          "Debuging (it has LevelManager)",
+          "3 problems"})
+        EXPECT_TRUE(r.Has(line)) << line << "\n" << r.output;
+}
+
+TEST(CommandTest, ABrokenActionSetIsALoadError) {
+    const char* line =
+        "Broken.inputactions:6: unknown control \"<Keyboard>/spcae\" (did you mean "
+        "\"<Keyboard>/space\"?)";
+    Result lint = Waymark("lint tests/data/loader/brokenset/game.json");
+    EXPECT_EQ(lint.status, 1) << lint.output;
+    EXPECT_TRUE(lint.Has(line)) << lint.output;
+    Result run = Waymark("run tests/data/loader/brokenset/game.json --frames 5");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(run.Has(line)) << run.output;
+}
+
+TEST(CommandTest, ALevelCallsTheManagerKeptFromSceneZero) {
+    Result r = Waymark("run tests/data/loader/kept/game.json --frames 10");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.Has("INFO End reached")) << r.output;
+    EXPECT_FALSE(r.Has("ERROR")) << r.output;
+}
+
+TEST(CommandTest, BadFilesAreLoadErrorsNotCrashes) {
+    Result huge = Waymark("lint tests/data/loader/huge/game.json");
+    EXPECT_EQ(huge.status, 1) << huge.output;
+    EXPECT_TRUE(
+        huge.Has("game.json: malformed JSON: number out of range at line 3, column 32: "
+                 "1e999"))
+        << huge.output;
+    Result folder = Waymark("run tests/data/loader/kept/game.json --input tests/data/loader");
+    EXPECT_EQ(folder.status, 1) << folder.output;
+    EXPECT_TRUE(folder.Has("tests/data/loader: is a directory, not an input script"))
+        << folder.output;
+    Result missing = Waymark("run tests/data/loader/kept/game.json --input no-such-script.txt");
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_TRUE(missing.Has("no-such-script.txt: input script not found")) << missing.output;
 }
 
 TEST(CommandTest, SchemaIsJson) {

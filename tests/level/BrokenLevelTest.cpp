@@ -99,6 +99,65 @@ const BrokenCase kCases[] = {
      "/objects/0/layer: unknown layer \"Watr\"; did you mean \"Water\"?"},
     {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})",
      "/objects/0/layer: expected a layer number from 0 to 31, got an integer (40)"},
+    {"number beyond a double", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})",
+     "snippet: malformed JSON: number out of range at line 1, column 44: 1e999 is beyond the "
+     "range of a number"},
+    {"number beyond a double in a field",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "speed": -1e400}]}]})",
+     "malformed JSON: number out of range at line 1, column 74: -1e400"},
+    {"nesting beyond any level's need",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "numbers": )"
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[[",
+     "snippet: malformed JSON: nested more than 512 levels deep at line 1, column 583"},
+    {"key given twice", R"({"objects": [{"name": "A"}],
+      "objects": []})",
+     "snippet: /objects: duplicate key \"objects\" at line 2, column 7; it is already given at "
+     "line 1, column 2 of this object"},
+    {"key given twice in a component",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "count": 1, "count": 2}]}]})",
+     "/objects/0/components/0/count: duplicate key \"count\" at line 1, column 77"},
+    {"float out of range",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "speed": 1e308}]}]})",
+     "/objects/0/components/0/speed: out of range: expected a number from -3.4e38 to 3.4e38, got "
+     "a number (1e+308)"},
+    {"vector element out of range",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "offset": [0, 1e308, 0]}]}]})",
+     "/objects/0/components/0/offset/1: out of range: expected a number from -3.4e38 to 3.4e38"},
+    {"position element out of range", R"({"objects": [{"name": "A", "position": [0, 0, -1e39]}]})",
+     "/objects/0/position/2: out of range: expected a number from -3.4e38 to 3.4e38"},
+    {"int out of range",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "count": 3000000000}]}]})",
+     "/objects/0/components/0/count: out of range: expected an integer from -2147483648 to "
+     "2147483647, got an integer (3000000000)"},
+    {"int written with a fraction",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "count": 3.5}]}]})",
+     "/objects/0/components/0/count: expected a 32-bit integer, got a number (3.5)"},
+    {"int argument with a fraction",
+     R"({"objects": [)" BASE R"(, {"name": "A", "components": [{"type": "TestKinds",
+       "OnFire": [{"target": "Root", "component": "TestTarget", "operation": "_Load", "argument": 3.5}]}]}]})",
+     "/objects/1/components/0/OnFire/0/argument: operation TestTarget._Load takes a string "
+     "argument or an int argument; got a number (3.5)"},
+    {"misspelt type is reported once, not again by a list that calls it",
+     R"({"objects": [{"name": "Root", "components": [{"type": "TestTargt"}]},
+       {"name": "A", "components": [{"type": "TestKinds", "targetComponent": "Root",
+       "OnFire": [{"target": "Root", "component": "TestTarget", "operation": "_Ping"}]}]}]})",
+     "/objects/0/components/0/type: unknown component type \"TestTargt\""},
+    {"kept object without a path",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestKinds",
+       "OnFire": [{"target": {"persistent": 3}, "component": "TestTarget", "operation": "_Ping"}]}]}]})",
+     "/objects/0/components/0/OnFire/0/target/persistent: expected a path of object names in the "
+     "persistent area, got an integer (3)"},
 };
 
 class BrokenLevelTest : public WorldFixture, public ::testing::WithParamInterface<BrokenCase> {};
@@ -138,6 +197,16 @@ TEST_F(BrokenLevelAllAtOnce, BrokenAssetFileReportsItsOwnProblemAndTheReference)
                              "\"level/broken.testdata.json\" could not be loaded"),
               std::string::npos)
         << errors[1];
+}
+
+TEST_F(BrokenLevelAllAtOnce, AnImageClaimingAHugeSizeIsAProblemOfItsFile) {
+    auto errors = LoadLevelSnippet(*world, R"({"objects": [
+        {"name": "A", "components": [{"type": "Renderer", "material": "level/huge.material.json"}]}]})");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("level/huge.tga: cannot read image"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("image is 42405 x 8359 pixels; at most 8192 x 8192 is allowed"),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST_F(BrokenLevelAllAtOnce, BrokenTemplatesAreReportedInTheirOwnFile) {

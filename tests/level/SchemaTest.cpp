@@ -86,6 +86,15 @@ TEST_F(SchemaTest, DemoFilesValidate) {
     EXPECT_EQ(Validate(out), 0) << out;
 }
 
+// Calls to kept objects and an action named by the shorthand form are level data too.
+TEST_F(SchemaTest, KeptTargetsAndShorthandsValidate) {
+    const fs::path data = WAYMARK_SOURCE_DIR "/tests/data/loader";
+    Check("scene.schema.json", Plain(data / "kept/scenes/Level.scene.json", "kept.json"));
+    Check("scene.schema.json", Plain(data / "lint/scenes/Level.scene.json", "shorthand.json"));
+    std::string out;
+    EXPECT_EQ(Validate(out), 0) << out;
+}
+
 TEST_F(SchemaTest, RejectsMisspeltNamesAndWrongKinds) {
     struct Case {
         const char* json;

@@ -15,7 +15,7 @@ protected:
     StandaloneControllerTest() { input = &world->EnsureSystem<InputSystem>(); }
 
     /// A body on a mover with the stick meter's knob `stick` of the way out (touch devices).
-    void Load(PlatformKind platform, float stick = 0.f, const char* extra = "") {
+    void Load(PlatformKind platform, float stick = 0.f, bool canRun = true) {
         *game::SystemPlatformManager::staticSelectedPlatform = platform;
         char json[4096];
         std::snprintf(json, sizeof json, R"({"objects": [%s,
@@ -25,15 +25,15 @@ protected:
     {"name": "Knob", "parent": "Stick", "position": [%g, 0, 0]},
     {"name": "Body", "layer": 9, "components": [
       {"type": "CharacterMover", "height": 2, "radius": 0.4, "center": [0, 1, 0]},
-      {"type": "PlayerCharacterControler", "canMove": true, "canRun": true, "canJump": true,
+      {"type": "PlayerCharacterControler", "canMove": true, "canRun": %s, "canJump": true,
        "canCrouch": true, "walkingSpeed": 3, "runningSpeed": 5, "crouchSpeed": 1.5,
        "groundLayer": [0], "groundCheckDistance": 0.41, "groundCheckPos": "Body/Feet",
        "jumpForce": 8, "crouchColliderHight": 1, "crouchCameraHight": 0.8,
        "standUpCheckDistance": 0.7, "canStandUpCheck": "Body/Head",
-       "cameraHolder": "Body/Head", "_joystickThreshold": "Stick"%s}]},
+       "cameraHolder": "Body/Head", "_joystickThreshold": "Stick"}]},
     {"name": "Feet", "parent": "Body", "position": [0, 0.3, 0]},
     {"name": "Head", "parent": "Body", "position": [0, 1.6, 0]}]})",
-                      Floor().c_str(), stick * 100.f, extra);
+                      Floor().c_str(), stick * 100.f, canRun ? "true" : "false");
         const auto errors = LoadLevelSnippet(*world, json);
         ASSERT_TRUE(errors.empty()) << errors.front();
         body = world->FindObject("Body");
@@ -82,7 +82,7 @@ TEST_F(StandaloneControllerTest, OnTouchTheStickSetsTheStepPerFrameAndRunsPastNi
         world = std::make_unique<World>();
         input = &world->EnsureSystem<InputSystem>();
         world->CreateScene("Test");
-        Load(PlatformKind::Mobile, c.stick, c.canRun ? "" : R"(, "canRun": false)");
+        Load(PlatformKind::Mobile, c.stick, c.canRun);
         input->SetGamepadStick(GamepadStick::Left, Vec2(0.f, 1.f));
         Step(3, kDt60);
         EXPECT_NEAR(ForwardStep(), c.step, 1e-4f);

@@ -124,6 +124,11 @@ bool ParseCall(const InputScriptLine& line, InputCommand& out, std::string& erro
                    i <= INT32_MAX) {
             kind = ArgKind::Int;
             arg = Arg::Int(static_cast<int32_t>(i));
+        } else if (!q && ParseFloat(a, f) && offers(ArgKind::Int) && !offers(ArgKind::Float) &&
+                   f == std::floor(f) && f >= -2147483648.f && f < 2147483648.f) {
+            // 3.0 is an integer written as a number.
+            kind = ArgKind::Int;
+            arg = Arg::Int(static_cast<int32_t>(f));
         } else if (!q && ParseFloat(a, f) && offers(ArgKind::Float)) {
             kind = ArgKind::Float;
             arg = Arg::Float(f);
@@ -202,6 +207,7 @@ WAYMARK_INPUT_VERB("call", "call <object path> <Component> <operation> [argument
 WAYMARK_INPUT_VERB("quit", "quit", &ParseQuit);
 
 std::string InputScriptError::ToString(std::string_view file) const {
+    if (line == 0) return Concat(file, ": ", message);
     return Concat(file, ":", line, ": ", message);
 }
 
@@ -288,9 +294,18 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
 }
 
 bool InputScript::Load(const std::filesystem::path& file, std::vector<InputScriptError>& errors) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        errors.push_back({0, "input script not found"});
+        return false;
+    }
+    if (std::filesystem::is_directory(file, ec)) {
+        errors.push_back({0, "is a directory, not an input script"});
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back({0, "file not found or not readable"});
+    if (!in || !std::filesystem::is_regular_file(file, ec)) {
+        errors.push_back({0, "input script cannot be read"});
         return false;
     }
     std::ostringstream text;

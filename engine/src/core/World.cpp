@@ -181,6 +181,18 @@ SceneObject* World::FindObject(std::string_view path) const {
     return search(persistent_);
 }
 
+SceneObject* World::FindPersistentObject(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+    for (SceneObject* r : persistent_->rootObjects()) {
+        if (r->name() != rootName || r->destroyPending()) continue;
+        if (Transform* t = r->transform().Find(rest)) return &t->object();
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copies
 

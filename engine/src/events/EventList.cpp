@@ -4,6 +4,8 @@
 
 #include "waymark/core/Component.h"
 #include "waymark/core/Log.h"
+#include "waymark/core/SceneObject.h"
+#include "waymark/core/World.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
@@ -18,6 +20,26 @@ namespace waymark {
                                                          const EventEntry& e) {
     Log::Error(Concat("Event list ", name, ": target of entry ", i, " (", e.label,
                       ") is destroyed; skipped"));
+}
+
+// The target of an entry that calls an object kept across loads; nullptr (reported) when the
+// persistent area has no such object or component now.
+[[gnu::cold, gnu::noinline]] static Component* FindKept(const std::string& name, size_t i,
+                                                        EventEntry& e) {
+    SceneObject* o = e.keptWorld->FindPersistentObject(e.keptPath);
+    if (!o) {
+        Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label, ") calls \"",
+                          e.keptPath, "\", which is not kept across scene loads now; skipped"));
+        return nullptr;
+    }
+    for (const auto& c : o->components())
+        if (!c->destroyPending() && c->type().IsA(*e.keptType)) {
+            e.target = Ref<Component>(c.get());
+            return c.get();
+        }
+    Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label, "): object \"", e.keptPath,
+                      "\" has no component ", e.keptType->name, "; skipped"));
+    return nullptr;
 }
 
 [[gnu::cold, gnu::noinline]] static void TraceRaise(const std::string& name) {
@@ -73,11 +95,16 @@ void EventList::CallEntries(bool trace) {
     // the argument an operation was handed outlive the call, even if it adds to this list.
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
-        const EventEntry& e = entries_[i];
+        EventEntry& e = entries_[i];
         Component* target = e.target.Get();
         if (!target) [[unlikely]] {
-            ReportDestroyed(name_, i, e);
-            continue;
+            if (e.keptWorld) {
+                target = FindKept(name_, i, e);
+                if (!target) continue;
+            } else {
+                ReportDestroyed(name_, i, e);
+                continue;
+            }
         }
         if (!e.invoke) [[unlikely]]
             continue;
@@ -96,6 +123,20 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     e.arg = std::move(arg);
     e.label = Concat(target.object().name(), ".", target.type().name, ".", operation.name);
     (raising_ > 0 ? added_ : entries_).push_back(std::move(e));
+}
+
+void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& type,
+                             const OperationInfo& operation, Arg arg) {
+    WAYMARK_ASSERT(arg.kind == operation.arg, "argument kind does not fit the operation");
+    EventEntry e;
+    e.operation = &operation;
+    e.invoke = operation.invoke;
+    e.arg = std::move(arg);
+    e.label = Concat("(persistent) ", path, ".", type.name, ".", operation.name);
+    e.keptWorld = &world;
+    e.keptPath = std::move(path);
+    e.keptType = &type;
+    entries_.push_back(std::move(e));
 }
 
 ListenerId EventList::AddListener(std::function<void()> listener) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -217,9 +218,8 @@ size_t InputAction::listenerCount() const {
 // Maps and sets
 
 InputAction* InputActionMap::FindAction(std::string_view name) const {
-    for (const auto& a : actions_)
-        if (a->name() == name) return a.get();
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 void InputActionMap::Enable() {
@@ -242,9 +242,8 @@ InputActionAsset::~InputActionAsset() {
 }
 
 InputActionMap* InputActionAsset::FindActionMap(std::string_view name) const {
-    for (const auto& m : maps_)
-        if (m->name() == name) return m.get();
-    return nullptr;
+    auto it = mapsByName_.find(name);
+    return it == mapsByName_.end() ? nullptr : it->second;
 }
 
 InputAction* InputActionAsset::FindAction(std::string_view name) const {
@@ -377,6 +376,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
                 asset->maps_.push_back(
                     std::unique_ptr<InputActionMap>(new InputActionMap(*asset, std::string(w[1]))));
                 map = asset->maps_.back().get();
+                asset->mapsByName_.emplace(map->name(), map);
             }
         } else if (key == "action") {
             action = nullptr;
@@ -393,6 +393,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
                 map->actions_.push_back(
                     std::unique_ptr<InputAction>(new InputAction(*map, std::string(w[1]), type)));
                 action = map->actions_.back().get();
+                map->byName_.emplace(action->name(), action);
                 asset->allActions_.push_back(action);
             }
         } else if (key == "binding") {
@@ -480,8 +481,13 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(InputSystem* system,
 
 std::unique_ptr<InputActionAsset> LoadActionSetFile(InputSystem* system, const std::string& path,
                                                     std::vector<std::string>& errors) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errors.push_back(path + ": is a directory, not an action set file");
+        return nullptr;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in || !std::filesystem::is_regular_file(path, ec)) {
         errors.push_back(path + ": file not found or not readable");
         return nullptr;
     }

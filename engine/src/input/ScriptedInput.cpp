@@ -5,6 +5,7 @@
 
 #include "waymark/core/Log.h"
 #include "waymark/input/InputSystem.h"
+#include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
 namespace {
@@ -31,6 +32,20 @@ bool Fail(std::string& error, std::string message) {
     return false;
 }
 
+// "unknown key "spce"; did you mean "space"?", the names being those of the device's control
+// paths ("<Keyboard>/space").
+bool FailUnknown(std::string& error, std::string_view what, std::string_view device,
+                 std::string_view name) {
+    std::vector<std::string> names;
+    const std::string prefix = "<" + std::string(device) + ">/";
+    for (const std::string& p : AllControlPaths())
+        if (p.starts_with(prefix)) names.push_back(p.substr(prefix.size()));
+    if (device == "Mouse") names.insert(names.end(), {"left", "right", "middle"});
+    const std::string near = TypeRegistry::Nearest(name, names);
+    return Fail(error, "unknown " + std::string(what) + " \"" + std::string(name) + "\"" +
+                           (near.empty() ? "" : "; did you mean \"" + near + "\"?"));
+}
+
 bool ParseKey(std::span<const std::string_view> a, DeviceScriptEvent& e, std::string& error) {
     const char* usage = "expected \"key down|up|tap NAME\" (NAME as in <Keyboard>/NAME)";
     if (a.size() != 2) return Fail(error, usage);
@@ -43,7 +58,7 @@ bool ParseKey(std::span<const std::string_view> a, DeviceScriptEvent& e, std::st
     else
         return Fail(error, usage);
     auto key = KeyByName(a[1]);
-    if (!key) return Fail(error, "unknown key \"" + std::string(a[1]) + "\"");
+    if (!key) return FailUnknown(error, "key", "Keyboard", a[1]);
     e.code = int(*key);
     return true;
 }
@@ -70,7 +85,7 @@ bool ParseMouse(std::span<const std::string_view> a, DeviceScriptEvent& e, std::
     else
         return Fail(error, usage);
     auto b = MouseButtonByName(a[1]);
-    if (!b) return Fail(error, "unknown mouse button \"" + std::string(a[1]) + "\"");
+    if (!b) return FailUnknown(error, "mouse button", "Mouse", a[1]);
     e.code = int(*b);
     return true;
 }
@@ -100,7 +115,7 @@ bool ParseGamepad(std::span<const std::string_view> a, DeviceScriptEvent& e, std
     else
         return Fail(error, usage);
     auto b = GamepadButtonByName(a[1]);
-    if (!b) return Fail(error, "unknown gamepad button \"" + std::string(a[1]) + "\"");
+    if (!b) return FailUnknown(error, "gamepad button", "Gamepad", a[1]);
     e.code = int(*b);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_set>
 
 #include "waymark/core/Log.h"
 #include "waymark/core/World.h"
@@ -93,9 +94,12 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
             wantString(v, ptr, out.inputActions);
             if (v.is_string() && !IsSafeRelativePath(out.inputActions))
                 report.Add(f, ptr, "expected a path relative to the project folder, inside it");
-            else if (v.is_string() &&
-                     !std::filesystem::is_regular_file(out.root / out.inputActions))
+            else if (std::string problem =
+                         v.is_string() ? FileProblem(out.root / out.inputActions) : std::string();
+                     problem == "file not found")
                 report.Add(f, ptr, Concat("file \"", out.inputActions, "\" not found"));
+            else if (!problem.empty())
+                report.Add(f, ptr, Concat("\"", out.inputActions, "\" ", problem));
             else if (v.is_string())
                 out.settings.inputActionsFile = (out.root / out.inputActions).string();
         } else if (key == "scenes") {
@@ -122,8 +126,11 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
                     report.Add(f, ip, "expected a path relative to the project folder, inside it");
                     continue;
                 }
-                if (!std::filesystem::is_regular_file(out.root / s.path))
+                if (std::string problem = FileProblem(out.root / s.path);
+                    problem == "file not found")
                     report.Add(f, ip, Concat("scene file \"", s.path, "\" not found"));
+                else if (!problem.empty())
+                    report.Add(f, ip, Concat("scene file \"", s.path, "\" ", problem));
                 if (!names.insert(s.name).second)
                     report.Add(f, ip,
                                Concat("two scenes of the build order are named \"", s.name, "\""));
@@ -135,6 +142,7 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
                            Concat("expected an array of tag names, got ", DescribeJsonValue(v)));
                 continue;
             }
+            std::unordered_set<std::string> tags;
             for (size_t i = 0; i < v.size(); ++i) {
                 if (!v[i].is_string() || v[i].get<std::string>().empty()) {
                     report.Add(f, Concat(ptr, "/", i),
@@ -142,9 +150,7 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
                     continue;
                 }
                 std::string t = v[i].get<std::string>();
-                if (std::find(out.settings.tags.begin(), out.settings.tags.end(), t) ==
-                    out.settings.tags.end())
-                    out.settings.tags.push_back(std::move(t));
+                if (tags.insert(t).second) out.settings.tags.push_back(std::move(t));
             }
         } else if (key == "layers") {
             if (!v.is_object()) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <unordered_set>
 
 #include "ScenePlan.h"
 #include "waymark/core/Component.h"
@@ -13,7 +15,9 @@
 #include "waymark/core/World.h"
 #include "waymark/events/EventList.h"
 #include "waymark/level/AssetKinds.h"
+#include "waymark/level/NameCheck.h"
 #include "waymark/reflect/TypeRegistry.h"
+#include "waymark/reflect/ValueCheck.h"
 
 namespace waymark {
 
@@ -73,6 +77,15 @@ bool ReadVec(const Json& v, float* out, size_t n) {
 }
 
 bool ReadInt32(const Json& v, int32_t& out) {
+    if (v.is_number_float()) {
+        // 3.0 is an integer written as a number; 3.5 is not.
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int32_t>::min() ||
+            d > std::numeric_limits<int32_t>::max())
+            return false;
+        out = static_cast<int32_t>(d);
+        return true;
+    }
     if (v.is_number_unsigned()) {
         uint64_t u = v.get<uint64_t>();
         if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
@@ -85,6 +98,41 @@ bool ReadInt32(const Json& v, int32_t& out) {
         return false;
     out = static_cast<int32_t>(i);
     return true;
+}
+
+// Numbers that are numbers but too large for their field get a message of their own: "expected a
+// number, got a number" helps nobody.
+bool FloatOutOfRange(const Json& v) {
+    float f;
+    return v.is_number() && !ReadFloat(v, f);
+}
+
+bool IntOutOfRange(const Json& v) {
+    int32_t i;
+    if (!v.is_number() || ReadInt32(v, i)) return false;
+    const double d = v.get<double>();
+    return v.is_number_integer() || !std::isfinite(d) || d == std::floor(d);
+}
+
+std::string Got(const Json& v);
+
+std::string FloatRangeMessage(const Json& v) {
+    return Concat("out of range: expected a number from -3.4e38 to 3.4e38", Got(v));
+}
+
+// For a vector (or colour) of `sizes` numbers whose fault is a number out of range: the pointer
+// of that number and the message. False when that is not the fault.
+bool VectorRangeProblem(const Json& v, std::initializer_list<size_t> sizes, const std::string& ptr,
+                        std::string& at, std::string& message) {
+    if (!v.is_array() || std::find(sizes.begin(), sizes.end(), v.size()) == sizes.end())
+        return false;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (FloatOutOfRange(v[i])) {
+            at = Concat(ptr, "/", i);
+            message = FloatRangeMessage(v[i]);
+            return true;
+        }
+    return false;
 }
 
 int HexDigit(char c) {
@@ -269,6 +317,25 @@ public:
         return o.name;
     }
 
+    void VectorError(const Json& v, std::initializer_list<size_t> sizes, const std::string& ptr,
+                     std::string otherwise) {
+        std::string at, message;
+        if (VectorRangeProblem(v, sizes, ptr, at, message)) return Error(at, std::move(message));
+        Error(ptr, std::move(otherwise));
+    }
+
+    // One field's value, with the field's name check when it has one.
+    void Field(const FieldInfo& field, const Json& v, void* dst, const std::string& fp,
+               const std::string& label) {
+        const size_t before = report_ ? report_->errors().size() : 0;
+        Value(*field.type, v, dst ? field.address(dst) : nullptr, fp, label);
+        if (field.check && checks_ && !building() && v.is_string() && report_ &&
+            report_->errors().size() == before)
+            if (std::string problem = field.check(v.get_ref<const std::string&>(), *checks_);
+                !problem.empty())
+                Error(fp, std::move(problem));
+    }
+
     void Fields(const std::vector<FieldInfo>& fields, const std::string& owner, const Json& node,
                 void* dst, const std::string& ptr, const std::string& label,
                 const std::vector<std::string>& reserved, LevelFieldListener* listener) {
@@ -290,8 +357,7 @@ public:
                                  " is run-time state and cannot be set from level data"));
                 continue;
             }
-            Value(*field->type, v, dst ? field->address(dst) : nullptr, fp,
-                  label.empty() ? key : label + "." + key);
+            Field(*field, v, dst, fp, label.empty() ? key : label + "." + key);
             if (listener) listener->OnFieldLoaded(*field);
         }
     }
@@ -305,6 +371,10 @@ public:
                 return;
             case ValueKind::Int: {
                 int32_t i = 0;
+                if (IntOutOfRange(v))
+                    return Error(ptr, Concat("out of range: expected an integer from -2147483648 "
+                                             "to 2147483647",
+                                             Got(v)));
                 if (!ReadInt32(v, i))
                     return Error(ptr, Concat("expected a 32-bit integer", Got(v)));
                 if (dst) *static_cast<int32_t*>(dst) = i;
@@ -312,6 +382,7 @@ public:
             }
             case ValueKind::Float: {
                 float f = 0.f;
+                if (FloatOutOfRange(v)) return Error(ptr, FloatRangeMessage(v));
                 if (!ReadFloat(v, f)) return Error(ptr, Concat("expected a number", Got(v)));
                 if (dst) *static_cast<float*>(dst) = f;
                 return;
@@ -323,32 +394,36 @@ public:
             case ValueKind::Vec2: {
                 float f[2];
                 if (!ReadVec(v, f, 2))
-                    return Error(ptr, Concat("expected a vector2 ([x, y])", Got(v)));
+                    return VectorError(v, {2}, ptr, Concat("expected a vector2 ([x, y])", Got(v)));
                 if (dst) *static_cast<Vec2*>(dst) = Vec2(f[0], f[1]);
                 return;
             }
             case ValueKind::Vec3: {
                 float f[3];
                 if (!ReadVec(v, f, 3))
-                    return Error(ptr, Concat("expected a vector3 ([x, y, z])", Got(v)));
+                    return VectorError(v, {3}, ptr,
+                                       Concat("expected a vector3 ([x, y, z])", Got(v)));
                 if (dst) *static_cast<Vec3*>(dst) = Vec3(f[0], f[1], f[2]);
                 return;
             }
             case ValueKind::Rotation: {
                 float f[3];
                 if (!ReadVec(v, f, 3))
-                    return Error(ptr, Concat("expected a rotation as Euler angles in degrees "
-                                             "([x, y, z])",
-                                             Got(v)));
+                    return VectorError(v, {3}, ptr,
+                                       Concat("expected a rotation as Euler angles in degrees "
+                                              "([x, y, z])",
+                                              Got(v)));
                 if (dst) *static_cast<Quat*>(dst) = math::Euler(Vec3(f[0], f[1], f[2]));
                 return;
             }
             case ValueKind::Color: {
                 Color c;
                 if (!ReadColor(v, c))
-                    return Error(ptr, Concat("expected a colour ([r, g, b], [r, g, b, a] from 0 to "
-                                             "1, or \"#RRGGBB\" / \"#RRGGBBAA\")",
-                                             Got(v)));
+                    return VectorError(
+                        v, {3, 4}, ptr,
+                        Concat("expected a colour ([r, g, b], [r, g, b, a] from 0 to "
+                               "1, or \"#RRGGBB\" / \"#RRGGBBAA\")",
+                               Got(v)));
                 if (dst) *static_cast<Color*>(dst) = c;
                 return;
             }
@@ -379,6 +454,9 @@ public:
             case ValueKind::Struct: {
                 const StructInfo* s = t.structInfo ? t.structInfo() : nullptr;
                 if (!s) return Error(ptr, "this field's value type is not registered");
+                if (!v.is_object() && !s->shorthand.empty())
+                    if (const FieldInfo* f = s->FindField(s->shorthand))
+                        return Field(*f, v, dst, ptr, label + "." + f->name);
                 if (!v.is_object())
                     return Error(ptr,
                                  Concat("expected an object with the fields of ", s->name, Got(v)));
@@ -407,6 +485,7 @@ public:
                 for (const auto& c : o.components)
                     if (c.type && t.acceptsComponent(const_cast<Component*>(&c.type->prototype())))
                         return;
+                if (o.unknownComponent) return;  // its misspelt type is reported already
                 const TypeInfo* want = TypeRegistry::Get().Find(*t.componentType);
                 Error(ptr, Concat("object \"", o.name, "\" has no component of type ",
                                   want ? want->name : std::string(t.cppName)));
@@ -503,7 +582,11 @@ public:
                 ok = false;
             }
         if (!ok) return;
-        int target = Reference(e["target"], ptr + "/target", false);
+        const Json& tj = e["target"];
+        const bool kept = tj.is_object() && tj.contains("persistent");
+        int target = kept ? -1 : Reference(tj, ptr + "/target", false);
+        std::string keptPath;
+        if (kept && !KeptPath(tj, ptr + "/target", keptPath)) return;
         const Json& cj = e["component"];
         if (!cj.is_string())
             return Error(ptr + "/component", Concat("expected a component type name", Got(cj)));
@@ -521,7 +604,7 @@ public:
                     present.push_back(c.type->name);
                     if (c.type->IsA(*ct)) has = true;
                 }
-            if (!has)
+            if (!has && !o.unknownComponent)
                 Error(ptr + "/component",
                       Concat("object \"", o.name, "\" has no component ", cname,
                              present.empty() ? std::string(" (it has none)")
@@ -571,7 +654,11 @@ public:
         } else if (a.is_number_integer()) {
             want = offers(ArgKind::Int) || !offers(ArgKind::Float) ? ArgKind::Int : ArgKind::Float;
         } else if (a.is_number()) {
-            want = ArgKind::Float;
+            // 3.0 is an integer written as a number: it fits an operation that takes an int only.
+            int32_t i = 0;
+            want = offers(ArgKind::Int) && !offers(ArgKind::Float) && ReadInt32(a, i)
+                       ? ArgKind::Int
+                       : ArgKind::Float;
         } else if (a.is_string()) {
             want = ArgKind::String;
             if (!offers(ArgKind::String)) {
@@ -596,6 +683,13 @@ public:
         }
         Arg arg;
         if (!ArgumentValue(want, a, ptr + "/argument", arg)) return;
+        if (kept) {
+            if (facts_ && !building()) facts_->calls.push_back({plan_.file, ptr, keptPath, ct});
+            if (list && world_)
+                list->AddKeptEntry(*world_, keptPath, *ct, *ct->FindOperation(oname, want),
+                                   std::move(arg));
+            return;
+        }
         if (list && target >= 0) {
             SceneObject* o = (*built_)[static_cast<size_t>(target)];
             for (const auto& c : o->components())
@@ -606,6 +700,23 @@ public:
                     break;
                 }
         }
+    }
+
+    // {"persistent": "GameManager"}: an object kept across scene loads, found when the list is
+    // raised.
+    bool KeptPath(const Json& v, const std::string& ptr, std::string& path) {
+        if (v.size() != 1) {
+            Error(ptr, "expected {\"persistent\": \"Path/Of/Object\"} with no other key");
+            return false;
+        }
+        const Json& p = v["persistent"];
+        if (!p.is_string() || p.get_ref<const std::string&>().empty()) {
+            Error(ptr + "/persistent",
+                  Concat("expected a path of object names in the persistent area", Got(p)));
+            return false;
+        }
+        path = p.get<std::string>();
+        return true;
     }
 
     bool ArgumentValue(ArgKind kind, const Json& a, const std::string& ptr, Arg& out) {
@@ -668,6 +779,11 @@ public:
         componentName_ = std::move(componentName);
     }
     void SetSettings(const ProjectSettings* s) { settings_ = s; }
+    void SetChecks(ValueCheckContext* checks, BuildOrderFacts* facts) {
+        checks_ = checks;
+        facts_ = facts;
+    }
+    void SetWorld(World* world) { world_ = world; }
 
 private:
     const ScenePlan& plan_;
@@ -675,6 +791,9 @@ private:
     LevelReport* report_;
     const std::vector<SceneObject*>* built_;
     const ProjectSettings* settings_ = nullptr;
+    ValueCheckContext* checks_ = nullptr;
+    BuildOrderFacts* facts_ = nullptr;
+    World* world_ = nullptr;
     std::string objectName_, componentName_;
 };
 
@@ -684,8 +803,13 @@ private:
 class Planner {
 public:
     Planner(ScenePlan& plan, AssetStore& assets, const ProjectSettings& settings,
-            LevelReport& report)
-        : plan_(plan), assets_(assets), settings_(settings), report_(report) {}
+            LevelReport& report, ValueCheckContext* checks, BuildOrderFacts* facts)
+        : plan_(plan),
+          assets_(assets),
+          settings_(settings),
+          report_(report),
+          checks_(checks),
+          facts_(facts) {}
 
     void Error(const std::string& ptr, std::string message) {
         report_.Add(plan_.file, ptr, std::move(message));
@@ -710,9 +834,44 @@ public:
             Error("/objects", Concat("a template has exactly one root object; this one has ",
                                      plan_.roots.size()));
         FieldsPass();
+        if (facts_ && !plan_.isTemplate) CollectKept();
     }
 
 private:
+    // The objects this scene keeps across loads: each root (with its subtree) that holds a
+    // component of a KeptAcrossLoads type, anywhere below it.
+    void CollectKept() {
+        const size_t n = plan_.objects.size();
+        std::vector<char> keptRoot(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const PlannedObject& o = plan_.objects[i];
+            if (o.broken) continue;
+            bool keeps = false;
+            for (const PlannedComponent& c : o.components)
+                if (c.type && c.type->keptAcrossLoads) keeps = true;
+            if (!keeps) continue;
+            int root = static_cast<int>(i);
+            while (plan_.objects[static_cast<size_t>(root)].parent >= 0)
+                root = plan_.objects[static_cast<size_t>(root)].parent;
+            keptRoot[static_cast<size_t>(root)] = 1;
+        }
+        auto add = [&](auto& self, int i, const std::string& prefix) -> void {
+            const PlannedObject& o = plan_.objects[static_cast<size_t>(i)];
+            BuildOrderFacts::KeptObject k;
+            k.path = prefix.empty() ? o.name : prefix + "/" + o.name;
+            k.file = plan_.file;
+            k.unknownComponent = o.unknownComponent;
+            for (const PlannedComponent& c : o.components)
+                if (c.type) k.components.push_back(c.type);
+            const std::string path = k.path;
+            facts_->kept.push_back(std::move(k));
+            for (int c : o.children)
+                self(self, c, path);
+        };
+        for (int r : plan_.roots)
+            if (keptRoot[static_cast<size_t>(r)]) add(add, r, "");
+    }
+
     void Object(size_t index, const Json& o) {
         PlannedObject& p = plan_.objects[index];
         p.pointer = "/objects/" + std::to_string(index);
@@ -749,10 +908,9 @@ private:
                     continue;
                 }
                 p.tag = v.get<std::string>();
-                std::vector<std::string> tags = kBuiltinTags;
-                tags.insert(tags.end(), settings_.tags.begin(), settings_.tags.end());
-                if (std::find(tags.begin(), tags.end(), p.tag) == tags.end())
-                    Error(kp, Unknown("tag", p.tag, tags, true, " (not among the project's tags)"));
+                if (!KnownTag(p.tag))
+                    Error(kp, Unknown("tag", p.tag, TagSuggestions(), true,
+                                      " (not among the project's tags)"));
             } else if (key == "layer") {
                 Walker w(plan_, assets_, &report_, nullptr);
                 w.SetSettings(&settings_);
@@ -765,13 +923,19 @@ private:
                     p.active = v.get<bool>();
             } else if (key == "position" || key == "scale") {
                 float f[3];
-                if (!ReadVec(v, f, 3))
+                std::string at, message;
+                if (!ReadVec(v, f, 3) && VectorRangeProblem(v, {3}, kp, at, message))
+                    Error(at, message);
+                else if (!ReadVec(v, f, 3))
                     Error(kp, Concat("expected a vector3 ([x, y, z])", Got(v)));
                 else
                     (key == "position" ? p.position : p.scale) = Vec3(f[0], f[1], f[2]);
             } else if (key == "rotation") {
                 float f[3];
-                if (!ReadVec(v, f, 3))
+                std::string at, message;
+                if (!ReadVec(v, f, 3) && VectorRangeProblem(v, {3}, kp, at, message))
+                    Error(at, message);
+                else if (!ReadVec(v, f, 3))
                     Error(kp, Concat("expected a rotation as Euler angles in degrees ([x, y, z])",
                                      Got(v)));
                 else
@@ -783,6 +947,25 @@ private:
             }
         }
         if (!o.contains("name")) Error(ptr, "missing key \"name\"");
+    }
+
+    // The names a misspelt tag is compared with; none for a project with so many tags that
+    // comparing each misspelling with all of them would take longer than the lint itself.
+    const std::vector<std::string>& TagSuggestions() {
+        constexpr size_t kMaxCandidates = 10000;
+        if (tagNames_.empty() && settings_.tags.size() <= kMaxCandidates) {
+            tagNames_ = kBuiltinTags;
+            tagNames_.insert(tagNames_.end(), settings_.tags.begin(), settings_.tags.end());
+        }
+        return tagNames_;
+    }
+
+    bool KnownTag(const std::string& tag) {
+        if (tags_.empty()) {
+            tags_.insert(kBuiltinTags.begin(), kBuiltinTags.end());
+            tags_.insert(settings_.tags.begin(), settings_.tags.end());
+        }
+        return tags_.count(tag) != 0;
     }
 
     void Components(PlannedObject& p, const Json& v, const std::string& ptr) {
@@ -810,12 +993,14 @@ private:
             pc.type = TypeRegistry::Get().Find(name);
             if (!pc.type) {
                 Error(cp + "/type", Unknown("component type", name, PlaceableTypeNames(), false));
+                p.unknownComponent = true;
                 continue;
             }
             if (pc.type->abstract || !pc.type->create) {
                 Error(cp + "/type", Concat("component type \"", name,
                                            "\" is a base type and cannot be placed on an object"));
                 pc.type = nullptr;
+                p.unknownComponent = true;
                 continue;
             }
             if (c.contains("enabled")) {
@@ -982,6 +1167,7 @@ private:
     void FieldsPass() {
         Walker w(plan_, assets_, &report_, nullptr);
         w.SetSettings(&settings_);
+        w.SetChecks(checks_, facts_);
         for (const PlannedObject& o : plan_.objects)
             for (const PlannedComponent& c : o.components) {
                 if (!c.type) continue;
@@ -989,20 +1175,99 @@ private:
                 w.Fields(c.type->fields, c.type->name, *c.node, nullptr, c.pointer, "",
                          kComponentKeys, nullptr);
             }
+        // After every field, so that the assets of the components referred to are loaded.
+        for (const PlannedObject& o : plan_.objects)
+            for (const PlannedComponent& c : o.components)
+                if (c.type)
+                    for (const FieldInfo& f : c.type->fields)
+                        if (!f.namesIn.empty()) NameField(w, c, f);
+    }
+
+    void NameField(Walker& w, const PlannedComponent& c, const FieldInfo& f) {
+        auto name = c.node->find(f.name);
+        auto holder = c.node->find(f.namesIn);
+        if (name == c.node->end() || !name->is_string() ||
+            name->get_ref<const std::string&>().empty() || holder == c.node->end())
+            return;
+        const FieldInfo* ref = c.type->FindField(f.namesIn);
+        if (!ref || ref->type->kind != ValueKind::ComponentRef) return;
+        const int target = w.Reference(*holder, c.pointer + "/" + PointerToken(f.namesIn), true);
+        if (target < 0) return;
+        for (const PlannedComponent& h : plan_.objects[static_cast<size_t>(target)].components) {
+            if (!h.type ||
+                !ref->type->acceptsComponent(const_cast<Component*>(&h.type->prototype())))
+                continue;
+            if (NameCheck check = FindNameCheck(*h.type->cppType)) {
+                std::string problem =
+                    check(*h.node, assets_, f.nameKind, name->get_ref<const std::string&>());
+                if (!problem.empty())
+                    Error(c.pointer + "/" + PointerToken(f.name), std::move(problem));
+            }
+            return;
+        }
     }
 
     ScenePlan& plan_;
     AssetStore& assets_;
     const ProjectSettings& settings_;
     LevelReport& report_;
+    ValueCheckContext* checks_;
+    BuildOrderFacts* facts_;
+    std::unordered_set<std::string> tags_;
+    std::vector<std::string> tagNames_;
 };
 
 }  // namespace
 
+// What name checks work out once for a loader (the action names of the project's set, say).
+class LevelChecks : public ValueCheckContext {
+public:
+    explicit LevelChecks(const ProjectSettings& settings) : settings_(&settings) {}
+    const ProjectSettings& settings() const override { return *settings_; }
+    std::shared_ptr<void>& Cache(const void* key) override { return cache_[key]; }
+
+private:
+    const ProjectSettings* settings_;
+    std::map<const void*, std::shared_ptr<void>> cache_;
+};
+
+void BuildOrderFacts::Check(LevelReport& report) const {
+    std::unordered_map<std::string_view, const KeptObject*> byPath;
+    std::vector<std::string> paths;
+    for (const KeptObject& k : kept)
+        if (byPath.emplace(k.path, &k).second) paths.push_back(k.path);
+    for (const KeptCall& c : calls) {
+        auto it = byPath.find(c.path);
+        if (it == byPath.end()) {
+            const std::string near = TypeRegistry::Nearest(c.path, paths);
+            report.Add(c.file, c.pointer + "/target/persistent",
+                       Concat("no scene of the build order keeps an object \"", c.path,
+                              "\" across scene loads",
+                              near.empty() ? std::string(paths.empty() ? " (none keeps any)" : "")
+                                           : Concat("; did you mean \"", near, "\"?")));
+            continue;
+        }
+        const KeptObject& k = *it->second;
+        if (k.unknownComponent) continue;  // its misspelt type is reported already
+        std::vector<std::string> present;
+        bool has = false;
+        for (const TypeInfo* t : k.components) {
+            present.push_back(t->name);
+            if (t->IsA(*c.component)) has = true;
+        }
+        if (!has)
+            report.Add(c.file, c.pointer + "/component",
+                       Concat("object \"", c.path, "\" kept across loads (", k.file,
+                              ") has no component ", c.component->name,
+                              present.empty() ? std::string(" (it has none)")
+                                              : Concat(" (it has ", Join(present), ")")));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 SceneLoader::SceneLoader(AssetStore& assets, const ProjectSettings& settings)
-    : assets_(&assets), settings_(&settings) {}
+    : assets_(&assets), settings_(&settings), checks_(std::make_shared<LevelChecks>(settings)) {}
 
 std::shared_ptr<const ScenePlan> SceneLoader::PlanFile(const std::string& path,
                                                        LevelReport& report) {
@@ -1023,7 +1288,7 @@ std::shared_ptr<const ScenePlan> SceneLoader::Plan(Json doc, const std::string& 
     plan->doc = std::move(doc);
     plan->isTemplate = isTemplate;
     LevelReport own;
-    Planner(*plan, *assets_, *settings_, own).Run();
+    Planner(*plan, *assets_, *settings_, own, checks_.get(), facts_).Run();
     report.Append(own);
     if (!own.ok()) return nullptr;
     return plan;
@@ -1058,6 +1323,7 @@ std::vector<SceneObject*> SceneLoader::Build(const ScenePlan& plan, World& world
     }
     Walker w(plan, *assets_, nullptr, &built);
     w.SetSettings(&world.settings());
+    w.SetWorld(&world);
     for (int i : plan.buildOrder) {
         const PlannedObject& p = plan.objects[static_cast<size_t>(i)];
         SceneObject* o = built[static_cast<size_t>(i)];

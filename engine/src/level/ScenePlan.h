@@ -34,6 +34,9 @@ struct PlannedObject {
     std::vector<int> children;  // in file order
     std::string pointer;
     bool broken = false;  // its entry, or its parent's, has a problem
+    // One of its components names no type: already reported, so references to its components
+    // are not reported again.
+    bool unknownComponent = false;
 };
 
 struct ScenePlan {

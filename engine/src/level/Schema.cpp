@@ -177,8 +177,12 @@ Json BuildLevelSchema(SchemaRoot root) {
               {{"properties", {{"component", {{"const", t->name}}}}}, {"required", {"component"}}}},
              {"then", {{"properties", {{"operation", {{"enum", ops}}}}}}}});
     }
-    for (const StructInfo* s : TypeRegistry::Get().structs())
-        defs["struct." + s->name] = FieldsSchema(s->fields, nullptr, Json::object());
+    for (const StructInfo* s : TypeRegistry::Get().structs()) {
+        Json full = FieldsSchema(s->fields, nullptr, Json::object());
+        const FieldInfo* shorthand = s->shorthand.empty() ? nullptr : s->FindField(s->shorthand);
+        defs["struct." + s->name] =
+            shorthand ? Json{{"anyOf", {ValueSchema(*shorthand->type), full}}} : full;
+    }
     defs["component"] = {{"type", "object"},
                          {"required", {"type"}},
                          {"properties", {{"type", {{"enum", typeNames}}}}},
@@ -189,22 +193,32 @@ Json BuildLevelSchema(SchemaRoot root) {
          {ArgKind::None, ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::String,
           ArgKind::Object, ArgKind::Material, ArgKind::SoundClip, ArgKind::AnimationClip})
         argKinds.push_back(ArgKindName(k));
-    defs["eventEntry"] = {{"type", "object"},
-                          {"required", {"target", "component", "operation"}},
-                          {"properties",
-                           {{"target", DefRef("reference")},
-                            {"component", {{"enum", typeNames}}},
-                            {"operation", {{"type", "string"}}},
-                            {"argument",
-                             {{"anyOf",
-                               {{{"type", "boolean"}},
-                                {{"type", "number"}},
-                                {{"type", "string"}},
-                                DefRef("reference"),
-                                {{"type", "null"}}}}}},
-                            {"argumentKind", {{"enum", argKinds}}}}},
-                          {"additionalProperties", false},
-                          {"allOf", entryCases}};
+    defs["eventEntry"] = {
+        {"type", "object"},
+        {"required", {"target", "component", "operation"}},
+        {"properties",
+         {{"target",
+           {{"anyOf",
+             {DefRef("reference"),
+              {{"type", "object"},
+               {"description",
+                "an object kept across scene loads, by its path from the root "
+                "of the persistent area"},
+               {"properties", {{"persistent", {{"type", "string"}, {"minLength", 1}}}}},
+               {"required", {"persistent"}},
+               {"additionalProperties", false}}}}}},
+          {"component", {{"enum", typeNames}}},
+          {"operation", {{"type", "string"}}},
+          {"argument",
+           {{"anyOf",
+             {{{"type", "boolean"}},
+              {{"type", "number"}},
+              {{"type", "string"}},
+              DefRef("reference"),
+              {{"type", "null"}}}}}},
+          {"argumentKind", {{"enum", argKinds}}}}},
+        {"additionalProperties", false},
+        {"allOf", entryCases}};
     defs["eventList"] = {{"type", "array"}, {"items", DefRef("eventEntry")}};
 
     defs["object"] = {{"type", "object"},

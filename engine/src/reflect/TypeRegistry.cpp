@@ -216,17 +216,20 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 
 std::string TypeRegistry::Nearest(std::string_view name,
                                   const std::vector<std::string>& candidates) {
+    // Only a near miss is worth suggesting: about a third of the name may differ.
+    const size_t limit = std::max<size_t>(2, name.size() / 3);
     std::string best;
     size_t bestDistance = SIZE_MAX;
     for (const auto& c : candidates) {
+        // The difference in length is a lower bound of the distance: skip what cannot qualify.
+        const size_t gap = c.size() > name.size() ? c.size() - name.size() : name.size() - c.size();
+        if (gap > limit) continue;
         size_t d = EditDistance(name, c);
         if (d < bestDistance) {
             bestDistance = d;
             best = c;
         }
     }
-    // Only a near miss is worth suggesting: about a third of the name may differ.
-    size_t limit = std::max<size_t>(2, name.size() / 3);
     return bestDistance <= limit ? best : std::string();
 }
 

@@ -11,6 +11,8 @@ std::unique_ptr<Material> Material::Instantiate() const {
     auto copy = std::make_unique<Material>();
     copy->color = color;
     copy->texture = texture;
+    copy->alphaMode = alphaMode;
+    copy->alphaCutoff = alphaCutoff;
     copy->SetPath(path());
     // A copy of a copy keeps pointing at the asset, which outlives every renderer.
     copy->source_ = source_ ? source_ : this;

@@ -44,6 +44,8 @@ void Mesh::Clear() {
     normals.clear();
     uvs.clear();
     indices.clear();
+    joints.clear();
+    weights.clear();
     bounds = Bounds{};
     ++version;
 }

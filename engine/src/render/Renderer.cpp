@@ -35,6 +35,7 @@ void Renderer::SetMaterial(Material* m) {
 }
 
 const Mesh* Renderer::GetMesh() {
+    if (sharedMesh_) return sharedMesh_;
     if (mesh != MeshKind::Triangles) return BuiltinMesh(mesh);
     if (!ownMeshBuilt_) {
         ownMeshBuilt_ = true;

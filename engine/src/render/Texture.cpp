@@ -1,10 +1,17 @@
 #include "waymark/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "waymark/core/Assert.h"
 #include "waymark/core/Log.h"
 #include "waymark/level/AssetKinds.h"
 
@@ -17,25 +24,84 @@ std::atomic<uint64_t> gNextTextureId{1};
 Texture::Texture() : id_(gNextTextureId++) {}
 Texture::Texture(Image image) : image_(std::move(image)), id_(gNextTextureId++) {}
 
+PixelBuffer::PixelBuffer(std::initializer_list<uint8_t> values) {
+    resize(values.size());
+    std::copy(values.begin(), values.end(), data_.get());
+}
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other) {
+    resize(other.size_);
+    if (size_) std::memcpy(data_.get(), other.data_.get(), size_);
+}
+
+PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
+    if (this != &other) *this = PixelBuffer(other);
+    return *this;
+}
+
+void PixelBuffer::resize(size_t n) {
+    if (n == size_) return;
+    auto* p = static_cast<uint8_t*>(std::calloc(n ? n : 1, 1));
+    WAYMARK_ASSERT(p != nullptr, "out of memory for pixels");
+    if (size_) std::memcpy(p, data_.get(), std::min(n, size_));
+    data_.reset(p);
+    size_ = n;
+}
+
+void PixelBuffer::Adopt(uint8_t* pixels, size_t size) {
+    data_.reset(pixels);
+    size_ = size;
+}
+
+bool PixelBuffer::operator==(const PixelBuffer& other) const {
+    return size_ == other.size_ && (size_ == 0 || std::memcmp(data(), other.data(), size_) == 0);
+}
+
 Color Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color{0.f, 0.f, 0.f, 0.f};
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return Color{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
-bool LoadImageFile(const std::filesystem::path& file, Image& out, std::string* error) {
+bool DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string* error) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    if (!data) {
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size =
+        bytes.size() > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(bytes.size());
+    // The header's size is checked before anything is decoded: a small file may claim any size.
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
+        if (error) *error = Concat("not an image stb can read: ", stbi_failure_reason());
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
         if (error)
-            *error = Concat("cannot read image ", file.string(), ": ", stbi_failure_reason());
+            *error = Concat("image is ", w, " x ", h, " pixels; at most ", kMaxImageSide, " x ",
+                            kMaxImageSide, " is allowed");
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+    if (!pixels) {
+        if (error) *error = Concat("cannot decode image: ", stbi_failure_reason());
         return false;
     }
     out.width = w;
     out.height = h;
-    out.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    out.rgba.Adopt(pixels, static_cast<size_t>(w) * h * 4);
     return true;
+}
+
+bool LoadImageFile(const std::filesystem::path& file, Image& out, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in || !std::filesystem::is_regular_file(file, ec)) {
+        if (error) *error = Concat("cannot read image ", file.string(), ": not a readable file");
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (DecodeImage(bytes, out, error)) return true;
+    if (error) *error = Concat("cannot read image ", file.string(), ": ", *error);
+    return false;
 }
 
 bool WritePng(const Image& image, const std::filesystem::path& file, std::string* error) {

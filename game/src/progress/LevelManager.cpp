@@ -105,6 +105,7 @@ void LevelManager::ProtectMyLevel(SceneObject* object) {
 }
 
 WAYMARK_COMPONENT(LevelManager, "LevelManager") {
+    type.KeptAcrossLoads();
     type.Field<&LevelManager::_gameTitle>("_gameTitle");
     type.Field<&LevelManager::_version>("_version");
     type.Field<&LevelManager::_startingSceneRT>("_startingSceneRT");

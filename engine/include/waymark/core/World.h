@@ -101,6 +101,8 @@ public:
     /// An object found by a path of names from a scene root ("Player/CameraRoot"), searching the
     /// loaded scenes and then the persistent area.
     SceneObject* FindObject(std::string_view path) const;
+    /// The same, in the persistent area only.
+    SceneObject* FindPersistentObject(std::string_view path) const;
 
     /// Any enabled component of type T on an active object of the loaded scenes or the
     /// persistent area; nullptr when there is none.

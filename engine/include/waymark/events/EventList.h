@@ -20,7 +20,9 @@
 namespace waymark {
 
 class Component;
+class World;
 struct OperationInfo;
+struct TypeInfo;
 
 /// One designer entry of an event list.
 struct EventEntry {
@@ -31,6 +33,12 @@ struct EventEntry {
     Arg arg;
     /// "Path/To/Object.Component.operation", for messages and traces.
     std::string label;
+    /// For an entry that calls an object kept across scene loads ({"persistent": path} in level
+    /// data): the target is found in `keptWorld`'s persistent area by this path and component
+    /// type when the list is raised, and again whenever it has gone.
+    World* keptWorld = nullptr;
+    std::string keptPath;
+    const TypeInfo* keptType = nullptr;
 };
 
 /// Identifies a listener added from code.
@@ -62,6 +70,10 @@ public:
     /// Adds an entry calling `operation` of `target` with `arg` (whose kind must match). During
     /// a raise of this list it joins when that raise ends.
     void AddEntry(Component& target, const OperationInfo& operation, Arg arg = {});
+    /// Adds an entry calling `operation` of the `type` component of the object at `path` in the
+    /// persistent area of `world`, looked up when the list is raised.
+    void AddKeptEntry(World& world, std::string path, const TypeInfo& type,
+                      const OperationInfo& operation, Arg arg = {});
     std::vector<EventEntry>& entries() { return entries_; }
     const std::vector<EventEntry>& entries() const { return entries_; }
 

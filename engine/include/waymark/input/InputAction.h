@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "waymark/core/Math.h"
@@ -171,6 +172,7 @@ private:
     InputActionAsset* asset_;
     std::string name_;
     std::vector<std::unique_ptr<InputAction>> actions_;
+    std::unordered_map<std::string_view, InputAction*> byName_;  // views the actions' names
 };
 
 class InputActionAsset {
@@ -206,6 +208,7 @@ private:
     InputSystem* system_;
     std::string name_;
     std::vector<std::unique_ptr<InputActionMap>> maps_;
+    std::unordered_map<std::string_view, InputActionMap*> mapsByName_;  // views the maps' names
     std::vector<InputAction*> allActions_;
 };
 

@@ -3,7 +3,9 @@
 // "/objects/12/components/2/OnEnter/0/operation") and what was expected. A load collects every
 // problem it finds instead of stopping at the first.
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace waymark {
@@ -14,6 +16,10 @@ struct LevelError {
     /// JSON pointer of the offending value; empty for the file as a whole.
     std::string pointer;
     std::string message;
+    /// Where in the file, when the reader knew it (0 when not): a place the pointer cannot
+    /// name, such as a syntax error.
+    int line = 0;
+    int column = 0;
 
     /// "file: /pointer: message".
     std::string ToString() const;
@@ -23,11 +29,16 @@ struct LevelError {
 class LevelReport {
 public:
     void Add(std::string file, std::string pointer, std::string message);
+    void Add(LevelError error) { errors_.push_back(std::move(error)); }
     void Append(const LevelReport& other);
     bool ok() const { return errors_.empty(); }
     const std::vector<LevelError>& errors() const { return errors_; }
     /// Every problem, one line each.
     std::vector<std::string> Lines() const;
+    /// Every problem as `waymark lint` prints it: "file:line:column (Object) /pointer: message",
+    /// the place read from the file (under `root` when relative), the object named for a
+    /// pointer inside "/objects/N". A problem that cannot be placed keeps the plain form.
+    std::vector<std::string> PlacedLines(const std::filesystem::path& root) const;
     /// True when some problem's message contains `fragment`.
     bool Contains(std::string_view fragment) const;
 

@@ -20,6 +20,7 @@ class SceneObject;
 class Transform;
 class World;
 struct FieldInfo;
+struct TypeInfo;
 struct ProjectSettings;
 struct ScenePlan;
 
@@ -31,6 +32,31 @@ public:
     virtual ~LevelFieldListener() = default;
     virtual void OnFieldLoaded(const FieldInfo& field) = 0;
 };
+
+/// What planning learns across the scenes of a build order, for checks that need them all: the
+/// objects kept across scene loads (the subtree of a root holding a component whose type is
+/// KeptAcrossLoads) and the event-list entries that call them with {"persistent": "Path"}.
+struct BuildOrderFacts {
+    struct KeptObject {
+        std::string path;
+        std::string file;
+        std::vector<const TypeInfo*> components;
+        bool unknownComponent = false;  // one of its components names no type (reported)
+    };
+    struct KeptCall {
+        std::string file;
+        std::string pointer;  // of the entry
+        std::string path;
+        const TypeInfo* component = nullptr;
+    };
+    std::vector<KeptObject> kept;
+    std::vector<KeptCall> calls;
+
+    /// Reports each call whose object no scene keeps, or whose object lacks the component.
+    void Check(LevelReport& report) const;
+};
+
+class LevelChecks;
 
 class SceneLoader {
 public:
@@ -58,9 +84,15 @@ public:
 
     AssetStore& assets() const { return *assets_; }
 
+    /// Planning from now on adds what it learns to `facts` (nullptr stops it); lint sets this
+    /// for the scenes of a build order, then calls BuildOrderFacts::Check.
+    void CollectFacts(BuildOrderFacts* facts) { facts_ = facts; }
+
 private:
     AssetStore* assets_;
     const ProjectSettings* settings_;
+    std::shared_ptr<LevelChecks> checks_;
+    BuildOrderFacts* facts_ = nullptr;
 };
 
 }  // namespace waymark

@@ -7,7 +7,8 @@
 //         type.Summary("A two-way switch between two event lists.");
 //         type.Field<&FlipFlop::Flip>("Flip").Doc("Raised when the state turns on.");
 //         type.Field<&FlipFlop::state>("state").Hidden().Doc("The current side.");
-//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises the list of the current side and flips.");
+//         type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc("Raises the list of the current side
+//         and flips.");
 //     }
 //
 // Struct values inside fields (a list of case/event pairs, say) register their own fields with
@@ -32,6 +33,7 @@
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
 #include "waymark/reflect/Arg.h"
+#include "waymark/reflect/ValueCheck.h"
 
 namespace waymark {
 
@@ -115,9 +117,15 @@ struct FieldInfo {
     bool hidden = false;
     /// One line for designers (editors show it on hover; docs/components.md lists it).
     std::string description;
+    /// For a string field that names something another component holds (level/NameCheck.h):
+    /// the component-reference field leading to that component, and the kind of name.
+    std::string namesIn;
+    std::string nameKind;
     /// The field inside its owner (a Component* for component fields, the struct for struct
     /// fields), both passed as void*.
     void* (*address)(void* owner) = nullptr;
+    /// For a string field holding a name from outside the scene: its check (ValueCheck.h).
+    ValueCheck check = nullptr;
 };
 
 /// A registered event-list operation.
@@ -135,6 +143,9 @@ struct StructInfo {
     std::string name;
     const std::type_info* cppType = nullptr;
     std::vector<FieldInfo> fields;
+    /// The field that a bare value stands for ("inputAction": "Jump" meaning
+    /// {"action": "Jump"}); empty when the struct must be written as an object.
+    std::string shorthand;
     const FieldInfo* FindField(std::string_view name) const;
 };
 
@@ -149,6 +160,8 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     /// Abstract types are registered for their fields only and cannot be placed in levels.
     bool abstract = false;
+    /// Its components move their object into the persistent area (TypeBuilder::KeptAcrossLoads).
+    bool keptAcrossLoads = false;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -477,6 +490,32 @@ struct TypeBuilder {
         }
         return *this;
     }
+    /// Marks the string field just added as naming a `kind` of thing ("bool" parameter, say)
+    /// held by the component that the reference field `holderField` refers to; the level loader
+    /// checks the name against it.
+    TypeBuilder& NamesParameterOf(std::string holderField, std::string kind) {
+        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation,
+                       "NamesParameterOf() needs a field before it");
+        info.fields.back().namesIn = std::move(holderField);
+        info.fields.back().nameKind = std::move(kind);
+        return *this;
+    }
+    /// Checks the string field just added against names outside the scene (ValueCheck.h).
+    TypeBuilder& Check(ValueCheck check) {
+        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation,
+                       "Check() needs a field before it");
+        WAYMARK_ASSERT(info.fields.back().type->kind == ValueKind::String,
+                       "Check() applies to string fields");
+        info.fields.back().check = check;
+        return *this;
+    }
+    /// Marks components of this type as keeping their object across scene loads (they move it
+    /// into the persistent area when they awake), so that lint knows which objects event lists
+    /// may reach with {"persistent": "Path"}.
+    TypeBuilder& KeptAcrossLoads() {
+        info.keptAcrossLoads = true;
+        return *this;
+    }
     /// Describes the component's role in a level.
     TypeBuilder& Summary(std::string text) {
         info.summary = std::move(text);
@@ -488,6 +527,7 @@ struct TypeBuilder {
         static_assert(std::is_base_of_v<B, T>);
         const TypeInfo& b = TypeRegistry::Get().Build(typeid(B));
         info.base = &b;
+        info.keptAcrossLoads = info.keptAcrossLoads || b.keptAcrossLoads;
         info.fields.insert(info.fields.end(), b.fields.begin(), b.fields.end());
         info.operations.insert(info.operations.end(), b.operations.begin(), b.operations.end());
         return *this;
@@ -513,6 +553,20 @@ struct StructBuilder {
     StructBuilder& Doc(std::string text) {
         WAYMARK_ASSERT(!info.fields.empty(), "Doc() needs a field before it");
         info.fields.back().description = std::move(text);
+        return *this;
+    }
+    /// Checks the string field just added against names outside the scene (ValueCheck.h).
+    StructBuilder& Check(ValueCheck check) {
+        WAYMARK_ASSERT(!info.fields.empty(), "Check() needs a field before it");
+        WAYMARK_ASSERT(info.fields.back().type->kind == ValueKind::String,
+                       "Check() applies to string fields");
+        info.fields.back().check = check;
+        return *this;
+    }
+    /// Lets level data give the value of the field just added in place of the whole struct.
+    StructBuilder& Shorthand() {
+        WAYMARK_ASSERT(!info.fields.empty(), "Shorthand() needs a field before it");
+        info.shorthand = info.fields.back().name;
         return *this;
     }
 };

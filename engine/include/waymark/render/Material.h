@@ -17,6 +17,10 @@ namespace waymark {
 
 class Texture;
 
+/// How a material's alpha is used: ignored, as a cut-out below `alphaCutoff`, or blended.
+/// Materials whose colour alpha is below 1 are blended whatever the mode.
+enum class AlphaMode : uint8_t { Opaque, Mask, Blend };
+
 class Material : public Asset {
 public:
     static constexpr const char* kAssetKind = "material";
@@ -26,6 +30,9 @@ public:
     Color color{};
     /// Optional texture, sampled with the mesh's texture coordinates.
     Texture* texture = nullptr;
+    AlphaMode alphaMode = AlphaMode::Opaque;
+    /// With AlphaMode::Mask, fragments whose alpha is below this are not drawn.
+    float alphaCutoff = 0.5f;
 
     /// A copy of this material for one renderer: same look, name followed by " (Instance)".
     std::unique_ptr<Material> Instantiate() const;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
+
 #include "waymark/core/Math.h"
 
 namespace waymark {
@@ -40,12 +42,17 @@ struct Mesh {
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
     std::vector<uint32_t> indices;
+    /// Skinning: per vertex, four joint slots of the renderer's `jointMatrices` and their
+    /// weights (summing to 1); both empty when the mesh is not skinned.
+    std::vector<glm::u16vec4> joints;
+    std::vector<Vec4> weights;
     Bounds bounds;
     /// Unique for the life of the process; never reused, so uploads can be keyed by it.
     uint64_t id;
     /// Increases when the data changes.
     uint32_t version = 0;
 
+    bool skinned() const { return !joints.empty() && joints.size() == weights.size(); }
     void Clear();
     void RecalculateBounds();
 };

@@ -40,6 +40,15 @@ public:
     /// Replaces the material: the shared asset and this renderer's copy of it.
     void SetMaterial(Material* material);
 
+    /// Skinning: one matrix per joint slot of the mesh, taking a bind-pose vertex to its posed
+    /// place in this renderer's object space; empty when not skinned. Whoever poses the mesh
+    /// writes it in place every frame.
+    std::vector<Mat4> jointMatrices;
+
+    /// Draws `mesh` (not owned; it must outlive the renderer) instead of the level-data shape;
+    /// nullptr goes back to the shape.
+    void SetSharedMesh(const Mesh* mesh) { sharedMesh_ = mesh; }
+    const Mesh* sharedMesh() const { return sharedMesh_; }
     /// The mesh drawn, or nullptr when the level data gives no usable one.
     const Mesh* GetMesh();
     /// Bounds of the mesh in world space (invalid without a mesh).
@@ -55,6 +64,7 @@ private:
     std::unique_ptr<Material> instance_;
     const Material* instanceOf_ = nullptr;
     std::unique_ptr<Mesh> ownMesh_;
+    const Mesh* sharedMesh_ = nullptr;
     bool ownMeshBuilt_ = false;
     bool ownMeshOk_ = false;
     bool visible_ = false;

@@ -3,7 +3,11 @@
 // row first; a drawing backend uploads them the first time it needs them.
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,17 +16,54 @@
 
 namespace waymark {
 
+/// Pixel bytes in memory from malloc, so that decoded images are kept as the decoder made them
+/// instead of being copied.
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    PixelBuffer(std::initializer_list<uint8_t> values);
+    PixelBuffer(const PixelBuffer& other);
+    PixelBuffer(PixelBuffer&&) noexcept = default;
+    PixelBuffer& operator=(const PixelBuffer& other);
+    PixelBuffer& operator=(PixelBuffer&&) noexcept = default;
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint8_t* data() { return data_.get(); }
+    const uint8_t* data() const { return data_.get(); }
+    uint8_t& operator[](size_t i) { return data_.get()[i]; }
+    const uint8_t& operator[](size_t i) const { return data_.get()[i]; }
+    /// New bytes are zero.
+    void resize(size_t n);
+    /// Takes over `size` bytes allocated with malloc.
+    void Adopt(uint8_t* pixels, size_t size);
+    bool operator==(const PixelBuffer& other) const;
+
+private:
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, Free> data_;
+    size_t size_ = 0;
+};
+
 /// 8-bit RGBA pixels, top row first.
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    PixelBuffer rgba;
 
     bool empty() const { return width <= 0 || height <= 0; }
     /// The pixel at column x, row y (row 0 at the top), as a colour; black outside the image.
     Color At(int x, int y) const;
 };
 
+/// Largest width or height of an image file; a larger one is refused before it is decoded.
+constexpr int kMaxImageSide = 8192;
+
+/// Decodes a PNG, JPEG, TGA or BMP image held in memory; false with a message in `error` when it
+/// cannot, or when its header claims more than kMaxImageSide pixels a side.
+bool DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string* error);
 /// Reads a PNG, JPEG, TGA or BMP file; false with a message in `error` when it cannot.
 bool LoadImageFile(const std::filesystem::path& file, Image& out, std::string* error);
 /// Writes a PNG file; false with a message in `error` when it cannot.

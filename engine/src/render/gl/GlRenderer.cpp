@@ -21,15 +21,28 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
+// Skinning: joint matrices in the renderer object's space (Renderer::jointMatrices).
+uniform bool uSkinned;
+uniform mat4 uJoints[64];
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    vec4 position = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    if (uSkinned) {
+        mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                    aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+        position = skin * position;
+        normal = mat3(skin) * normal;
+    }
+    vNormal = uNormalMatrix * normal;
     vUv = aUv;
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+    gl_Position = uViewProj * (uModel * position);
 }
 )";
 
@@ -44,10 +57,12 @@ uniform sampler2D uLightmap;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uAlphaCutoff;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
     if (uHasTexture) base *= texture(uTexture, vUv);
+    if (base.a < uAlphaCutoff) discard;
     float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
     if (uHasLightmap) lit *= texture(uLightmap, vUv).rgb;
@@ -113,6 +128,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     r->uToLight_ = glGetUniformLocation(p, "uToLight");
     r->uLightColor_ = glGetUniformLocation(p, "uLightColor");
     r->uAmbient_ = glGetUniformLocation(p, "uAmbient");
+    r->uSkinned_ = glGetUniformLocation(p, "uSkinned");
+    r->uJoints_ = glGetUniformLocation(p, "uJoints");
+    r->uAlphaCutoff_ = glGetUniformLocation(p, "uAlphaCutoff");
     r->interface_ = GlInterfacePainter::Create(error);
     if (!r->interface_) return nullptr;
     return r;
@@ -137,13 +155,21 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
             glGenBuffers(1, &g.vbo);
             glGenBuffers(1, &g.ebo);
         }
-        // Interleaved position, normal, texture coordinate.
+        // Interleaved position, normal, texture coordinate, and for skinned meshes the joint
+        // slots (as floats, exact far beyond 64) and their weights.
+        const bool skinned = mesh.skinned() && mesh.joints.size() == mesh.positions.size();
         scratch_.clear();
         for (size_t i = 0; i < mesh.positions.size(); ++i) {
             const Vec3 p = mesh.positions[i];
             const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : math::kUp;
             const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.f);
             scratch_.insert(scratch_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+            if (skinned) {
+                const glm::u16vec4 j = mesh.joints[i];
+                const Vec4 w = mesh.weights[i];
+                scratch_.insert(scratch_.end(), {float(j.x), float(j.y), float(j.z), float(j.w),
+                                                 w.x, w.y, w.z, w.w});
+            }
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -153,7 +179,7 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = 8 * sizeof(float);
+        const GLsizei stride = (skinned ? 16 : 8) * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
@@ -162,6 +188,17 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(6 * sizeof(float)));
+        if (skinned) {
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(8 * sizeof(float)));
+            glEnableVertexAttribArray(4);
+            glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(12 * sizeof(float)));
+        } else {
+            glDisableVertexAttribArray(3);
+            glDisableVertexAttribArray(4);
+        }
         glBindVertexArray(0);
         g.count = static_cast<int32_t>(mesh.indices.size());
         g.version = mesh.version;
@@ -213,6 +250,13 @@ void GlRenderer::DrawItem(const Item& item, const RenderSystem& rs) {
     const Material* m = r.material();
     const Color c = m ? m->color : kMissingMaterial;
     glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+    glUniform1f(uAlphaCutoff_, m && m->alphaMode == AlphaMode::Mask ? m->alphaCutoff : -1.f);
+    const bool skinned = item.mesh->skinned() && !r.jointMatrices.empty();
+    glUniform1i(uSkinned_, skinned);
+    if (skinned)
+        glUniformMatrix4fv(uJoints_,
+                           static_cast<GLsizei>(std::min<size_t>(r.jointMatrices.size(), 64)),
+                           GL_FALSE, &r.jointMatrices[0][0][0]);
     GLuint tex = m && m->texture ? Upload(*m->texture) : 0;
     glUniform1i(uHasTexture_, tex != 0);
     glActiveTexture(GL_TEXTURE0);
@@ -268,7 +312,8 @@ void GlRenderer::Draw(World& world, const Camera& camera, int width, int height)
         if (!mesh || mesh->indices.empty()) continue;
         const Material* m = r->material();
         const float depth = glm::dot(r->bounds().center() - eye, forward);
-        (m && m->color.a < 1.f ? translucent_ : opaque_).push_back({r, mesh, depth});
+        const bool blend = m && (m->color.a < 1.f || m->alphaMode == AlphaMode::Blend);
+        (blend ? translucent_ : opaque_).push_back({r, mesh, depth});
     }
     for (const Item& item : opaque_)
         DrawItem(item, rs);

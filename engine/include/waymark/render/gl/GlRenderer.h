@@ -57,7 +57,7 @@ private:
     uint32_t program_ = 0;
     int32_t uModel_ = -1, uViewProj_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uHasTexture_ = -1,
             uTexture_ = -1, uHasLightmap_ = -1, uLightmap_ = -1, uToLight_ = -1, uLightColor_ = -1,
-            uAmbient_ = -1;
+            uAmbient_ = -1, uSkinned_ = -1, uJoints_ = -1, uAlphaCutoff_ = -1;
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
