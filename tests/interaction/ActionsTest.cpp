@@ -3,6 +3,7 @@
 #include "support/LevelSnippet.h"
 #include "support/WorldFixture.h"
 #include "waymark/game/actions/ObjectActivator.h"
+#include "waymark/game/actions/PlayAnimation.h"
 #include "waymark/game/actions/RotateObject.h"
 #include "waymark/game/actions/SetParent.h"
 #include "waymark/game/actions/SetTransformToRayContact.h"
@@ -126,6 +127,28 @@ TEST_F(ActionsTest, RayContactPlacementAndParenting) {
     Obj("Parenter").GetComponent<SetParent>()->_Trigger();  // no parent: to the top level
     EXPECT_EQ(child.transform().parent(), nullptr);
     ExpectNear(child.transform().position(), world0);
+}
+
+}  // namespace
+}  // namespace waymark::test
+
+namespace waymark::test {
+namespace {
+
+TEST_F(ActionsTest, PlayAnimationWithoutPlayersReportsConfigurationErrors) {
+    Load(R"({"objects": [{"name": "Statue", "components": [{"type": "PlayAnimation"}]}]})");
+    Step();
+    auto& play = *Obj("Statue").GetComponent<game::PlayAnimation>();
+    play._PlayAnimation(nullptr);
+    play._SetSpeed(2.f);  // no players: nothing to touch
+    play._SetAnimatorParamiterNameBool("open");
+    play._SetAnimatorParamiterNameTrigger("wave");
+    const std::vector<std::string> expected = {
+        "Statue.PlayAnimation._PlayAnimation: no clip given",
+        "Statue.PlayAnimation.animator: the object has no AnimParams",
+        "Statue.PlayAnimation.animator: the object has no AnimParams",
+    };
+    EXPECT_EQ(Errors(), expected);
 }
 
 }  // namespace
