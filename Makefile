@@ -3,24 +3,32 @@
 # `make fuzz` runs the fuzz targets (not part of `make test`).
 JOBS ?= $(shell nproc)
 WAYMARK = build/release/apps/waymark/waymark
+HEADLESS = build/release/apps/waymark/waymark-headless
+# cmake --build runs make again below this one: keep its directory lines out of the output.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build build-asan run play test test-release test-asan bench fuzz format clean
+.PHONY: deps configure build build-asan run play test test-release test-asan bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake --preset release >/dev/null
+
+build: configure
 	cmake --build --preset release -j $(JOBS)
 
 build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
-run: build
-	$(WAYMARK)
+# The demo run needs the headless command alone; tests and benchmarks come with test and bench.
+run: configure
+	cmake --build --preset release -j $(JOBS) --target waymark-headless
+	$(HEADLESS)
 
-play: build
+play: configure
+	cmake --build --preset release -j $(JOBS) --target waymark
 	$(WAYMARK) play demo/game.json
 
 test-release: build
@@ -31,7 +39,8 @@ test-asan: build-asan
 
 test: test-release test-asan
 
-bench: build
+bench: configure
+	cmake --build --preset release -j $(JOBS) --target waymark_bench waymark_core_bench
 	build/release/bench/waymark_bench
 
 # libFuzzer targets for every reader of outside data, with clang and the address and undefined

@@ -7,6 +7,9 @@
 #include "AllocCounter.h"
 #include "waymark/core/World.h"
 #include "waymark/render/Camera.h"
+#include "waymark/render/Light.h"
+#include "waymark/render/Material.h"
+#include "waymark/render/RenderQueue.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
 
@@ -60,6 +63,50 @@ void BM_VisibilityTurningCamera(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(runs * kFrames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VisibilityTurningCamera)->Unit(benchmark::kMillisecond);
+
+// The CPU side of drawing one frame: 2,025 renderers (a tenth of them translucent), 16 lights
+// (a sun, 11 point lamps and 4 shadowed spots), the camera turning a degree per frame; culling,
+// sorting, picking each renderer's lights, fitting the sun's cascades and the spot views and
+// culling their casters. No GPU work: the GPU here is a software one.
+void BM_RenderQueueFrame(benchmark::State& state) {
+    VisibilityScene scene;
+    Material solid, glass;
+    glass.color.a = 0.5f;
+    int n = 0;
+    for (Renderer* r : scene.world.EnsureSystem<RenderSystem>().renderers())
+        r->SetMaterial(n++ % 10 == 0 ? &glass : &solid);
+    scene.world.CreateObject("Sun").AddComponent<Light>().transform().SetLocalEulerAngles(
+        Vec3(50.f, 30.f, 0.f));
+    for (int i = 0; i < 15; ++i) {
+        SceneObject& o = scene.world.CreateObject("Lamp");
+        o.transform().SetPosition(Vec3(float(i % 5 - 2) * 12.f, 3.f, float(i / 5 - 1) * 12.f));
+        o.transform().SetLocalEulerAngles(Vec3(90.f, 0.f, 0.f));
+        Light& l = o.AddComponent<Light>();
+        l.kind = i % 4 == 0 ? LightKind::Spot : LightKind::Point;
+        l.range = 9.f;
+        l.spotAngle = 60.f;
+    }
+    const Camera& camera = *scene.world.EnsureSystem<RenderSystem>().mainCamera();
+    RenderQueue queue;
+    for (int i = 0; i < kFrames; ++i) {
+        scene.Frame();
+        queue.Build(*scene.world.GetSystem<RenderSystem>(), camera);
+    }
+    uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        scene.turning->Rotate(Vec3(0.f, 1.f, 0.f));
+        const uint64_t before = AllocationCount();
+        queue.Build(*scene.world.GetSystem<RenderSystem>(), camera);
+        allocations += AllocationCount() - before;
+        ++frames;
+        benchmark::DoNotOptimize(queue.opaque.data());
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / double(frames);
+    state.counters["drawn"] = double(queue.opaque.size() + queue.translucent.size());
+    state.counters["lights"] = double(queue.lights.size());
+    state.counters["cascades"] = double(queue.cascades.size());
+}
+BENCHMARK(BM_RenderQueueFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace waymark::bench

@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set"}
+targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set model"}
 out=build/fuzz
 bin=$out/fuzz
 
@@ -28,6 +28,7 @@ seeds_of() {
                       -o -iname '*.tga' -o -iname '*.bmp' \) -size -64k ;;
         input_script) find "${sources[@]}" -path '*input*' -name '*.txt' -o -path 'tests/data/app/*.txt' ;;
         action_set) find "${sources[@]}" -name '*.inputactions' ;;
+        model) find "${sources[@]}" -name '*.glb' -size -64k ;;
     esac
 }
 

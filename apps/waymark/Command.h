@@ -14,6 +14,7 @@
 //     &ApplyShot);
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,7 +30,12 @@ enum ExitCode : int {
     kExitOk = 0,         // a clean run, a quit, no problems
     kExitLoadError = 1,  // problems in level data or an input script (all printed)
     kExitUsage = 2,      // bad command line
+    kExitFailed = 3,     // what was asked could not be done: a screenshot not taken or written,
+                         // no display for a window, a file not written
 };
+
+/// True when `args` asks for help (--help or -h anywhere).
+bool WantsHelp(const std::vector<std::string>& args);
 
 struct Subcommand {
     const char* name;
@@ -40,8 +46,8 @@ struct Subcommand {
 bool RegisterSubcommand(Subcommand command);
 /// Registered subcommands, sorted by name.
 std::vector<Subcommand> Subcommands();
-/// Prints the usage of every subcommand to standard error.
-void PrintUsage();
+/// Prints the usage of every subcommand to `out`.
+void PrintUsage(FILE* out);
 
 /// The options of `waymark run`.
 struct RunOptions {
@@ -50,6 +56,8 @@ struct RunOptions {
     int buildIndex = -1;  // --build-index N
     int frames = 600;     // --frames N
     float dt = 1.f / 60.f;
+    bool framesSet = false;  // --frames or --dt given (play refuses --dt, stops on --frames)
+    bool dtSet = false;
     uint64_t seed = 1;
     std::string inputScript;
     std::optional<RuntimePlatform> platform;
@@ -78,6 +86,9 @@ struct RunOption {
 };
 bool RegisterRunOption(RunOption option);
 
+/// Prints the options of `run` with their defaults to `out`; `play` leaves out what does not
+/// apply to a window.
+void PrintRunOptions(FILE* out, bool forPlay);
 /// Reads `run`'s arguments (the project path first) into ctx; false with `error` on bad usage.
 bool ParseRunArguments(const std::vector<std::string>& args, RunContext& ctx, std::string& error);
 /// Opens and checks the project, applies seed, platform, trace and input script, and loads the

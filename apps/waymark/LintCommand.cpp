@@ -9,6 +9,14 @@ namespace waymark::app {
 namespace {
 
 int Lint(const std::vector<std::string>& args) {
+    if (WantsHelp(args)) {
+        std::printf(
+            "usage: waymark lint GAME.json\n"
+            "Reports every problem of the project file, of every scene of its build order and of\n"
+            "the assets they use, without running anything. No options. Exit status: 0 no\n"
+            "problems, 1 problems (all printed), 2 bad usage.\n");
+        return kExitOk;
+    }
     if (args.size() != 1 || args[0].starts_with("-")) {
         std::fprintf(stderr, "usage: waymark lint GAME.json\n");
         return kExitUsage;

@@ -10,9 +10,7 @@ namespace waymark::app {
 
 namespace {
 
-// Takes the options of `run` (scene, seed, platform, input script, trace); the frame count and
-// frame time do not apply, since a window runs in real time until it closes. `--touch` makes the
-// left mouse button a finger on the touch screen.
+// `--touch` makes the left mouse button a finger on the touch screen.
 int RunPlay(const std::vector<std::string>& given) {
     std::vector<std::string> args;
     bool mouseAsTouch = false;
@@ -22,11 +20,32 @@ int RunPlay(const std::vector<std::string>& given) {
         else
             args.push_back(a);
     }
+    if (WantsHelp(args)) {
+        std::printf(
+            "usage: waymark play GAME.json [--touch] [options]\n"
+            "Plays the game in a window (SDL2 + OpenGL) in real time, with the keyboard, mouse,\n"
+            "gamepads and touches, until the window closes or the game quits. Needs a display.\n"
+            "Exit status: 0 closed or quit, 1 level data with problems, 2 bad usage, 3 no\n"
+            "display or no OpenGL 3.3. Pictures of frames: waymark run --screenshot.\n\n");
+        PrintRunOptions(stdout, true);
+        return kExitOk;
+    }
+    // A window runs in real time: a fixed frame time and offscreen pictures belong to `run`.
+    for (const std::string& a : args) {
+        const std::string name = a.substr(0, a.find('='));
+        if (name == "--dt" || name == "--screenshot") {
+            std::fprintf(stderr,
+                         "waymark play: %s is an option of waymark run (a window runs in real "
+                         "time and shows what it draws)\n",
+                         name.c_str());
+            return kExitUsage;
+        }
+    }
     RunContext ctx;
     std::string error;
     if (!ParseRunArguments(args, ctx, error)) {
         std::fprintf(stderr, "waymark play: %s\n", error.c_str());
-        PrintUsage();
+        std::fprintf(stderr, "usage: waymark play GAME.json [options]   (waymark play --help)\n");
         return kExitUsage;
     }
     // A window plays through the sound device; headless runs stay silent.
@@ -38,12 +57,13 @@ int RunPlay(const std::vector<std::string>& given) {
     options.mouseAsTouch = mouseAsTouch;
     if (!ctx.session->project().settings.title.empty())
         options.title = ctx.session->project().settings.title;
-    return PlayInWindow(ctx.session->world(), options);
+    if (ctx.options.framesSet) options.maxFrames = static_cast<uint64_t>(ctx.options.frames);
+    return PlayInWindow(ctx.session->world(), options) == 0 ? kExitOk : kExitFailed;
 }
 
 }  // namespace
 
-WAYMARK_SUBCOMMAND("play", "play GAME.json [--touch] [run options]", "play the game in a window",
-                   &RunPlay);
+WAYMARK_SUBCOMMAND("play", "play GAME.json [--touch] [options]", "play the game in a window",
+                   &waymark::app::RunPlay);
 
 }  // namespace waymark::app

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Command.h"
 #include "waymark/app/InputScript.h"
@@ -50,6 +51,7 @@ bool ApplyBuiltin(const std::string& name, const std::string& value, RunOptions&
         if (!ParseUnsigned(value, u) || u > 100000000)
             return error = "--frames needs a number 0 or more", false;
         o.frames = static_cast<int>(u);
+        o.framesSet = true;
     } else if (name == "--dt") {
         char* end = nullptr;
         double d = std::strtod(value.c_str(), &end);
@@ -57,6 +59,7 @@ bool ApplyBuiltin(const std::string& name, const std::string& value, RunOptions&
             d > 1.0)
             return error = "--dt needs seconds above 0 and at most 1", false;
         o.dt = static_cast<float>(d);
+        o.dtSet = true;
     } else if (name == "--seed") {
         if (!ParseUnsigned(value, u)) return error = "--seed needs a number 0 or more", false;
         o.seed = u;
@@ -76,20 +79,17 @@ bool ApplyBuiltin(const std::string& name, const std::string& value, RunOptions&
 }
 
 void PrintRunUsage() {
-    std::fprintf(stderr,
-                 "usage: waymark run GAME.json [--scene NAME | --build-index N] [--frames N] "
-                 "[--dt SECONDS] [--seed N] [--input SCRIPT] "
-                 "[--platform windows|macos|linux|android|ios|editor] [--trace]");
-    for (const RunOption& o : Extensions())
-        std::fprintf(stderr, o.valueName ? " [%s %s]" : " [%s]", o.name, o.valueName);
-    std::fprintf(stderr, "\n");
+    std::fprintf(stderr, "usage: waymark run GAME.json [options]   (waymark run --help)\n");
 }
 
 int Run(const std::vector<std::string>& args) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        PrintRunUsage();
-        for (const RunOption& o : Extensions())
-            std::fprintf(stderr, "  %s %s: %s\n", o.name, o.valueName ? o.valueName : "", o.help);
+    if (WantsHelp(args)) {
+        std::printf(
+            "usage: waymark run GAME.json [options]\n"
+            "Runs the game headless with a fixed frame time, printing every log line as\n"
+            "\"[frame N] LEVEL text\". Exit status: 0 a clean run or a quit, 1 level data or an\n"
+            "input script with problems, 2 bad usage, 3 a screenshot not taken or written.\n\n");
+        PrintRunOptions(stdout, false);
         return kExitOk;
     }
     RunContext ctx;
@@ -105,6 +105,44 @@ int Run(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+bool WantsHelp(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+void PrintRunOptions(FILE* out, bool forPlay) {
+    const RunOptions defaults;
+    char frameTime[64];
+    std::snprintf(frameTime, sizeof frameTime, "frame time in seconds (default %g, 1/60)",
+                  static_cast<double>(defaults.dt));
+    const std::string frames =
+        forPlay ? std::string("stop after N frames (default: until the window closes)")
+                : "frames to run (default " + std::to_string(defaults.frames) + ")";
+    struct Line {
+        std::string option;
+        std::string help;
+    };
+    std::vector<Line> lines = {
+        {"--scene NAME", "start from this scene, by name or path (default: build index 0)"},
+        {"--build-index N", "start from this build index (default 0)"},
+        {"--frames N", frames},
+        {"--seed N", "seed of the random numbers (default " + std::to_string(defaults.seed) + ")"},
+        {"--input SCRIPT", "play an input script of timed events (default: none)"},
+        {"--platform NAME",
+         "run as windows, macos, linux, android, ios or editor (default: this machine)"},
+        {"--trace", "also log every event list raised and every operation called"},
+    };
+    if (!forPlay) lines.insert(lines.begin() + 3, Line{"--dt SECONDS", frameTime});
+    if (!forPlay)
+        for (const RunOption& o : Extensions())
+            lines.push_back(
+                {Concat(o.name, o.valueName ? " " : "", o.valueName ? o.valueName : ""), o.help});
+    std::fprintf(out, "options:\n");
+    for (const Line& l : lines)
+        std::fprintf(out, "  %-28s %s\n", l.option.c_str(), l.help.c_str());
+}
 
 bool RegisterRunOption(RunOption option) {
     Extensions().push_back(option);
@@ -134,6 +172,13 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunContext& ctx, st
         const RunOption* extension = nullptr;
         for (const RunOption& o : Extensions())
             if (arg == o.name) extension = &o;
+#ifdef WAYMARK_HEADLESS
+        if (arg == "--screenshot")
+            return error =
+                       "--screenshot draws with OpenGL, which waymark-headless leaves out; "
+                       "use waymark run",
+                   false;
+#endif
         if (!builtin && !extension) {
             std::vector<std::string> names;
             for (const Builtin& b : kBuiltins)

@@ -30,7 +30,7 @@ bool ApplyScreenshot(const std::string& value, RunContext& ctx, std::string& err
             if (schedule->AfterFrame(run.session->world(), frame, errors)) return;
             for (const std::string& e : errors)
                 std::fprintf(stderr, "waymark run: %s\n", e.c_str());
-            run.exitCode = std::max(run.exitCode, static_cast<int>(kExitLoadError));
+            run.exitCode = std::max(run.exitCode, static_cast<int>(kExitFailed));
         });
         ctx.afterRun.push_back([schedule](RunContext& run) {
             const uint64_t last = run.session->world().time().frameCount;
@@ -40,7 +40,7 @@ bool ApplyScreenshot(const std::string& value, RunContext& ctx, std::string& err
                              "%llu\n",
                              r.file.c_str(), static_cast<unsigned long long>(r.frame),
                              static_cast<unsigned long long>(last));
-                run.exitCode = std::max(run.exitCode, static_cast<int>(kExitLoadError));
+                run.exitCode = std::max(run.exitCode, static_cast<int>(kExitFailed));
             }
         });
     }

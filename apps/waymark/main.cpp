@@ -32,12 +32,13 @@ std::vector<Subcommand> Subcommands() {
     return out;
 }
 
-void PrintUsage() {
-    std::fprintf(stderr,
+void PrintUsage(FILE* out) {
+    std::fprintf(out,
                  "usage: waymark [COMMAND [ARGUMENTS]]\n"
                  "  (no command: run the bundled demo)\n");
     for (const Subcommand& c : Subcommands())
-        std::fprintf(stderr, "  waymark %-58s %s\n", c.usage, c.summary);
+        std::fprintf(out, "  waymark %-54s %s\n", c.usage, c.summary);
+    std::fprintf(out, "waymark COMMAND --help prints a command's options and their defaults.\n");
 }
 
 }  // namespace waymark::app
@@ -52,22 +53,34 @@ int main(int argc, char** argv) {
         if (!std::filesystem::exists(demo, ec)) demo = WAYMARK_DEMO_PROJECT;
         args = {"run", demo};
     }
-    const std::string name = args.front();
-    if (name == "help" || name == "--help" || name == "-h") {
-        PrintUsage();
-        return kExitOk;
+    std::string command = args.front();
+    if (command == "help" || command == "--help" || command == "-h") {
+        if (args.size() != 2) {
+            PrintUsage(stdout);
+            return kExitOk;
+        }
+        args = {args[1], "--help"};  // `waymark help run` is `waymark run --help`
+        command = args.front();
     }
+#ifdef WAYMARK_HEADLESS
+    if (command == "play") {
+        std::fprintf(stderr,
+                     "waymark-headless: play needs a window, which this program leaves out; use "
+                     "waymark play\n");
+        return kExitUsage;
+    }
+#endif
     std::vector<std::string> names;
     for (const Subcommand& c : Subcommands()) {
         names.push_back(c.name);
-        if (name == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+        if (command == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
     }
-    std::string near = waymark::TypeRegistry::Nearest(name, names);
+    std::string near = waymark::TypeRegistry::Nearest(command, names);
     if (near.empty())
-        std::fprintf(stderr, "waymark: unknown command \"%s\"\n", name.c_str());
+        std::fprintf(stderr, "waymark: unknown command \"%s\"\n", command.c_str());
     else
         std::fprintf(stderr, "waymark: unknown command \"%s\"; did you mean \"%s\"?\n",
-                     name.c_str(), near.c_str());
-    PrintUsage();
+                     command.c_str(), near.c_str());
+    PrintUsage(stderr);
     return kExitUsage;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@ struct Result {
     bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
 };
 
-Result Waymark(const std::string& args, const std::string& cwd = WAYMARK_SOURCE_DIR) {
-    const std::string cmd =
-        "cd '" + cwd + "' && '" WAYMARK_BINARY_DIR "/apps/waymark/waymark' " + args + " 2>&1";
+Result Waymark(const std::string& args, const std::string& cwd = WAYMARK_SOURCE_DIR,
+               const char* program = "waymark", const std::string& env = "") {
+    const std::string cmd = "cd '" + cwd + "' && " + env +
+                            " '" WAYMARK_BINARY_DIR "/apps/waymark/" + program + "' " + args +
+                            " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -210,6 +213,69 @@ TEST(CommandTest, BadFilesAreLoadErrorsNotCrashes) {
     Result missing = Waymark("run tests/data/loader/kept/game.json --input no-such-script.txt");
     EXPECT_EQ(missing.status, 1) << missing.output;
     EXPECT_TRUE(missing.Has("no-such-script.txt: input script not found")) << missing.output;
+}
+
+TEST(CommandTest, EveryCommandHasHelpWithItsOptionsAndDefaults) {
+    struct Case {
+        const char* args;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {"run --help",
+         {"--frames N", "(default 600)", "--dt SECONDS", "(default 0.0166667",
+          "--screenshot FRAME:FILE.png", "3 a screenshot not taken"}},
+        {"help run", {"--frames N", "(default 600)"}},
+        {"play --help", {"until the window closes", "--input SCRIPT"}},
+        {"lint --help", {"usage: waymark lint GAME.json"}},
+        {"schema --help", {"--write DIR", "--asset KIND", "material"}},
+        {"docs --help", {"--write FILE"}},
+        {"--help", {"waymark run GAME.json", "waymark docs", "COMMAND --help"}},
+    };
+    for (const Case& c : cases) {
+        Result r = Waymark(c.args);
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.output;
+        for (const char* s : c.shown)
+            EXPECT_TRUE(r.Has(s)) << c.args << ": " << s << "\n" << r.output;
+    }
+    Result play = Waymark("play --help");
+    EXPECT_FALSE(play.Has("--dt")) << "a window runs in real time";
+}
+
+TEST(CommandTest, PlayStopsAfterFramesAndRefusesRunOnlyOptions) {
+    Result shot = Waymark("play demo/game.json --screenshot 3:x.png");
+    EXPECT_EQ(shot.status, 2) << shot.output;
+    EXPECT_TRUE(shot.Has("--screenshot is an option of waymark run")) << shot.output;
+    Result dt = Waymark("play demo/game.json --dt=0.1");
+    EXPECT_EQ(dt.status, 2) << dt.output;
+    EXPECT_TRUE(dt.Has("--dt is an option of waymark run")) << dt.output;
+    Result frames = Waymark("play demo/game.json --frames 3", WAYMARK_SOURCE_DIR, "waymark",
+                            "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(frames.status, 0) << frames.output;
+    EXPECT_TRUE(frames.Has("[frame 2] INFO Start: welcome")) << frames.output;
+    EXPECT_FALSE(frames.Has("[frame 4]")) << frames.output;
+}
+
+TEST(CommandTest, PlayWithoutADisplaySaysSoQuickly) {
+    const auto start = std::chrono::steady_clock::now();
+    Result r = Waymark("play demo/game.json", WAYMARK_SOURCE_DIR, "waymark",
+                       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_TRUE(r.Has("cannot play in a window: no display")) << r.output;
+    EXPECT_LT(seconds, 1.0);
+}
+
+TEST(CommandTest, HeadlessCommandRunsAndRefusesWhatDraws) {
+    Result run = Waymark("run demo/game.json --frames 3", WAYMARK_SOURCE_DIR, "waymark-headless");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Has("[frame 2] INFO Start: welcome")) << run.output;
+    Result play = Waymark("play demo/game.json", WAYMARK_SOURCE_DIR, "waymark-headless");
+    EXPECT_EQ(play.status, 2) << play.output;
+    EXPECT_TRUE(play.Has("use waymark play")) << play.output;
+    Result shot =
+        Waymark("run demo/game.json --screenshot 2:x.png", WAYMARK_SOURCE_DIR, "waymark-headless");
+    EXPECT_EQ(shot.status, 2) << shot.output;
+    EXPECT_TRUE(shot.Has("use waymark run")) << shot.output;
 }
 
 TEST(CommandTest, SchemaIsJson) {

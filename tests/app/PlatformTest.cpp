@@ -30,6 +30,15 @@ const PlatformCase kCases[] = {
     {"Auto", RuntimePlatform::LinuxPlayer, PlatformKind::Mobile, "Current Platform: Mobile"},
 };
 
+// Readable names in test lists and failures: "Auto_on_android".
+std::string CaseName(const PlatformCase& c) {
+    std::string n = std::string(c.selected) + "_on_" + Platform::Name(c.running);
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
+void PrintTo(const PlatformCase& c, std::ostream* os) { *os << CaseName(c); }
+
 class PlatformSelection : public WorldFixture,
                           public ::testing::WithParamInterface<PlatformCase> {};
 
@@ -49,7 +58,8 @@ TEST_P(PlatformSelection, ResolvesAndPublishesWhenCreated) {
         EXPECT_TRUE(Infos().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlatformSelection, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, PlatformSelection, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return CaseName(info.param); });
 
 class PlatformTest : public WorldFixture {};
 

@@ -37,10 +37,16 @@ public:
     int pings = 0;
 };
 WAYMARK_COMPONENT(TestPinged, "TestPinged") {}
+WAYMARK_COMPONENT_INTERFACE(TestPing);
 
 using ComponentHelpersTest = WorldFixture;
 
 TEST_F(ComponentHelpersTest, ModuleInterfacesAreFoundPerClass) {
+    // Known from registration, before any instance is asked.
+    const uint32_t id = ComponentInterfaceId<TestPing>();
+    EXPECT_EQ(TypeOf<HelperUser>().interfaceOffsets_[id], TypeInfo::kInterfaceAbsent);
+    EXPECT_NE(TypeOf<TestPinged>().interfaceOffsets_[id], TypeInfo::kInterfaceUnknown);
+    EXPECT_NE(TypeOf<TestPinged>().interfaceOffsets_[id], TypeInfo::kInterfaceAbsent);
     auto& o = Create("O");
     auto& plain = o.AddComponent<HelperUser>();
     auto& a = o.AddComponent<TestPinged>();

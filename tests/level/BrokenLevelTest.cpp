@@ -160,6 +160,8 @@ const BrokenCase kCases[] = {
      "persistent area, got an integer (3)"},
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+
 class BrokenLevelTest : public WorldFixture, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenLevelTest, ReportsOneClearProblem) {
@@ -256,6 +258,22 @@ TEST(BrokenProject, ProjectFileProblems) {
     EXPECT_TRUE(report.Contains("/scenes/1: expected a path relative to the project folder"));
     EXPECT_TRUE(report.Contains("/layers/40: expected a layer number from 0 to 31"));
     EXPECT_TRUE(report.Contains("/phyiscs: unknown key \"phyiscs\"; did you mean \"physics\"?"));
+
+    // Antialiasing: samples per pixel from a fixed set, 4 unless the project says otherwise.
+    report = {};
+    doc = Json::parse(R"({"scenes": ["scenes/Start.scene.json"], "rendering": {"msaa": 8}})");
+    ProjectFile good;
+    EXPECT_EQ(good.settings.msaaSamples, 4);
+    ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/demo/game.json", good, report);
+    EXPECT_EQ(good.settings.msaaSamples, 8);
+    for (const char* bad : {R"({"msaa": 3})", R"({"msaa": true})", R"({"mssa": 4})"}) {
+        report = {};
+        doc = Json::parse(R"({"scenes": ["scenes/Start.scene.json"]})");
+        doc["rendering"] = Json::parse(bad);
+        EXPECT_FALSE(ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/demo/game.json", p, report));
+        ASSERT_EQ(report.Lines().size(), 1u) << bad;
+        EXPECT_NE(report.Lines()[0].find("/rendering/m"), std::string::npos) << report.Lines()[0];
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LevelFixture.h"
 #include "support/LevelSnippet.h"
 #include "support/WorldFixture.h"
 #include "waymark/game/logic/CountDown.h"
@@ -49,28 +50,27 @@ TEST_F(LogicLevelTest, CasesWalkTakesTheValueOnceAndARelayDrivesThem) {
     EXPECT_EQ(world->FindObject("Stage")->GetComponent<game::IntCases>()->intNo, 1);
 }
 
-TEST_F(LogicLevelTest, TimerRestartedByItsOwnListEndsStoppedAndHaltsAtTimeScaleZero) {
-    std::string level = Concat(R"({"objects": [)", Say("Rang", "Rang"), R"(,
+using LogicLevelRun = LevelFixture;
+
+TEST_F(LogicLevelRun, TimerRestartedByItsOwnListEndsStoppedAndHaltsAtTimeScaleZero) {
+    std::string level =
+        Concat(R"({"objects": [{"name": "Rec", "components": [{"type": "TestRecorder"}]},
         {"name": "Timer", "components": [{"type": "CouldDown", "TimeDelay": 0.1, "customEvent": [)",
-                               Call("Rang", "Debuging", "_Toggle"), ",",
-                               Call("Timer", "CouldDown", "_StartTimer"), R"(]},
+               Call("Rec", "TestRecorder", "Record", "\"rang\""), ",",
+               Call("Timer", "CouldDown", "_StartTimer"), R"(]},
                                           {"type": "OnStart", "customEvent": [)",
-                               Call("Timer", "CouldDown", "_StartTimer"), "]}]}]}");
-    auto errors = LoadLevelSnippet(*world, level);
-    ASSERT_TRUE(errors.empty()) << errors.front();
-    auto* timer = world->FindObject("Timer")->GetComponent<game::CouldDown>();
-    Step(2);  // started by the start step of the first frame: 0.04 of 0.1 s counted
+               Call("Timer", "CouldDown", "_StartTimer"), "]}]}]}");
+    // Started by the start step of frame 1: frames 1 and 2 count 0.04 of the 0.1 s.
+    EXPECT_TRUE(LoadAndStep(level, 2).calls.empty());
     world->time().timeScale = 0.f;
     Step(30);
-    EXPECT_TRUE(Infos().empty());
     world->time().timeScale = 1.f;
-    Step(2);
-    EXPECT_TRUE(Infos().empty());
-    Step();
-    EXPECT_EQ(Infos(), std::vector<std::string>{"Rang"});
-    EXPECT_FALSE(timer->isRunning) << "the restart inside its own list does not survive the fire";
+    Step(3);
+    EXPECT_EQ(Result().calls, Lines{"Rec.Record(rang)@35"}) << "frames 3 to 32 did not count";
+    EXPECT_FALSE(Get<game::CouldDown>("Timer")->isRunning)
+        << "the restart inside its own list does not survive the fire";
     Step(20);
-    EXPECT_EQ(Infos().size(), 1u);
+    EXPECT_EQ(Result().calls.size(), 1u);
 }
 
 TEST_F(LogicLevelTest, MisspeltOperationAndBadArgumentAreLevelErrors) {

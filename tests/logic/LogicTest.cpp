@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Wiring.h"
 #include "support/WorldFixture.h"
 #include "waymark/game/logic/CountDown.h"
 #include "waymark/game/logic/Debuging.h"
@@ -41,12 +42,6 @@ protected:
     template <class T>
     T& Add(const char* name) {
         return Create(name).AddComponent<T>();
-    }
-    /// Adds an entry calling `op` on `target` to `list`.
-    void Wire(EventList& list, Component& target, const char* op, Arg arg = {}) {
-        const OperationInfo* info = target.type().FindOperation(op, arg.kind);
-        ASSERT_NE(info, nullptr) << op;
-        list.AddEntry(target, *info, std::move(arg));
     }
     void Hit(EventList& list, const char* label) { Wire(list, probe, "Hit", Arg::String(label)); }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "support/TestRecorder.h"
+#include "support/Wiring.h"
 #include "waymark/events/EventList.h"
 #include "waymark/game/interaction/DistanceCheck.h"
 #include "waymark/game/interaction/HitDetection.h"
@@ -17,26 +19,23 @@ using game::HitDetection;
 using game::SpeedCheck;
 using game::Trigger;
 
-// Counts how often each list wired to it was raised.
-class TestSensorCounter : public Component {
-public:
-    void _A() { ++a; }
-    void _B() { ++b; }
-    int a = 0, b = 0;
-};
-
-WAYMARK_COMPONENT(TestSensorCounter, "TestSensorCounter") {
-    type.Operation<&TestSensorCounter::_A>("_A");
-    type.Operation<&TestSensorCounter::_B>("_B");
-}
-
+// Each sensor's two lists call the recorder's _A and _B; the tests count the calls.
 class SensorTest : public PhysicsFixture {
 protected:
-    SensorTest() : counter(Create("Counter").AddComponent<TestSensorCounter>()) {}
-    void Wire(EventList& list, const char* op) {
-        list.AddEntry(counter, *TypeOf<TestSensorCounter>().FindOperation(op));
+    SensorTest() : recorder(Create("Counter").AddComponent<TestRecorder>()) {
+        TestRecorder::Clear();
     }
-    TestSensorCounter& counter;
+    ~SensorTest() override { TestRecorder::Clear(); }
+    void Wire(EventList& list, const char* op) { test::Wire(list, recorder, op); }
+    static int Count(const char* op) {
+        int n = 0;
+        for (const auto& c : TestRecorder::Calls())
+            n += c.operation == op;
+        return n;
+    }
+    static int A() { return Count("_A"); }
+    static int B() { return Count("_B"); }
+    TestRecorder& recorder;
 };
 
 TEST_F(SensorTest, TriggerCountsListedTagsOncePerEntryAndAlwaysRecordsTheCollider) {
@@ -61,14 +60,14 @@ TEST_F(SensorTest, TriggerCountsListedTagsOncePerEntryAndAlwaysRecordsTheCollide
         t.targetTag = c.tags;
         Wire(t.OnEnter, "_A");
         Wire(t.OnExit, "_B");
-        counter.a = counter.b = 0;
+        TestRecorder::Clear();
         Collider& other = *c.other->GetComponent<Collider>();
         t.OnTriggerEnter(other);
-        EXPECT_EQ(counter.a, c.raises) << c.other->name() << " " << c.tags.size();
+        EXPECT_EQ(A(), c.raises) << c.other->name() << " " << c.tags.size();
         EXPECT_EQ(t.OtherCollider.Get(), &other);
         t.OtherCollider.Reset();
         t.OnTriggerExit(other);
-        EXPECT_EQ(counter.b, c.raises);
+        EXPECT_EQ(B(), c.raises);
         EXPECT_EQ(t.OtherCollider.Get(), &other);
     }
 }
@@ -82,11 +81,11 @@ TEST_F(SensorTest, TriggerVolumeRaisesEnterAndExitForAFallingPlayer) {
     Wire(t.OnExit, "_B");
     Ball("Player", Vec3(0, 6.5f, 0), 0.25f).SetTag("Player");
     Step(25);  // inside the zone
-    EXPECT_EQ(counter.a, 1);
-    EXPECT_EQ(counter.b, 0);
+    EXPECT_EQ(A(), 1);
+    EXPECT_EQ(B(), 0);
     Step(60);
-    EXPECT_EQ(counter.a, 1);
-    EXPECT_EQ(counter.b, 1);
+    EXPECT_EQ(A(), 1);
+    EXPECT_EQ(B(), 1);
 }
 
 TEST_F(SensorTest, CollisionContactLogsEveryCollisionAndKeepsCountedOnes) {
@@ -109,10 +108,10 @@ TEST_F(SensorTest, CollisionContactLogsEveryCollisionAndKeepsCountedOnes) {
 
     cc.OnCollisionEnter(untagged);
     cc.OnCollisionEnter(noPoints);
-    EXPECT_EQ(counter.a, 0);
+    EXPECT_EQ(A(), 0);
     EXPECT_TRUE(cc._collision.object.IsUnset());
     cc.OnCollisionEnter(counted);
-    EXPECT_EQ(counter.a, 1);
+    EXPECT_EQ(A(), 1);
     EXPECT_EQ(cc._collision.object.Get(), &ball);
     EXPECT_EQ(cc._collision.relativeVelocity, Vec3(0, -4, 0));
     EXPECT_EQ(Infos(), (std::vector<std::string>{"COLLISION?", "COLLISION?", "COLLISION?",
@@ -126,7 +125,7 @@ TEST_F(SensorTest, CollisionContactOnAFloorHitByABall) {
     Wire(cc.OnCollision, "_A");
     Ball("Ball", Vec3(2, 1, 0)).SetTag("Ball");
     Step(50);
-    EXPECT_EQ(counter.a, 1);
+    EXPECT_EQ(A(), 1);
     ASSERT_FALSE(cc._collision.contacts.empty());
     EXPECT_NEAR(cc._collision.contacts[0].point.x, 2.f, 0.05f);
     EXPECT_EQ(log.Count(LogLevel::Info), 2u);
@@ -149,12 +148,12 @@ TEST_F(SensorTest, HitDetectionNeedsMoreThanTheThreshold) {
         EXPECT_EQ(h.collisionForceThreshold, 10.f);
         h.targetTag = c.tags;
         Wire(h.OnHit, "_A");
-        counter.a = 0;
+        TestRecorder::Clear();
         CollisionInfo info;
         info.object = &a;
         info.relativeVelocity = Vec3(0, 0.6f, 0.8f) * c.speed;
         h.OnCollisionEnter(info);
-        EXPECT_EQ(counter.a, c.raises) << c.speed << " " << c.tags.size();
+        EXPECT_EQ(A(), c.raises) << c.speed << " " << c.tags.size();
     }
 }
 
@@ -166,13 +165,13 @@ TEST_F(SensorTest, DistanceCheckCountsTheRadiusAsInside) {
     Wire(d.onEnterDistance, "_A");
     Wire(d.onOutOfDistance, "_B");
     Step();
-    EXPECT_EQ(counter.a, 1);
+    EXPECT_EQ(A(), 1);
     EXPECT_FLOAT_EQ(d.distance, 5.f);
     Step(3);
-    EXPECT_EQ(counter.a, 1);
+    EXPECT_EQ(A(), 1);
     target.transform().SetPosition(Vec3(0, 6, 0));
     Step();
-    EXPECT_EQ(counter.b, 1);
+    EXPECT_EQ(B(), 1);
     EXPECT_EQ(Infos(), (std::vector<std::string>{"onEnterDistance", "onOutOfDistance"}));
 
     world->Destroy(target);
@@ -188,7 +187,7 @@ TEST_F(SensorTest, DistanceCheckStartingOutsideRaisesNothing) {
     d.target = &target;
     Wire(d.onOutOfDistance, "_B");
     Step(3);
-    EXPECT_EQ(counter.b, 0);
+    EXPECT_EQ(B(), 0);
     EXPECT_TRUE(Infos().empty());
 }
 
@@ -206,29 +205,29 @@ TEST_F(SensorTest, SpeedCheckChangesStateOnlyOnStrictCrossings) {
     };
     frameAt(10.f);  // starts; unarmed for 0.2 s
     frameAt(10.f);
-    EXPECT_EQ(counter.a, 0);
+    EXPECT_EQ(A(), 0);
     frameAt(3.f);  // exactly the limit: stays below
     EXPECT_TRUE(s.isArmed);
     EXPECT_FLOAT_EQ(s.currentSpeed, 3.f);
-    EXPECT_EQ(counter.a, 0);
+    EXPECT_EQ(A(), 0);
     frameAt(3.5f);
-    EXPECT_EQ(counter.a, 1);
+    EXPECT_EQ(A(), 1);
     frameAt(5.f);
     frameAt(3.f);  // exactly the limit: stays above
-    EXPECT_EQ(counter.a, 1);
-    EXPECT_EQ(counter.b, 0);
+    EXPECT_EQ(A(), 1);
+    EXPECT_EQ(B(), 0);
     frameAt(1.f);
-    EXPECT_EQ(counter.b, 1);
+    EXPECT_EQ(B(), 1);
 
     // A paused frame has no speed: nothing is measured or raised, even if the object is moved.
     world->time().timeScale = 0.f;
     frameAt(40.f);
     EXPECT_FLOAT_EQ(s.currentSpeed, 1.f);
-    EXPECT_EQ(counter.a, 1);
+    EXPECT_EQ(A(), 1);
     world->time().timeScale = 1.f;
     frameAt(0.f);
     EXPECT_FLOAT_EQ(s.currentSpeed, 0.f);
-    EXPECT_EQ(counter.a, 1);
+    EXPECT_EQ(A(), 1);
 }
 
 }  // namespace

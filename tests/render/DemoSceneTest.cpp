@@ -3,6 +3,7 @@
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/Camera.h"
+#include "waymark/render/Light.h"
 #include "waymark/render/Material.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
@@ -14,10 +15,10 @@ namespace {
 
 // The demo's physics scene as its main camera shows it: the floor, the ball and the goal's
 // trigger area must each be where the scene puts them.
-class DemoPhysicsSceneTest : public ::testing::Test {
+class DemoSceneTest : public ::testing::Test {
 protected:
-    DemoPhysicsSceneTest() { ClassWideRegistry::ResetAllForTests(); }
-    ~DemoPhysicsSceneTest() override { ClassWideRegistry::ResetAllForTests(); }
+    DemoSceneTest() { ClassWideRegistry::ResetAllForTests(); }
+    ~DemoSceneTest() override { ClassWideRegistry::ResetAllForTests(); }
     MemoryLogSink log;
 };
 
@@ -29,7 +30,7 @@ bool SameHue(Color c, Color expected) {
     return glm::dot(a, b) > 0.99f;
 }
 
-TEST_F(DemoPhysicsSceneTest, ScreenshotShowsTheFloorTheBallAndTheTriggerArea) {
+TEST_F(DemoSceneTest, ScreenshotShowsTheFloorTheBallAndTheTriggerArea) {
     GameSession session;
     LevelReport report;
     ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
@@ -85,6 +86,45 @@ TEST_F(DemoPhysicsSceneTest, ScreenshotShowsTheFloorTheBallAndTheTriggerArea) {
     const Color sky = image.At(image.width / 2, 2);
     EXPECT_NEAR(sky.r, bg.r, 0.01f);
     EXPECT_NEAR(sky.b, bg.b, 0.01f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(DemoSceneTest, TheHallsLampLightsTheFloorAroundIt) {
+    GameSession session;
+    LevelReport report;
+    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
+        << report.Lines().front();
+    ASSERT_TRUE(session.Start(session.project().IndexOf("Hall"), report)) << report.Lines().front();
+    World& world = session.world();
+    world.EnsureSystem<RenderSystem>().SetScreenSize(320, 180);
+    // The hall's level protector loads the start-up scene, which brings the hall back: let it
+    // settle.
+    for (int i = 0; i < 10; ++i)
+        session.Step(1.f / 60.f);
+    std::string error;
+    auto capture = OffscreenCapture::Create(&error);
+    ASSERT_NE(capture, nullptr) << error;
+    SceneObject* lampObject = world.FindObject("Hall/Lamp");
+    ASSERT_NE(lampObject, nullptr);
+    Light* lamp = lampObject->GetComponent<Light>();
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_EQ(lamp->kind, LightKind::Point);
+    const Camera* cam = Camera::main(world);
+    ASSERT_NE(cam, nullptr);
+    auto brightness = [&](Vec3 p) {
+        Image image;
+        EXPECT_TRUE(capture->Capture(world, image, &error)) << error;
+        const Vec3 s = cam->WorldToScreenPoint(p);
+        const Color c = image.At(static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
+        return (c.r + c.g + c.b) / 3.f;
+    };
+    // The floor below the lamp and a spot beyond its reach, with the lamp on and off.
+    const Vec3 below(0.f, 0.f, -1.f), beyond(0.f, 0.f, 8.5f);
+    const float litBelow = brightness(below), litBeyond = brightness(beyond);
+    lamp->SetEnabled(false);
+    session.Step(1.f / 60.f);
+    EXPECT_GT(litBelow, brightness(below) + 0.1f);
+    EXPECT_NEAR(litBeyond, brightness(beyond), 0.01f);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/WorldFixture.h"
+#include "support/GlSceneFixture.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/Material.h"
 #include "waymark/render/RenderSystem.h"
@@ -12,66 +12,12 @@ namespace waymark::test {
 namespace {
 
 // Draws small scenes offscreen and reads the pixels back.
-class GlRenderTest : public WorldFixture {
+class GlRenderTest : public GlSceneFixture {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        capture_ = OffscreenCapture::Create(&error).release();
-        if (!capture_) setupError_ = error;
-    }
-    static void TearDownTestSuite() {
-        delete capture_;
-        capture_ = nullptr;
-    }
-
     GlRenderTest() {
-        world->EnsureSystem<RenderSystem>().SetScreenSize(kWidth, kHeight);
-        SceneObject& c = Create("Main Camera");
-        c.SetTag("MainCamera");
-        camera = &c.AddComponent<Camera>();
-        camera->backgroundColor = Color{0.f, 0.f, 1.f, 1.f};
-        c.transform().SetPosition(Vec3(0.f, 3.f, -6.f));
-        c.transform().LookAt(Vec3(0.f, 0.5f, 0.f));
         red = MakeMaterial("Red", Color{1.f, 0.f, 0.f, 1.f});
         green = MakeMaterial("Green", Color{0.f, 1.f, 0.f, 1.f});
     }
-
-    Material* MakeMaterial(const char* name, Color color) {
-        materials_.push_back(std::make_unique<Material>());
-        materials_.back()->SetName(name);
-        materials_.back()->color = color;
-        return materials_.back().get();
-    }
-    Renderer& Add(const char* name, MeshKind mesh, Vec3 position, Vec3 scale, Material* m) {
-        SceneObject& o = Create(name);
-        o.transform().SetPosition(position);
-        o.transform().SetLocalScale(scale);
-        Renderer& r = o.AddComponent<Renderer>();
-        r.mesh = mesh;
-        r.SetMaterial(m);
-        return r;
-    }
-    Image Shoot() {
-        EXPECT_NE(capture_, nullptr) << setupError_;
-        Image image;
-        if (!capture_) return image;
-        Step();
-        std::string error;
-        EXPECT_TRUE(capture_->Capture(*world, image, &error)) << error;
-        return image;
-    }
-    // The pixel where a world point appears.
-    static Color PixelAt(const Image& image, const Camera& cam, Vec3 world) {
-        const Vec3 s = cam.WorldToScreenPoint(world);
-        return image.At(static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
-    }
-
-    static constexpr int kWidth = 320;
-    static constexpr int kHeight = 180;
-    static inline OffscreenCapture* capture_ = nullptr;
-    static inline std::string setupError_;
-    std::vector<std::unique_ptr<Material>> materials_;
-    Camera* camera = nullptr;
     Material* red = nullptr;
     Material* green = nullptr;
 };

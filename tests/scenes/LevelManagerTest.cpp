@@ -155,8 +155,8 @@ TEST_F(LevelManagerTest, AdditivePathWithoutTheCurrentSceneReportsAndLoadsNothin
     Manager().LoadLevel(4);
     Step(3);
     EXPECT_EQ(Loaded(), (Names{"Menu", "Extra"}));
-    EXPECT_EQ(Errors(), Names{"LevelManager: currentSceneName \"Nowhere\" names no loaded scene to "
-                              "unload; nothing loaded"});
+    EXPECT_EQ(Errors(), Names{"GameManager.LevelManager.currentSceneName: \"Nowhere\" names no "
+                              "loaded scene to unload; nothing loaded"});
 }
 
 TEST_F(LevelManagerTest, LoadByNameIsSingleAndUnknownNamesAreReported) {

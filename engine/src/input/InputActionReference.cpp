@@ -56,7 +56,10 @@ std::string CheckActionName(std::string_view name, ValueCheckContext& ctx) {
 }  // namespace
 
 WAYMARK_STRUCT(InputActionReference, "InputActionReference") {
-    type.Field<&InputActionReference::action>("action").Check(&CheckActionName).Shorthand();
+    type.Field<&InputActionReference::action>("action")
+        .Check(&CheckActionName)
+        .Shorthand()
+        .Doc("The action's name in the Player map, such as Jump or E_Intract.");
 }
 
 InputAction* InputActionReference::Resolve(World& world, std::string& problem) const {

@@ -133,7 +133,14 @@ Asset* AssetStore::Load(std::string_view kind, std::string_view path, LevelRepor
     StoreContext ctx(*this, norm, own);
     std::unique_ptr<Asset> asset;
     if (info->loadJson) {
-        if (auto doc = ReadLevelJson(file, norm, own)) asset = info->loadJson(*doc, ctx);
+        if (auto doc = ReadLevelJson(file, norm, own)) {
+            // Every JSON asset file may name its schema for an editor; loaders never see it.
+            if (doc->is_object() && doc->contains("$schema")) {
+                if (!(*doc)["$schema"].is_string()) ctx.Error("/$schema", "expected a string");
+                doc->erase("$schema");
+            }
+            asset = info->loadJson(*doc, ctx);
+        }
     } else if (info->loadFile) {
         asset = info->loadFile(file, ctx);
     }

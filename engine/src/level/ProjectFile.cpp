@@ -13,12 +13,13 @@ namespace waymark {
 
 namespace {
 
-const std::vector<std::string> kProjectKeys{"$schema", "title",  "version",      "scenes",
-                                            "tags",    "layers", "inputActions", "physics",
-                                            "navigation"};
+const std::vector<std::string> kProjectKeys{"$schema",    "title",    "version",      "scenes",
+                                            "tags",       "layers",   "inputActions", "physics",
+                                            "navigation", "rendering"};
 const std::vector<std::string> kPhysicsKeys{"fixedTimestep", "queriesHitTriggers"};
 const std::vector<std::string> kNavigationKeys{"agentRadius", "agentHeight", "agentClimb",
                                                "agentSlope"};
+const std::vector<std::string> kRenderingKeys{"msaa"};
 
 std::string UnknownKey(const std::string& key, const std::vector<std::string>& valid) {
     std::string near = TypeRegistry::Nearest(key, valid);
@@ -229,6 +230,27 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
                                       hi, ", got ", DescribeJsonValue(nv)));
                 else
                     *target = nv.get<float>();
+            }
+        } else if (key == "rendering") {
+            if (!v.is_object()) {
+                report.Add(f, ptr, Concat("expected an object, got ", DescribeJsonValue(v)));
+                continue;
+            }
+            for (const auto& [rk, rv] : v.items()) {
+                const std::string rp = ptr + "/" + PointerToken(rk);
+                if (rk == "msaa") {
+                    const bool ok =
+                        rv.is_number_integer() && (rv.get<int>() == 1 || rv.get<int>() == 2 ||
+                                                   rv.get<int>() == 4 || rv.get<int>() == 8);
+                    if (!ok)
+                        report.Add(f, rp,
+                                   Concat("expected samples per pixel: 1 (off), 2, 4 or 8, got ",
+                                          DescribeJsonValue(rv)));
+                    else
+                        out.settings.msaaSamples = rv.get<int>();
+                } else {
+                    report.Add(f, rp, UnknownKey(rk, kRenderingKeys));
+                }
             }
         } else {
             report.Add(f, ptr, UnknownKey(key, kProjectKeys));

@@ -120,6 +120,12 @@ Json FieldsSchema(const std::vector<FieldInfo>& fields, const void* prototype, J
             Json d = DefaultOf(*f.type, f.address(const_cast<void*>(prototype)));
             if (!d.is_null()) s["default"] = d;
         }
+        // Editors show it on hover; a reference keeps what it must point at.
+        if (!f.description.empty())
+            s["description"] =
+                s.contains("description")
+                    ? Concat(f.description, " (", s["description"].get<std::string>(), ")")
+                    : f.description;
         properties[f.name] = s;
     }
     return {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
@@ -167,15 +173,27 @@ Json BuildLevelSchema(SchemaRoot root) {
         typeNames.push_back(t->name);
         Json props = {{"type", {{"const", t->name}}}, {"enabled", {{"type", "boolean"}}}};
         defs["component." + t->name] = FieldsSchema(t->fields, &t->prototype(), props);
+        if (!t->summary.empty()) defs["component." + t->name]["description"] = t->summary;
         componentCases.push_back({{"if", {{"properties", {{"type", {{"const", t->name}}}}}}},
                                   {"then", DefRef("component." + t->name)}});
+        // One choice per operation name, with its description (both forms of an overloaded
+        // name in one line); a component without operations takes none.
         Json ops = Json::array();
-        for (const auto& op : t->operations)
-            if (std::find(ops.begin(), ops.end(), op.name) == ops.end()) ops.push_back(op.name);
+        for (const auto& op : t->operations) {
+            auto same = std::find_if(ops.begin(), ops.end(),
+                                     [&](const Json& o) { return o["const"] == op.name; });
+            if (same == ops.end()) {
+                ops.push_back({{"const", op.name}, {"description", op.description}});
+            } else if (!op.description.empty()) {
+                std::string d = (*same)["description"];
+                (*same)["description"] = d.empty() ? op.description : d + " Or: " + op.description;
+            }
+        }
+        Json operation = ops.empty() ? Json{{"enum", Json::array()}} : Json{{"anyOf", ops}};
         entryCases.push_back(
             {{"if",
               {{"properties", {{"component", {{"const", t->name}}}}}, {"required", {"component"}}}},
-             {"then", {{"properties", {{"operation", {{"enum", ops}}}}}}}});
+             {"then", {{"properties", {{"operation", operation}}}}}});
     }
     for (const StructInfo* s : TypeRegistry::Get().structs()) {
         Json full = FieldsSchema(s->fields, nullptr, Json::object());
@@ -261,6 +279,10 @@ Json BuildLevelSchema(SchemaRoot root) {
             {"properties",
              {{"fixedTimestep", {{"type", "number"}, {"exclusiveMinimum", 0}, {"maximum", 1}}},
               {"queriesHitTriggers", {{"type", "boolean"}}}}},
+            {"additionalProperties", false}}},
+          {"rendering",
+           {{"type", "object"},
+            {"properties", {{"msaa", {{"enum", {1, 2, 4, 8}}}}}},
             {"additionalProperties", false}}}}},
         {"additionalProperties", false}};
 

@@ -6,9 +6,11 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(BoxCollider, "BoxCollider") {
+    type.Summary("A box-shaped collider that turns and scales with its object.");
     type.Base<Collider>();
-    type.Field<&BoxCollider::center>("center");
-    type.Field<&BoxCollider::size>("size");
+    type.Field<&BoxCollider::center>("center").Doc(
+        "The box's centre, from the object's origin in its local frame.");
+    type.Field<&BoxCollider::size>("size").Doc("The box's extent along the object's x, y and z.");
 }
 
 void BoxCollider::SetCenter(Vec3 c) {

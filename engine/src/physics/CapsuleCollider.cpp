@@ -8,10 +8,14 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(CapsuleCollider, "CapsuleCollider") {
+    type.Summary("A capsule-shaped collider standing on its object's y axis.");
     type.Base<Collider>();
-    type.Field<&CapsuleCollider::center>("center");
-    type.Field<&CapsuleCollider::radius>("radius");
-    type.Field<&CapsuleCollider::height>("height");
+    type.Field<&CapsuleCollider::center>("center").Doc(
+        "The capsule's centre in the object's local frame.");
+    type.Field<&CapsuleCollider::radius>("radius").Doc(
+        "The radius of the rounded ends and the body.");
+    type.Field<&CapsuleCollider::height>("height").Doc(
+        "The full height, both rounded ends included.");
 }
 
 void CapsuleCollider::SetCenter(Vec3 c) {

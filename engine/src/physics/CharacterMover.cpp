@@ -10,12 +10,20 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(CharacterMover, "CharacterMover") {
-    type.Field<&CharacterMover::center>("center");
-    type.Field<&CharacterMover::radius>("radius");
-    type.Field<&CharacterMover::height>("height");
-    type.Field<&CharacterMover::slopeLimit>("slopeLimit");
-    type.Field<&CharacterMover::stepOffset>("stepOffset");
-    type.Field<&CharacterMover::skinWidth>("skinWidth");
+    type.Summary(
+        "The kinematic capsule mover of a walking character: moved by a displacement with "
+        "collision, sliding along walls.");
+    type.Field<&CharacterMover::center>("center").Doc(
+        "The capsule's centre in the object's local frame.");
+    type.Field<&CharacterMover::radius>("radius").Doc("The capsule's radius.");
+    type.Field<&CharacterMover::height>("height").Doc(
+        "The capsule's full height, both rounded ends included.");
+    type.Field<&CharacterMover::slopeLimit>("slopeLimit")
+        .Doc("The steepest slope in degrees the mover walks up.");
+    type.Field<&CharacterMover::stepOffset>("stepOffset")
+        .Doc("The highest step the mover climbs without jumping.");
+    type.Field<&CharacterMover::skinWidth>("skinWidth")
+        .Doc("The gap kept between the capsule and what it touches.");
 }
 
 void CharacterMover::SetCenter(Vec3 c) {

@@ -9,21 +9,27 @@
 namespace waymark {
 
 WAYMARK_ABSTRACT_COMPONENT(Collider, "Collider") {
-    type.Field<&Collider::isTrigger>("isTrigger");
+    type.Summary("What every collider shares.");
+    type.Field<&Collider::isTrigger>("isTrigger")
+        .Doc("Reports what enters and leaves it instead of stopping it.");
 }
 
 WAYMARK_STRUCT(ContactPoint, "ContactPoint") {
-    type.Field<&ContactPoint::point>("point");
-    type.Field<&ContactPoint::normal>("normal");
-    type.Field<&ContactPoint::separation>("separation");
+    type.Field<&ContactPoint::point>("point").Doc("Where the two colliders touch, in world space.");
+    type.Field<&ContactPoint::normal>("normal").Doc(
+        "The surface normal at the contact, pointing away from the other collider.");
+    type.Field<&ContactPoint::separation>("separation")
+        .Doc("The distance between the surfaces; negative while they overlap.");
 }
 
 WAYMARK_STRUCT(CollisionInfo, "CollisionInfo") {
-    type.Field<&CollisionInfo::object>("object");
-    type.Field<&CollisionInfo::collider>("collider");
-    type.Field<&CollisionInfo::thisCollider>("thisCollider");
-    type.Field<&CollisionInfo::relativeVelocity>("relativeVelocity");
-    type.Field<&CollisionInfo::contacts>("contacts");
+    type.Field<&CollisionInfo::object>("object").Doc("The other body's object.");
+    type.Field<&CollisionInfo::collider>("collider").Doc("The other body's collider.");
+    type.Field<&CollisionInfo::thisCollider>("thisCollider")
+        .Doc("This object's collider that was hit.");
+    type.Field<&CollisionInfo::relativeVelocity>("relativeVelocity")
+        .Doc("The velocity of the two bodies relative to each other.");
+    type.Field<&CollisionInfo::contacts>("contacts").Doc("The contact points of the collision.");
 }
 
 Collider::~Collider() {

@@ -9,9 +9,12 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(MeshCollider, "MeshCollider") {
+    type.Summary("Static level geometry of any shape, made of triangles.");
     type.Base<Collider>();
-    type.Field<&MeshCollider::vertices>("vertices");
-    type.Field<&MeshCollider::triangles>("triangles");
+    type.Field<&MeshCollider::vertices>("vertices")
+        .Doc("Corner positions in the object's local frame.");
+    type.Field<&MeshCollider::triangles>("triangles")
+        .Doc("Three indices into vertices for each triangle.");
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int32_t> newTriangles) {

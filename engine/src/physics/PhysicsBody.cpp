@@ -10,12 +10,20 @@ using physics::ToBt;
 using physics::ToVec;
 
 WAYMARK_COMPONENT(PhysicsBody, "PhysicsBody") {
-    type.Field<&PhysicsBody::mass>("mass");
-    type.Field<&PhysicsBody::drag>("drag");
-    type.Field<&PhysicsBody::angularDrag>("angularDrag");
-    type.Field<&PhysicsBody::useGravity>("useGravity");
-    type.Field<&PhysicsBody::isKinematic>("isKinematic");
-    type.Field<&PhysicsBody::freezeRotation>("freezeRotation");
+    type.Summary(
+        "Makes its object's box, sphere and capsule colliders fall, roll and get pushed, simulated "
+        "every physics step.");
+    type.Field<&PhysicsBody::mass>("mass").Doc("Mass; must be above 0.");
+    type.Field<&PhysicsBody::drag>("drag").Doc("How fast the body's speed dies away, per second.");
+    type.Field<&PhysicsBody::angularDrag>("angularDrag")
+        .Doc("How fast the body's spin dies away, per second.");
+    type.Field<&PhysicsBody::useGravity>("useGravity").Doc("Whether gravity pulls the body.");
+    type.Field<&PhysicsBody::isKinematic>("isKinematic")
+        .Doc(
+            "Moved only by its transform, never by the simulation; it still pushes simulated "
+            "bodies.");
+    type.Field<&PhysicsBody::freezeRotation>("freezeRotation")
+        .Doc("Collisions and pushes never turn the body.");
     type.Field<&PhysicsBody::interpolate>("interpolate")
         .Doc("Smooths the shown motion between physics steps; the simulation is unchanged.");
 }

@@ -9,8 +9,10 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(PlaneCollider, "PlaneCollider") {
+    type.Summary("A static flat rectangle through the object's origin, facing its up axis.");
     type.Base<Collider>();
-    type.Field<&PlaneCollider::size>("size");
+    type.Field<&PlaneCollider::size>("size").Doc(
+        "The rectangle's extent along the object's x and z.");
 }
 
 void PlaneCollider::SetSize(Vec2 s) {

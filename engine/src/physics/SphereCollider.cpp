@@ -6,9 +6,12 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(SphereCollider, "SphereCollider") {
+    type.Summary("A sphere-shaped collider.");
     type.Base<Collider>();
-    type.Field<&SphereCollider::center>("center");
-    type.Field<&SphereCollider::radius>("radius");
+    type.Field<&SphereCollider::center>("center").Doc(
+        "The sphere's centre in the object's local frame.");
+    type.Field<&SphereCollider::radius>("radius").Doc(
+        "The radius, multiplied by the largest part of the object's world scale.");
 }
 
 void SphereCollider::SetCenter(Vec3 c) {

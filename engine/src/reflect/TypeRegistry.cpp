@@ -1,9 +1,13 @@
 #include "waymark/reflect/TypeRegistry.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentInterface.h"
 #include "waymark/core/Log.h"
+#include "waymark/core/SceneObject.h"
 
 namespace waymark {
 
@@ -156,6 +160,21 @@ void TypeRegistry::Finalize() {
     for (auto& e : entries_)
         for (auto& op : e.info->operations)
             if (!op.owner) op.owner = e.info.get();
+    for (uint32_t id = 0; id < detail::ComponentInterfaceCount(); ++id)
+        DetectInterface(id);
+}
+
+void TypeRegistry::DetectInterface(uint32_t id) {
+    if (!finalized_) return;
+    for (const TypeInfo* t : sorted_) {
+        if (!t->create) continue;
+        // The offset of a base class inside an object depends on the class alone.
+        auto& proto = const_cast<Component&>(t->prototype());
+        void* p = detail::CastToComponentInterface(proto, id);
+        t->interfaceOffsets_[id] =
+            p ? static_cast<int32_t>(static_cast<char*>(p) - reinterpret_cast<char*>(&proto))
+              : TypeInfo::kInterfaceAbsent;
+    }
 }
 
 const std::vector<const TypeInfo*>& TypeRegistry::types() {
@@ -234,6 +253,95 @@ std::string TypeRegistry::Nearest(std::string_view name,
 }
 
 namespace {
+std::string Number(float f) {
+    if (f == 0.f) return "0";  // also -0
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return ec == std::errc() ? std::string(buf, end) : "?";
+}
+std::string Numbers(std::initializer_list<float> values) {
+    std::string s = "[";
+    for (float v : values)
+        s += (s.size() > 1 ? ", " : "") + Number(v);
+    return s + "]";
+}
+std::string Quoted(const std::string& text) {
+    std::string s = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') s += '\\';
+        s += c;
+    }
+    return s + "\"";
+}
+}  // namespace
+
+std::string ValueText(const TypeDesc& t, const void* v) {
+    switch (t.kind) {
+        case ValueKind::Bool:
+            return *static_cast<const bool*>(v) ? "true" : "false";
+        case ValueKind::Int:
+            return std::to_string(*static_cast<const int32_t*>(v));
+        case ValueKind::Float:
+            return Number(*static_cast<const float*>(v));
+        case ValueKind::String:
+            return Quoted(*static_cast<const std::string*>(v));
+        case ValueKind::Vec2: {
+            const Vec2& x = *static_cast<const Vec2*>(v);
+            return Numbers({x.x, x.y});
+        }
+        case ValueKind::Vec3: {
+            const Vec3& x = *static_cast<const Vec3*>(v);
+            return Numbers({x.x, x.y, x.z});
+        }
+        case ValueKind::Rotation: {
+            Vec3 e = math::EulerAngles(*static_cast<const Quat*>(v));
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(e[i]) < 1e-4f || std::abs(e[i] - 360.f) < 1e-4f) e[i] = 0.f;
+            return Numbers({e.x, e.y, e.z});
+        }
+        case ValueKind::Color: {
+            const Color& c = *static_cast<const Color*>(v);
+            return Numbers({c.r, c.g, c.b, c.a});
+        }
+        case ValueKind::Enum: {
+            const int64_t value = t.enumGet(v);
+            for (const auto& e : t.enumEntries)
+                if (e.value == value) return Quoted(e.name);
+            return std::to_string(value);
+        }
+        case ValueKind::LayerMask:
+            return std::to_string(static_cast<const LayerMask*>(v)->bits);
+        case ValueKind::List: {
+            const size_t n = t.listSize(v);
+            std::string s = "[";
+            for (size_t i = 0; i < n; ++i)
+                s += (i ? ", " : "") +
+                     ValueText(*t.element, t.listAt(const_cast<void*>(v), i));
+            return s + "]";
+        }
+        case ValueKind::Struct: {
+            const StructInfo* info = t.structInfo ? t.structInfo() : nullptr;
+            if (!info) return "";
+            std::string s = "{";
+            for (const auto& f : info->fields) {
+                std::string value = ValueText(*f.type, f.address(const_cast<void*>(v)));
+                if (value.empty()) continue;
+                s += (s.size() > 1 ? ", " : "") + f.name + ": " + value;
+            }
+            return s + "}";
+        }
+        case ValueKind::ObjectRef:
+            return static_cast<const Ref<SceneObject>*>(v)->Get() ? "set" : "none";
+        case ValueKind::ComponentRef:
+            return t.getComponent(v) ? "set" : "none";
+        case ValueKind::AssetRef:
+            return t.getAsset(v) ? "set" : "none";
+        case ValueKind::EventList:
+            return "";
+    }
+    return "";
+}
+
 std::string DescribeType(const TypeDesc& t) {
     switch (t.kind) {
         case ValueKind::List:
@@ -258,15 +366,20 @@ std::string DescribeType(const TypeDesc& t) {
             return ValueKindName(t.kind);
     }
 }
-}  // namespace
 
 std::vector<std::string> TypeRegistry::DescribeNames() {
     std::vector<std::string> out;
     for (const TypeInfo* t : types()) {
         out.push_back(Concat(t->abstract ? "abstract " : "component ", t->name));
-        for (const auto& f : t->fields)
+        const Component* proto = t->create ? &t->prototype() : nullptr;
+        for (const auto& f : t->fields) {
+            // Designer defaults are part of the contract: a level relies on what it leaves out.
+            std::string value = proto && !f.hidden
+                                    ? ValueText(*f.type, f.address(const_cast<Component*>(proto)))
+                                    : std::string();
             out.push_back(Concat("  field ", t->name, ".", f.name, ": ", DescribeType(*f.type),
-                                 f.hidden ? " (hidden)" : ""));
+                                 f.hidden ? " (hidden)" : "", value.empty() ? "" : " = ", value));
+        }
         for (const auto& op : t->operations)
             out.push_back(
                 Concat("  operation ", t->name, ".", op.name, "(", ArgKindName(op.arg), ")"));

@@ -94,11 +94,14 @@ void Camera::OnDisable() {
 }
 
 WAYMARK_COMPONENT(Camera, "Camera") {
-    type.Field<&Camera::fieldOfView>("fieldOfView");
-    type.Field<&Camera::nearClipPlane>("nearClipPlane");
-    type.Field<&Camera::farClipPlane>("farClipPlane");
-    type.Field<&Camera::backgroundColor>("backgroundColor");
-    type.Field<&Camera::cullingMask>("cullingMask");
+    type.Summary("A point of view; the one on the object tagged MainCamera is what players see.");
+    type.Field<&Camera::fieldOfView>("fieldOfView").Doc("Vertical field of view in degrees.");
+    type.Field<&Camera::nearClipPlane>("nearClipPlane").Doc("Nearest distance drawn.");
+    type.Field<&Camera::farClipPlane>("farClipPlane").Doc("Farthest distance drawn.");
+    type.Field<&Camera::backgroundColor>("backgroundColor").Doc("Colour the view is cleared to.");
+    type.Field<&Camera::cullingMask>("cullingMask").Doc("Layers this camera draws and sees.");
+    type.Field<&Camera::exposure>("exposure")
+        .Doc("Brightness multiplier of the lit picture before the tone map.");
 }
 
 }  // namespace waymark

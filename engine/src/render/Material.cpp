@@ -13,6 +13,8 @@ std::unique_ptr<Material> Material::Instantiate() const {
     copy->texture = texture;
     copy->alphaMode = alphaMode;
     copy->alphaCutoff = alphaCutoff;
+    copy->emission = emission;
+    copy->normalMap = normalMap;
     copy->SetPath(path());
     // A copy of a copy keeps pointing at the asset, which outlives every renderer.
     copy->source_ = source_ ? source_ : this;
@@ -57,7 +59,8 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
     }
     auto material = std::make_unique<Material>();
     bool ok = true;
-    static const std::vector<std::string> kKeys = {"name", "color", "texture"};
+    static const std::vector<std::string> kKeys = {"name", "color", "texture", "emission",
+                                                   "normalMap"};
     for (const auto& [key, value] : doc.items()) {
         const std::string pointer = "/" + key;
         if (key == "name") {
@@ -67,13 +70,13 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
             } else {
                 material->SetName(value.get<std::string>());
             }
-        } else if (key == "color") {
+        } else if (key == "color" || key == "emission") {
             std::string error;
-            if (!ParseColor(value, material->color, error)) {
+            if (!ParseColor(value, key == "color" ? material->color : material->emission, error)) {
                 ctx.Error(pointer, error);
                 ok = false;
             }
-        } else if (key == "texture") {
+        } else if (key == "texture" || key == "normalMap") {
             if (value.is_null()) continue;
             if (!value.is_string()) {
                 ctx.Error(pointer, "expected the path of an image file");
@@ -85,7 +88,8 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
                 ok = false;
                 continue;
             }
-            material->texture = dynamic_cast<Texture*>(texture);
+            (key == "texture" ? material->texture : material->normalMap) =
+                dynamic_cast<Texture*>(texture);
         } else {
             std::string message = Concat("unknown key \"", key, "\"");
             std::string nearest = TypeRegistry::Nearest(key, kKeys);
@@ -100,6 +104,33 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
 
 }  // namespace
 
-WAYMARK_ASSET_KIND("material", {".material.json"}, &LoadMaterial, nullptr);
+nlohmann::json MaterialSchema() {
+    using nlohmann::json;
+    json colour = {
+        {"anyOf",
+         {{{"type", "array"},
+           {"items", {{"type", "number"}}},
+           {"minItems", 3},
+           {"maxItems", 4}},
+          {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}}},
+        {"description", "[r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB\" / \"#RRGGBBAA\""}};
+    return {
+        {"$schema", "http://json-schema.org/draft-07/schema#"},
+        {"title", "Waymark material files"},
+        {"type", "object"},
+        {"properties",
+         {{"$schema", {{"type", "string"}}},
+          {"name",
+           {{"type", "string"},
+            {"description",
+             "The material's name; by default its file name without .material.json"}}},
+          {"color", colour},
+          {"texture",
+           {{"type", {"string", "null"}},
+            {"description", "An image file (PNG, JPEG, TGA or BMP) multiplied by the colour"}}}}},
+        {"additionalProperties", false}};
+}
+
+WAYMARK_ASSET_KIND("material", {".material.json"}, &LoadMaterial, nullptr, &MaterialSchema);
 
 }  // namespace waymark

@@ -33,6 +33,23 @@ Bounds Bounds::Transformed(const Mat4& m) const {
     return out;
 }
 
+Frustum Frustum::FromMatrix(const Mat4& m) {
+    const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    return Frustum{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
+}
+
+bool Frustum::Intersects(const Bounds& b) const {
+    const Vec3 c = b.center(), e = b.extents();
+    for (const Vec4& p : planes) {
+        const Vec3 n(p);
+        if (glm::dot(n, c) + p.w + glm::dot(glm::abs(n), e) < 0.f) return false;
+    }
+    return true;
+}
+
 namespace {
 std::atomic<uint64_t> gNextMeshId{1};
 }

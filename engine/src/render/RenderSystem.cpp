@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentInterface.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/render/Camera.h"
+#include "waymark/render/Fog.h"
 #include "waymark/render/Light.h"
 #include "waymark/render/Renderer.h"
 #include "waymark/render/VisibilityListener.h"
-#include "waymark/core/ComponentInterface.h"
 
 namespace waymark {
 
@@ -30,59 +31,31 @@ const LightmapData* RenderSystem::Lightmap(int32_t index) const {
     return &lightmaps_[index];
 }
 
-SceneLighting RenderSystem::lighting() const {
-    SceneLighting out;
-    // Default: a warm light from above and slightly in front, as in a freshly made scene.
-    out.direction = glm::normalize(Vec3(0.35f, -1.f, 0.55f));
-    out.color = Color{1.f, 0.96f, 0.9f, 1.f};
-    out.ambient = Color{0.32f, 0.33f, 0.36f, 1.f};
+const Light* RenderSystem::ambientSource() const {
+    // The sun sets the mood of a scene; a lamp's ambient counts only where there is no sun.
+    const Light* first = nullptr;
     for (const Light* l : lights_) {
         if (l->object().destroyPending()) continue;
-        out.direction = l->transform().forward();
-        out.color = l->color;
-        out.intensity = l->intensity;
-        out.ambient = l->ambient;
-        break;
+        if (l->kind == LightKind::Directional) return l;
+        if (!first) first = l;
     }
-    return out;
+    return first;
 }
 
-namespace {
-
-// Frustum planes of a clip matrix, pointing inward: a point p is inside all six when
-// dot(plane.xyz, p) + plane.w >= 0.
-void ExtractPlanes(const Mat4& m, Vec4 (&planes)[6]) {
-    const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    planes[0] = r3 + r0;
-    planes[1] = r3 - r0;
-    planes[2] = r3 + r1;
-    planes[3] = r3 - r1;
-    planes[4] = r3 + r2;
-    planes[5] = r3 - r2;
-}
-
-bool Intersects(const Vec4 (&planes)[6], const Bounds& b) {
-    const Vec3 c = b.center(), e = b.extents();
-    for (const Vec4& p : planes) {
-        const Vec3 n(p);
-        if (glm::dot(n, c) + p.w + glm::dot(glm::abs(n), e) < 0.f) return false;
+const Fog* RenderSystem::FogFor(const Camera& camera) const {
+    const Fog* scene = nullptr;
+    for (const Fog* f : fogs_) {
+        if (f->object().destroyPending()) continue;
+        if (&f->object() == &camera.object()) return f;
+        if (!scene) scene = f;
     }
-    return true;
+    return scene;
 }
-
-}  // namespace
 
 void RenderSystem::UpdateVisibility(World&) {
     views_.clear();
-    for (Camera* c : cameras_) {
-        View v;
-        ExtractPlanes(c->viewProjectionMatrix(), v.planes);
-        v.mask = c->cullingMask.bits;
-        views_.push_back(v);
-    }
+    for (Camera* c : cameras_)
+        views_.push_back({Frustum::FromMatrix(c->viewProjectionMatrix()), c->cullingMask.bits});
     for (Renderer* r : renderers_) {
         bool visible = false;
         SceneObject& o = r->object();
@@ -90,7 +63,7 @@ void RenderSystem::UpdateVisibility(World&) {
             const Bounds b = r->bounds();
             if (b.valid)
                 for (const View& v : views_)
-                    if (LayerMask{v.mask}.Contains(o.layer()) && Intersects(v.planes, b)) {
+                    if (LayerMask{v.mask}.Contains(o.layer()) && v.frustum.Intersects(b)) {
                         visible = true;
                         break;
                     }
@@ -184,6 +157,14 @@ void RenderSystem::Add(Light& light) {
 
 void RenderSystem::Remove(Light& light) {
     std::erase(lights_, &light);
+}
+
+void RenderSystem::Add(Fog& fog) {
+    if (std::find(fogs_.begin(), fogs_.end(), &fog) == fogs_.end()) fogs_.push_back(&fog);
+}
+
+void RenderSystem::Remove(Fog& fog) {
+    std::erase(fogs_, &fog);
 }
 
 }  // namespace waymark

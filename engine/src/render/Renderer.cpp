@@ -61,12 +61,18 @@ void Renderer::OnDisable() {
 }
 
 WAYMARK_COMPONENT(Renderer, "Renderer") {
-    type.Field<&Renderer::mesh>("mesh");
-    type.Field<&Renderer::vertices>("vertices");
-    type.Field<&Renderer::triangles>("triangles");
-    type.Field<&Renderer::uvs>("uvs");
-    type.Field<&Renderer::sharedMaterial>("material");
-    type.Field<&Renderer::lightmapIndex>("lightmapIndex");
+    type.Summary("Draws its object as a built-in shape or a triangle mesh with a material.");
+    type.Field<&Renderer::mesh>("mesh").Doc("The shape drawn; Triangles uses the fields below.");
+    type.Field<&Renderer::vertices>("vertices").Doc("Vertex positions of a Triangles mesh.");
+    type.Field<&Renderer::triangles>("triangles")
+        .Doc("Three vertex indices per triangle, clockwise seen from the front.");
+    type.Field<&Renderer::uvs>("uvs").Doc("One texture coordinate per vertex, or none.");
+    type.Field<&Renderer::sharedMaterial>("material").Doc("The material asset drawn with.");
+    type.Field<&Renderer::lightmapIndex>("lightmapIndex")
+        .Doc("Slot of the scene's baked lightmaps that tints the object; -1 for none.");
+    type.Field<&Renderer::castShadows>("castShadows").Doc("Whether the object throws shadows.");
+    type.Field<&Renderer::receiveShadows>("receiveShadows")
+        .Doc("Whether shadows darken the object.");
 }
 
 }  // namespace waymark

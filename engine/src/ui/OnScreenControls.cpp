@@ -8,12 +8,22 @@
 namespace waymark {
 
 WAYMARK_COMPONENT(OnScreenStick, "OnScreenStick") {
-    type.Field<&OnScreenStick::controlPath>("controlPath");
-    type.Field<&OnScreenStick::movementRange>("movementRange");
+    type.Summary(
+        "An on-screen stick's knob: while a pointer holds it, it follows the pointer and feeds a "
+        "stick control.");
+    type.Field<&OnScreenStick::controlPath>("controlPath")
+        .Doc("The control it feeds, such as <Gamepad>/leftStick.");
+    type.Field<&OnScreenStick::movementRange>("movementRange")
+        .Doc(
+            "How far in pixels the knob may move from where it rests; the control reads the offset "
+            "divided by it.");
 }
 
 WAYMARK_COMPONENT(OnScreenButton, "OnScreenButton") {
-    type.Field<&OnScreenButton::controlPath>("controlPath");
+    type.Summary(
+        "An on-screen button: holds a button control down while a pointer is pressed on it.");
+    type.Field<&OnScreenButton::controlPath>("controlPath")
+        .Doc("The control it holds down, such as <Gamepad>/buttonSouth.");
 }
 
 namespace {

@@ -6,8 +6,12 @@
 namespace waymark::game {
 
 WAYMARK_COMPONENT(CursorLock, "CursorLock") {
-    type.Operation<&CursorLock::_LockCursor>("_LockCursor");
-    type.Operation<&CursorLock::_UnLockCursor>("_UnLockCursor");
+    type.Summary(
+        "Locks and hides the pointer, or frees and shows it, when its operations are called.");
+    type.Operation<&CursorLock::_LockCursor>("_LockCursor")
+        .Doc("Locks the pointer to the window and hides it.");
+    type.Operation<&CursorLock::_UnLockCursor>("_UnLockCursor")
+        .Doc("Releases the pointer lock and shows the pointer.");
 }
 
 void CursorLock::_LockCursor() {

@@ -9,8 +9,12 @@
 namespace waymark::game {
 
 WAYMARK_COMPONENT(FixedTouchField, "FixedTouchField") {
-    type.Field<&FixedTouchField::PointerId>("PointerId").Hidden();
-    type.Field<&FixedTouchField::Pressed>("Pressed").Hidden();
+    type.Summary("A touch look field: records the press in progress on its interface element.");
+    type.Field<&FixedTouchField::PointerId>("PointerId")
+        .Hidden()
+        .Doc("Pointer id of the last press on the field; kept after release.");
+    type.Field<&FixedTouchField::Pressed>("Pressed").Hidden().Doc(
+        "A press on the field is in progress.");
 }
 
 void FixedTouchField::OnPointerDown(const PointerEvent& event) {

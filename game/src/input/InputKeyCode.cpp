@@ -1,5 +1,6 @@
 #include "waymark/game/input/InputKeyCode.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/reflect/TypeRegistry.h"
@@ -7,8 +8,11 @@
 namespace waymark::game {
 
 WAYMARK_COMPONENT(InputKeyCode, "InputKeyCode") {
-    type.Field<&InputKeyCode::inputAction>("inputAction");
-    type.Field<&InputKeyCode::onInputActivated>("onInputActivated");
+    type.Summary("Raises a list each time an input action starts (a key or button is pressed).");
+    type.Field<&InputKeyCode::inputAction>("inputAction")
+        .Doc("The watched action of the Player map.");
+    type.Field<&InputKeyCode::onInputActivated>("onInputActivated")
+        .Doc("Raised each time the action starts.");
 }
 
 void InputKeyCode::OnEnable() {
@@ -17,7 +21,7 @@ void InputKeyCode::OnEnable() {
         resolved_ = true;
         std::string problem;
         action_ = inputAction.Resolve(world(), problem);
-        if (!action_) Log::Error(object().name() + ".InputKeyCode.inputAction: " + problem);
+        if (!action_) ConfigError(*this, "inputAction", problem);
     }
     if (!action_) return;
     action_->Enable();

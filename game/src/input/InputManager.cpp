@@ -5,7 +5,11 @@
 
 namespace waymark::game {
 
-WAYMARK_COMPONENT(InputManager, "InputManager") {}
+WAYMARK_COMPONENT(InputManager, "InputManager") {
+    type.Summary(
+        "The level's input manager: registers itself and enables the Player actions that the "
+        "player components poll.");
+}
 
 FirstRegistered<InputManager> InputManager::registered_;
 

@@ -17,9 +17,13 @@ void SystemPlatformChecker::_Check() {
 }
 
 WAYMARK_COMPONENT(SystemPlatformChecker, "SystemPlatformChecker") {
-    type.Field<&SystemPlatformChecker::OnPc>("OnPc");
-    type.Field<&SystemPlatformChecker::OnMobile>("OnMobile");
-    type.Operation<&SystemPlatformChecker::_Check>("_Check");
+    type.Summary("Raises one of two lists for the control scheme in use: desktop or touch.");
+    type.Field<&SystemPlatformChecker::OnPc>("OnPc").Doc(
+        "Raised by _Check when the control scheme is PC.");
+    type.Field<&SystemPlatformChecker::OnMobile>("OnMobile")
+        .Doc("Raised by _Check when the control scheme is Mobile.");
+    type.Operation<&SystemPlatformChecker::_Check>("_Check").Doc(
+        "Raises OnPc or OnMobile for the published control scheme.");
 }
 
 }  // namespace waymark::game

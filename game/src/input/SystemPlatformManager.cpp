@@ -25,7 +25,11 @@ void SystemPlatformManager::Awake() {
 }
 
 WAYMARK_COMPONENT(SystemPlatformManager, "SystemPlatformManager") {
-    type.Field<&SystemPlatformManager::selectedPlatform>("selectedPlatform");
+    type.Summary(
+        "Decides the control scheme when created (desktop or touch) and publishes it for the whole "
+        "game.");
+    type.Field<&SystemPlatformManager::selectedPlatform>("selectedPlatform")
+        .Doc("The level's choice; Auto asks the running platform.");
 }
 
 }  // namespace waymark::game

@@ -7,23 +7,27 @@
 namespace waymark::game {
 
 WAYMARK_COMPONENT(joystickThreshold, "joystickThreshold") {
-    type.Field<&joystickThreshold::Joystick>("Joystick");
-    type.Field<&joystickThreshold::minDistance>("minDistance");
-    type.Field<&joystickThreshold::maxDistance>("maxDistance");
-    type.Field<&joystickThreshold::distancePercentage>("distancePercentage");
-    type.Field<&joystickThreshold::distance>("distance");
+    type.Summary(
+        "On an on-screen stick's centre: measures how far the knob is pushed, as a fraction from 0 "
+        "to 1.");
+    type.Field<&joystickThreshold::Joystick>("Joystick").Doc("The stick's knob.");
+    type.Field<&joystickThreshold::minDistance>("minDistance")
+        .Doc("Distance at which the fraction is 0.");
+    type.Field<&joystickThreshold::maxDistance>("maxDistance")
+        .Doc("Distance at which the fraction reaches 1.");
+    type.Field<&joystickThreshold::distancePercentage>("distancePercentage")
+        .Doc("The fraction, within 0 to 1.");
+    type.Field<&joystickThreshold::distance>("distance")
+        .Doc("The knob's distance from this object.");
 }
 
 void joystickThreshold::Update() {
     SceneObject* knob = Joystick.Get();
     if (!knob) {
-        if (!reported_) {
-            Log::Error(object().name() +
-                       ".joystickThreshold.Joystick: not set; nothing to measure");
-            reported_ = true;
-        }
+        unsetKnob_.Report(*this, "Joystick", "not set; nothing to measure");
         return;
     }
+    unsetKnob_.Reset();
     distance = glm::length(transform().position() - knob->transform().position());
     const float range = maxDistance - minDistance;
     // A range that is empty or reversed has no fraction to give: it reads 0 rather than

@@ -21,12 +21,20 @@ void DistanceCheck::Update() {
 }
 
 WAYMARK_COMPONENT(DistanceCheck, "DistanceCheck") {
-    type.Field<&DistanceCheck::target>("target");
-    type.Field<&DistanceCheck::distanceThreshold>("distanceThreshold");
-    type.Field<&DistanceCheck::onOutOfDistance>("onOutOfDistance");
-    type.Field<&DistanceCheck::onEnterDistance>("onEnterDistance");
-    type.Field<&DistanceCheck::distance>("distance");
-    type.Field<&DistanceCheck::isInside>("isInside").Hidden();
+    type.Summary(
+        "Raises a list when a target object comes within a radius of this one, and another when it "
+        "leaves.");
+    type.Field<&DistanceCheck::target>("target").Doc("The object whose distance is watched.");
+    type.Field<&DistanceCheck::distanceThreshold>("distanceThreshold")
+        .Doc("The radius in world units.");
+    type.Field<&DistanceCheck::onOutOfDistance>("onOutOfDistance")
+        .Doc("Raised when the target leaves the radius.");
+    type.Field<&DistanceCheck::onEnterDistance>("onEnterDistance")
+        .Doc("Raised when the target comes within the radius.");
+    type.Field<&DistanceCheck::distance>("distance").Doc("The last measured distance (computed).");
+    type.Field<&DistanceCheck::isInside>("isInside")
+        .Hidden()
+        .Doc("True after onEnterDistance until onOutOfDistance.");
 }
 
 }  // namespace waymark::game

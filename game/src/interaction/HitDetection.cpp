@@ -19,9 +19,13 @@ void HitDetection::OnCollisionEnter(const CollisionInfo& collision) {
 }
 
 WAYMARK_COMPONENT(HitDetection, "HitDetection") {
-    type.Field<&HitDetection::targetTag>("targetTag");
-    type.Field<&HitDetection::collisionForceThreshold>("collisionForceThreshold");
-    type.Field<&HitDetection::OnHit>("OnHit");
+    type.Summary("On a colliding body: raises a list on a collision harder than a threshold.");
+    type.Field<&HitDetection::targetTag>("targetTag")
+        .Doc("Tags that count; an empty list counts every body.");
+    type.Field<&HitDetection::collisionForceThreshold>("collisionForceThreshold")
+        .Doc("Relative speed in units per second that a collision must exceed.");
+    type.Field<&HitDetection::OnHit>("OnHit").Doc(
+        "Raised on a hard enough collision with a counted body.");
 }
 
 }  // namespace waymark::game

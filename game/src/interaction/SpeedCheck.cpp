@@ -26,13 +26,24 @@ void SpeedCheck::Update() {
 }
 
 WAYMARK_COMPONENT(SpeedCheck, "SpeedCheck") {
-    type.Field<&SpeedCheck::maxSpeed>("maxSpeed");
-    type.Field<&SpeedCheck::OnMoreThanMaxSpeed>("OnMoreThanMaxSpeed");
-    type.Field<&SpeedCheck::OnLessThanMaxSpeed>("OnLessThanMaxSpeed");
-    type.Field<&SpeedCheck::aboveMax>("aboveMax").Hidden();
-    type.Field<&SpeedCheck::currentSpeed>("currentSpeed");
-    type.Field<&SpeedCheck::lastPosition>("lastPosition").Hidden();
-    type.Field<&SpeedCheck::isArmed>("isArmed").Hidden();
+    type.Summary(
+        "Raises a list when its object's speed rises above a limit, and another when it falls "
+        "back.");
+    type.Field<&SpeedCheck::maxSpeed>("maxSpeed").Doc("The speed limit in world units per second.");
+    type.Field<&SpeedCheck::OnMoreThanMaxSpeed>("OnMoreThanMaxSpeed")
+        .Doc("Raised when the object's speed rises above maxSpeed.");
+    type.Field<&SpeedCheck::OnLessThanMaxSpeed>("OnLessThanMaxSpeed")
+        .Doc("Raised when the speed falls back below maxSpeed.");
+    type.Field<&SpeedCheck::aboveMax>("aboveMax")
+        .Hidden()
+        .Doc("True after OnMoreThanMaxSpeed until OnLessThanMaxSpeed.");
+    type.Field<&SpeedCheck::currentSpeed>("currentSpeed")
+        .Doc("The last measured speed (computed).");
+    type.Field<&SpeedCheck::lastPosition>("lastPosition")
+        .Hidden()
+        .Doc("The object's world position in the previous frame.");
+    type.Field<&SpeedCheck::isArmed>("isArmed").Hidden().Doc(
+        "Speed checks run only once this is set, a frame after start.");
 }
 
 }  // namespace waymark::game

@@ -18,10 +18,16 @@ void Trigger::Report(Collider& other, EventList& list) {
 }
 
 WAYMARK_COMPONENT(Trigger, "Trigger") {
-    type.Field<&Trigger::targetTag>("targetTag");
-    type.Field<&Trigger::OnEnter>("OnEnter");
-    type.Field<&Trigger::OnExit>("OnExit");
-    type.Field<&Trigger::OtherCollider>("OtherCollider").Hidden();
+    type.Summary(
+        "On a trigger collider: raises lists when bodies with the right tags enter or leave the "
+        "volume.");
+    type.Field<&Trigger::targetTag>("targetTag")
+        .Doc("Tags that count; an empty list counts every body.");
+    type.Field<&Trigger::OnEnter>("OnEnter").Doc("Raised when a counted body enters the volume.");
+    type.Field<&Trigger::OnExit>("OnExit").Doc("Raised when a counted body leaves the volume.");
+    type.Field<&Trigger::OtherCollider>("OtherCollider")
+        .Hidden()
+        .Doc("The collider of the last body that entered or left, counted or not.");
 }
 
 }  // namespace waymark::game

@@ -23,9 +23,13 @@ void collisionContact::OnCollisionEnter(const CollisionInfo& collision) {
 }
 
 WAYMARK_COMPONENT(collisionContact, "collisionContact") {
-    type.Field<&collisionContact::targetTag>("targetTag");
-    type.Field<&collisionContact::OnCollision>("OnCollision");
-    type.Field<&collisionContact::_collision>("_collision").Hidden();
+    type.Summary("On a colliding body: raises a list when it collides with an object of one tag.");
+    type.Field<&collisionContact::targetTag>("targetTag").Doc("The tag that counts.");
+    type.Field<&collisionContact::OnCollision>("OnCollision")
+        .Doc("Raised on a collision with an object of targetTag.");
+    type.Field<&collisionContact::_collision>("_collision")
+        .Hidden()
+        .Doc("The last counted collision.");
 }
 
 }  // namespace waymark::game

@@ -25,12 +25,19 @@ void CouldDown::Update() {
 }
 
 WAYMARK_COMPONENT(CouldDown, "CouldDown") {
-    type.Field<&CouldDown::TimeDelay>("TimeDelay");
-    type.Field<&CouldDown::customEvent>("customEvent");
-    type.Field<&CouldDown::remainingTime>("remainingTime").Hidden();
-    type.Field<&CouldDown::isRunning>("isRunning").Hidden();
-    type.Operation<&CouldDown::_StartTimer>("_StartTimer");
-    type.Operation<&CouldDown::_ResetTimer>("_ResetTimer");
+    type.Summary(
+        "A timer: raises a list once a fixed delay of game time has passed after it is started.");
+    type.Field<&CouldDown::TimeDelay>("TimeDelay").Doc("The delay in seconds.");
+    type.Field<&CouldDown::customEvent>("customEvent")
+        .Doc("Raised when the countdown reaches zero.");
+    type.Field<&CouldDown::remainingTime>("remainingTime")
+        .Hidden()
+        .Doc("Seconds left until the timer fires.");
+    type.Field<&CouldDown::isRunning>("isRunning").Hidden().Doc("Whether the countdown advances.");
+    type.Operation<&CouldDown::_StartTimer>("_StartTimer")
+        .Doc("Starts the countdown; a running timer simply continues.");
+    type.Operation<&CouldDown::_ResetTimer>("_ResetTimer")
+        .Doc("Stops the countdown and sets the remaining time back to TimeDelay.");
 }
 
 }  // namespace waymark::game

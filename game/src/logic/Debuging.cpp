@@ -9,8 +9,9 @@ void Debuging::_Toggle() {
 }
 
 WAYMARK_COMPONENT(Debuging, "Debuging") {
-    type.Field<&Debuging::DebugText>("DebugText");
-    type.Operation<&Debuging::_Toggle>("_Toggle");
+    type.Summary("Writes a line to the log when its operation is called.");
+    type.Field<&Debuging::DebugText>("DebugText").Doc("The line written by _Toggle.");
+    type.Operation<&Debuging::_Toggle>("_Toggle").Doc("Writes DebugText to the log.");
 }
 
 }  // namespace waymark::game

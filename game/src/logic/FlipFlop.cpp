@@ -26,13 +26,20 @@ void FlipFlop::Start() {
 }
 
 WAYMARK_COMPONENT(FlipFlop, "FlipFlop") {
-    type.Field<&FlipFlop::Flip>("Flip");
-    type.Field<&FlipFlop::toggleOnStart>("toggleOnStart");
-    type.Field<&FlipFlop::CaseTrueEvent>("CaseTrueEvent");
-    type.Field<&FlipFlop::CaseFalseEvent>("CaseFalseEvent");
-    type.Operation<&FlipFlop::_Toggle>("_Toggle");
-    type.Operation<&FlipFlop::CaseTrue>("CaseTrue");
-    type.Operation<&FlipFlop::CaseFalse>("CaseFalse");
+    type.Summary("A two-way toggle: each _Toggle raises one of two lists, alternately.");
+    type.Field<&FlipFlop::Flip>("Flip").Doc(
+        "Which list the next _Toggle raises: true raises CaseTrueEvent, false CaseFalseEvent.");
+    type.Field<&FlipFlop::toggleOnStart>("toggleOnStart")
+        .Doc("When true, toggles once before the first frame.");
+    type.Field<&FlipFlop::CaseTrueEvent>("CaseTrueEvent")
+        .Doc("Raised by _Toggle when Flip is true, and by CaseTrue.");
+    type.Field<&FlipFlop::CaseFalseEvent>("CaseFalseEvent")
+        .Doc("Raised by _Toggle when Flip is false, and by CaseFalse.");
+    type.Operation<&FlipFlop::_Toggle>("_Toggle").Doc(
+        "Raises the list of the current side, then turns Flip over.");
+    type.Operation<&FlipFlop::CaseTrue>("CaseTrue").Doc("Raises CaseTrueEvent; Flip is unchanged.");
+    type.Operation<&FlipFlop::CaseFalse>("CaseFalse")
+        .Doc("Raises CaseFalseEvent; Flip is unchanged.");
 }
 
 }  // namespace waymark::game

@@ -9,16 +9,20 @@ void IntCases::runCases(int32_t value) {
 }
 
 WAYMARK_STRUCT(CaseEventPair, "CaseEventPair") {
-    type.Field<&CaseEventPair::caseValue>("caseValue");
-    type.Field<&CaseEventPair::caseEvent>("caseEvent");
+    type.Field<&CaseEventPair::caseValue>("caseValue").Doc("The value this pair answers to.");
+    type.Field<&CaseEventPair::caseEvent>("caseEvent").Doc("Raised when the pair matches.");
 }
 
 WAYMARK_COMPONENT(IntCases, "IntCases") {
-    type.Field<&IntCases::intNo>("intNo");
-    type.Field<&IntCases::caseEvents>("caseEvents");
-    type.Operation<&IntCases::_Trigger>("_Trigger");
-    type.Operation<&IntCases::AddNum>("AddNum");
-    type.Operation<&IntCases::SetNum>("SetNum");
+    type.Summary(
+        "A switch on a stored number: raises the lists of every case whose value equals it.");
+    type.Field<&IntCases::intNo>("intNo").Doc("The current number.");
+    type.Field<&IntCases::caseEvents>("caseEvents")
+        .Doc("The cases, in order; several may share a value.");
+    type.Operation<&IntCases::_Trigger>("_Trigger")
+        .Doc("Raises, in order, every case whose value equals intNo.");
+    type.Operation<&IntCases::AddNum>("AddNum").Doc("Adds 1 to intNo; raises nothing.");
+    type.Operation<&IntCases::SetNum>("SetNum").Doc("Sets intNo to the argument; raises nothing.");
 }
 
 }  // namespace waymark::game

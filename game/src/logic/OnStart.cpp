@@ -3,7 +3,9 @@
 namespace waymark::game {
 
 WAYMARK_COMPONENT(OnStart, "OnStart") {
-    type.Field<&OnStart::customEvent>("customEvent");
+    type.Summary("Raises a list once, before its first frame.");
+    type.Field<&OnStart::customEvent>("customEvent")
+        .Doc("Raised once before the component's first frame.");
 }
 
 }  // namespace waymark::game

@@ -25,13 +25,22 @@ void RandomCountDown::Update() {
 }
 
 WAYMARK_COMPONENT(RandomCountDown, "RandomCountDown") {
-    type.Field<&RandomCountDown::minTime>("minTime");
-    type.Field<&RandomCountDown::maxTime>("maxTime");
-    type.Field<&RandomCountDown::customEvent>("customEvent");
-    type.Field<&RandomCountDown::remainingTime>("remainingTime").Hidden();
-    type.Field<&RandomCountDown::isRunning>("isRunning").Hidden();
-    type.Operation<&RandomCountDown::_StartTimer>("_StartTimer");
-    type.Operation<&RandomCountDown::_ResetTimer>("_ResetTimer");
+    type.Summary(
+        "A timer: raises a list once a random delay of game time has passed after it is started.");
+    type.Field<&RandomCountDown::minTime>("minTime").Doc("Lower bound of the delay in seconds.");
+    type.Field<&RandomCountDown::maxTime>("maxTime").Doc("Upper bound of the delay in seconds.");
+    type.Field<&RandomCountDown::customEvent>("customEvent")
+        .Doc("Raised when the countdown reaches zero.");
+    type.Field<&RandomCountDown::remainingTime>("remainingTime")
+        .Hidden()
+        .Doc("Seconds left until the timer fires.");
+    type.Field<&RandomCountDown::isRunning>("isRunning")
+        .Hidden()
+        .Doc("Whether the countdown advances.");
+    type.Operation<&RandomCountDown::_StartTimer>("_StartTimer")
+        .Doc("Draws a delay from minTime to maxTime and starts over with it.");
+    type.Operation<&RandomCountDown::_ResetTimer>("_ResetTimer")
+        .Doc("Stops the countdown; the next start draws a fresh delay.");
 }
 
 }  // namespace waymark::game

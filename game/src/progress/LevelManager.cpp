@@ -1,5 +1,6 @@
 #include "waymark/game/progress/LevelManager.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/reflect/TypeRegistry.h"
@@ -43,8 +44,9 @@ void LevelManager::LoadLevel(int32_t buildIndex) {
     if (scenes.loadedSceneCount() >= 2) {
         auto unload = scenes.UnloadSceneAsync(currentSceneName);
         if (!unload) {
-            Log::Error(Concat("LevelManager: currentSceneName \"", currentSceneName,
-                              "\" names no loaded scene to unload; nothing loaded"));
+            ConfigError(*this, "currentSceneName",
+                        Concat("\"", currentSceneName,
+                               "\" names no loaded scene to unload; nothing loaded"));
             return;
         }
         additiveStep_ = unload;
@@ -105,15 +107,21 @@ void LevelManager::ProtectMyLevel(SceneObject* object) {
 }
 
 WAYMARK_COMPONENT(LevelManager, "LevelManager") {
+    type.Summary(
+        "The game manager of scene 0: kept across scene loads, it loads the starting scene and "
+        "every later level, and quits.");
     type.KeptAcrossLoads();
-    type.Field<&LevelManager::_gameTitle>("_gameTitle");
-    type.Field<&LevelManager::_version>("_version");
-    type.Field<&LevelManager::_startingSceneRT>("_startingSceneRT");
+    type.Field<&LevelManager::_gameTitle>("_gameTitle").Doc("The game's title.");
+    type.Field<&LevelManager::_version>("_version").Doc("A version text.");
+    type.Field<&LevelManager::_startingSceneRT>("_startingSceneRT")
+        .Doc("The scene to start with, by name or path.");
     type.Operation<static_cast<void (LevelManager::*)(const std::string&)>(
-        &LevelManager::LoadLevel)>("LoadLevel");
+        &LevelManager::LoadLevel)>("LoadLevel")
+        .Doc("Loads the scene of that name or path in the build order.");
     type.Operation<static_cast<void (LevelManager::*)(int32_t)>(&LevelManager::LoadLevel)>(
-        "LoadLevel");
-    type.Operation<&LevelManager::ExitGame>("ExitGame");
+            "LoadLevel")
+        .Doc("Loads the scene at that build index in place of the current level.");
+    type.Operation<&LevelManager::ExitGame>("ExitGame").Doc("Quits the game.");
 }
 
 }  // namespace waymark::game

@@ -10,8 +10,11 @@ void LoadScene::_LoadScene() {
 }
 
 WAYMARK_COMPONENT(LoadScene, "LoadScene") {
-    type.Field<&LoadScene::SceneNumberToLoad>("SceneNumberToLoad");
-    type.Operation<&LoadScene::_LoadScene>("_LoadScene");
+    type.Summary("Loads a scene of the build order by index when its operation is called.");
+    type.Field<&LoadScene::SceneNumberToLoad>("SceneNumberToLoad")
+        .Doc("Build index of the scene to load.");
+    type.Operation<&LoadScene::_LoadScene>("_LoadScene")
+        .Doc("Loads build index SceneNumberToLoad in place of the loaded scenes.");
 }
 
 }  // namespace waymark::game

@@ -1,5 +1,6 @@
 #include "waymark/game/progress/SaveSystem.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 
 namespace waymark::game {
@@ -15,9 +16,9 @@ void SaveSystem::Start() {
 
 void SaveSystem::loadSave(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= OnLoadSaveEvents.size()) {
-        Log::Error(Concat("SaveSystem on ", object().name(), ": OnLoadSaveEvents has no entry ",
-                          index, " for checkpoint ", index + 1, " (index out of range; it has ",
-                          OnLoadSaveEvents.size(), ")"));
+        ConfigError(*this, "OnLoadSaveEvents",
+                    Concat("has no entry ", index, " for checkpoint ", index + 1,
+                           " (index out of range; it has ", OnLoadSaveEvents.size(), ")"));
         return;
     }
     OnLoadSaveEvents[static_cast<size_t>(index)].Raise();
@@ -31,9 +32,16 @@ void SaveSystem::Save(int32_t n) {
 }
 
 WAYMARK_COMPONENT(SaveSystem, "SaveSystem") {
-    type.Field<&SaveSystem::InputsaveNo>("InputsaveNo");
-    type.Field<&SaveSystem::OnLoadSaveEvents>("OnLoadSaveEvents");
-    type.Operation<&SaveSystem::Save>("Save");
+    type.Summary(
+        "Checkpoints of a level: keeps the save number for the run of the application and raises "
+        "the list of the checkpoint the level starts from.");
+    type.Field<&SaveSystem::InputsaveNo>("InputsaveNo")
+        .Doc(
+            "When not 0, the save number this level starts from, overriding the kept one; Save "
+            "also writes it.");
+    type.Field<&SaveSystem::OnLoadSaveEvents>("OnLoadSaveEvents")
+        .Doc("Entry k (from 0) is raised when the level starts from checkpoint k + 1.");
+    type.Operation<&SaveSystem::Save>("Save").Doc("Sets the save number to the argument.");
 }
 
 }  // namespace waymark::game

@@ -1,14 +1,13 @@
 #include "waymark/game/progress/intCaseSaveProgress.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 
 namespace waymark::game {
 
 IntCases* intCaseSaveProgress::Router(const char* operation) {
     IntCases* router = _IntCases.Get();
-    if (!router)
-        Log::Error(Concat("intCaseSaveProgress on ", object().name(), ": _IntCases is not set (",
-                          operation, ")"));
+    if (!router) ConfigError(*this, "_IntCases", Concat("is not set (", operation, ")"));
     return router;
 }
 
@@ -31,10 +30,17 @@ void intCaseSaveProgress::_SaveProgress() {
 }
 
 WAYMARK_COMPONENT(intCaseSaveProgress, "intCaseSaveProgress") {
-    type.Field<&intCaseSaveProgress::_IntCases>("_IntCases");
-    type.Operation<&intCaseSaveProgress::_SaveProgress>("_SaveProgress");
-    type.Operation<&intCaseSaveProgress::_LoadProgress>("_LoadProgress");
-    type.Operation<&intCaseSaveProgress::_ResetItems>("_ResetItems");
+    type.Summary(
+        "Beside an IntCases: keeps its number for the run of the application across scene loads, "
+        "and restores it and replays its cases when created.");
+    type.Field<&intCaseSaveProgress::_IntCases>("_IntCases")
+        .Doc("The router whose intNo is saved and restored.");
+    type.Operation<&intCaseSaveProgress::_SaveProgress>("_SaveProgress")
+        .Doc("Stores the router's intNo in the shared slot.");
+    type.Operation<&intCaseSaveProgress::_LoadProgress>("_LoadProgress")
+        .Doc("Restores the saved number into the router and runs its cases for it.");
+    type.Operation<&intCaseSaveProgress::_ResetItems>("_ResetItems")
+        .Doc("Clears the saved number to 0.");
 }
 
 }  // namespace waymark::game

@@ -1,6 +1,6 @@
 #pragma once
 // Settings of the project file that engine systems read: tag and physics layer names, and
-// project-wide physics choices. The level loader fills them in from game.json.
+// project-wide physics and rendering choices. The level loader fills them in from game.json.
 
 #include <array>
 #include <string>
@@ -32,6 +32,8 @@ struct ProjectSettings {
     bool queriesHitTriggers = true;
     /// Seconds of one physics step.
     float fixedDeltaTime = 0.02f;
+    /// Samples per pixel of multisample antialiasing in the window and in screenshots; 1 is off.
+    int msaaSamples = 4;
     /// The input action set file on disk, as named by the project; empty when it names none.
     std::string inputActionsFile;
     NavigationSettings navigation;

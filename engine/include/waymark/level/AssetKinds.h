@@ -4,7 +4,7 @@
 // asset store calls it the first time a level refers to a file of that kind, and keeps the
 // result for the rest of the run.
 //
-//     WAYMARK_ASSET_KIND(Material, "material", {".material.json"}, &LoadMaterial, nullptr);
+//     WAYMARK_ASSET_KIND("material", {".material.json"}, &LoadMaterial, nullptr, &MaterialSchema);
 
 #include <filesystem>
 #include <memory>
@@ -44,6 +44,8 @@ struct AssetKindInfo {
     /// Reads any other file; null for JSON kinds.
     std::unique_ptr<Asset> (*loadFile)(const std::filesystem::path& file,
                                        AssetLoadContext& ctx) = nullptr;
+    /// The JSON Schema (draft-07) of a JSON kind's files, for editors; null when it has none.
+    nlohmann::json (*schema)() = nullptr;
 };
 
 class AssetKinds {

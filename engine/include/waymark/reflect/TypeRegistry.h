@@ -67,6 +67,13 @@ enum class ValueKind : uint8_t {
 /// Designer-facing name of a value kind ("bool", "vector3", "event list", ...).
 const char* ValueKindName(ValueKind kind);
 
+struct TypeDesc;
+/// A value as level data would write it (`0.5`, `[0, 1, 0]`, `"Mobile"`, `none`), for the
+/// registry list and the component reference; "" for kinds with no short form (event lists).
+std::string ValueText(const TypeDesc& type, const void* value);
+/// The type of a field in words ("list of CaseEventPair", "component Collider", "enum Auto=0 ...").
+std::string DescribeType(const TypeDesc& type);
+
 /// One named value of an enumeration.
 struct EnumEntry {
     const char* name;
@@ -183,8 +190,9 @@ struct TypeInfo {
 
     mutable std::unique_ptr<Component> prototype_;
 
-    // Where each module interface (core/ComponentInterface.h) sits in an instance, found on
-    // first use: kInterfaceUnknown until then, kInterfaceAbsent when the class lacks it.
+    // Where each module interface (core/ComponentInterface.h) sits in an instance, found at
+    // registration on the prototype: kInterfaceAbsent when the class lacks it; kInterfaceUnknown
+    // only for classes without a prototype (abstract), found on first use then.
     static constexpr int32_t kInterfaceUnknown = INT32_MIN;
     static constexpr int32_t kInterfaceAbsent = INT32_MIN + 1;
     mutable std::array<int32_t, 16> interfaceOffsets_ = [] {
@@ -216,6 +224,9 @@ public:
     bool DeclareStruct(std::string name, const std::type_info& type, DescribeStruct describe);
     /// Builds the registration of `type` now (so that a derived type can copy its base's).
     const TypeInfo& Build(const std::type_info& type);
+    /// Records, for every class, where module interface `id` sits (nothing before the registry
+    /// is built: Finalize does all interfaces then).
+    void DetectInterface(uint32_t id);
 
 private:
     struct Entry {

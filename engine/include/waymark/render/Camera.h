@@ -22,6 +22,8 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
     /// Layers of the objects this camera draws and sees.
     LayerMask cullingMask = LayerMask::All();
+    /// Multiplies the lit picture before the tone map compresses highlights.
+    float exposure = 1.f;
 
     /// The scene's main camera, or nullptr when no active camera sits on an object tagged
     /// "MainCamera".

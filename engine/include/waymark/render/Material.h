@@ -1,10 +1,12 @@
 #pragma once
-// How a renderer's surface looks: a colour, and optionally a texture multiplied by it. Material
+// How a renderer's surface looks: a colour, optionally a texture multiplied by it, light of its
+// own (emission) and a normal map for surface detail. Material
 // files (`*.material.json`) are shared assets; every renderer draws with its own per-object copy,
 // named after the asset with " (Instance)" appended, so changing one object's copy leaves the
 // others alone.
 //
-//     { "name": "Floor", "color": [0.4, 0.45, 0.4], "texture": "textures/tiles.png" }
+//     { "name": "Floor", "color": [0.4, 0.45, 0.4], "texture": "textures/tiles.png",
+//       "normalMap": "textures/tiles-normal.png", "emission": [0, 0, 0] }
 
 #include <memory>
 #include <string>
@@ -33,6 +35,10 @@ public:
     AlphaMode alphaMode = AlphaMode::Opaque;
     /// With AlphaMode::Mask, fragments whose alpha is below this are not drawn.
     float alphaCutoff = 0.5f;
+    /// Light the surface gives off whatever lights it (black for none); components may exceed 1.
+    Color emission{0.f, 0.f, 0.f, 1.f};
+    /// Optional tangent-space normal map (RGB = XYZ, blue pointing out of the surface).
+    Texture* normalMap = nullptr;
 
     /// A copy of this material for one renderer: same look, name followed by " (Instance)".
     std::unique_ptr<Material> Instantiate() const;

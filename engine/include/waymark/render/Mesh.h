@@ -28,6 +28,17 @@ struct Bounds {
     Bounds Transformed(const Mat4& m) const;
 };
 
+/// The six planes of a view volume, pointing inward: a point p is inside when
+/// dot(plane.xyz, p) + plane.w >= 0 for all of them.
+struct Frustum {
+    Vec4 planes[6];
+
+    /// The volume a clip matrix (projection * view) keeps, for any depth range of -1 to 1.
+    static Frustum FromMatrix(const Mat4& clip);
+    /// False only when the box lies wholly outside one plane.
+    bool Intersects(const Bounds& b) const;
+};
+
 /// The shapes a renderer can draw. Sizes before the object's scale: a box is 1 unit on each
 /// side, a sphere 1 unit across, a capsule 2 units tall and 1 across (along Y), a plane 1 by 1
 /// unit on the XZ plane facing up; all centred on the object.

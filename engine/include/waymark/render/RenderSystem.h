@@ -1,7 +1,7 @@
 #pragma once
 // The rendering service of a world: the enabled cameras and renderers, the screen size, the
-// scene's light and baked lightmaps. After every frame it works out which renderers some camera
-// sees and tells their objects' components (OnBecameVisible / OnBecameInvisible), with or
+// scene's lights, fog and baked lightmaps. After every frame it works out which renderers some
+// camera sees and tells their objects' components (OnBecameVisible / OnBecameInvisible), with or
 // without a window; when a drawing backend is attached it then draws the main camera's view.
 
 #include <cstdint>
@@ -10,10 +10,12 @@
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
 #include "waymark/core/World.h"
+#include "waymark/render/Mesh.h"
 
 namespace waymark {
 
 class Camera;
+class Fog;
 class Light;
 class Renderer;
 class SceneObject;
@@ -24,14 +26,6 @@ struct LightmapData {
     Texture* lightmapDir = nullptr;
     Texture* lightmapColor = nullptr;
     friend bool operator==(const LightmapData&, const LightmapData&) = default;
-};
-
-/// The lighting a frame is drawn with.
-struct SceneLighting {
-    Vec3 direction{0.f};  // where the light shines to, normalised
-    Color color{};
-    float intensity = 1.f;
-    Color ambient{};
 };
 
 /// Draws what a camera sees; implemented by the OpenGL backend so that the headless engine links
@@ -67,8 +61,14 @@ public:
     /// The record of a slot, or nullptr for a slot the array does not have.
     const LightmapData* Lightmap(int32_t index) const;
 
-    /// The light of the first active Light component, or the default light.
-    SceneLighting lighting() const;
+    /// The enabled lights, in the order they were enabled.
+    const std::vector<Light*>& lights() const { return lights_; }
+    /// The light whose ambient the scene uses: the first active directional light, else the
+    /// first active light; nullptr without lights.
+    const Light* ambientSource() const;
+    /// The fog a camera draws with: a Fog on the camera's own object, else the scene's first
+    /// one; nullptr when there is none.
+    const Fog* FogFor(const Camera& camera) const;
 
     /// Attaches a drawing backend (not owned); nullptr detaches it.
     void SetBackend(RenderBackend* backend) { backend_ = backend; }
@@ -86,6 +86,8 @@ public:
     void Remove(Renderer& renderer);
     void Add(Light& light);
     void Remove(Light& light);
+    void Add(Fog& fog);
+    void Remove(Fog& fog);
 
 private:
     struct Change {
@@ -94,7 +96,7 @@ private:
         bool visible = false;
     };
     struct View {
-        Vec4 planes[6];
+        Frustum frustum;
         uint32_t mask = 0;
     };
     void Deliver(const Change& change);
@@ -104,6 +106,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::vector<Light*> lights_;
+    std::vector<Fog*> fogs_;
     std::vector<LightmapData> lightmaps_;
     std::vector<View> views_;
     std::vector<Change> changes_;

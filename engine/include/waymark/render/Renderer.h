@@ -34,6 +34,10 @@ public:
     Material* sharedMaterial = nullptr;
     /// Slot of the scene's baked lightmaps that tints this renderer; -1 for none.
     int32_t lightmapIndex = -1;
+    /// Whether the object throws shadows from the lights that cast them.
+    bool castShadows = true;
+    /// Whether shadows of other objects (and its own) darken this object.
+    bool receiveShadows = true;
 
     /// This renderer's own copy of its material, made on first use; nullptr without one.
     Material* material();

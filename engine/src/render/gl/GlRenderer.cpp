@@ -17,7 +17,9 @@ namespace waymark {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+// Shared by the lit and the shadow programs, so that whatever moves vertices (skinning) moves
+// them alike in both: a skinning block replaces ObjectPosition and ObjectNormal.
+const char* kVertexCommon = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -25,48 +27,184 @@ layout(location = 3) in vec4 aJoints;
 layout(location = 4) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec2 vUv;
 // Skinning: joint matrices in the renderer object's space (Renderer::jointMatrices).
 uniform bool uSkinned;
 uniform mat4 uJoints[64];
+mat4 Skin() {
+    return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+           aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+}
+vec4 ObjectPosition() {
+    return uSkinned ? Skin() * vec4(aPosition, 1.0) : vec4(aPosition, 1.0);
+}
+vec3 ObjectNormal() { return uSkinned ? mat3(Skin()) * aNormal : aNormal; }
+)";
+
+const char* kLitVertex = R"(
+uniform mat3 uNormalMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
 void main() {
-    vec4 position = vec4(aPosition, 1.0);
-    vec3 normal = aNormal;
-    if (uSkinned) {
-        mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-                    aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-        position = skin * position;
-        normal = mat3(skin) * normal;
-    }
-    vNormal = uNormalMatrix * normal;
+    vec4 world = uModel * ObjectPosition();
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * ObjectNormal();
     vUv = aUv;
-    gl_Position = uViewProj * (uModel * position);
+    gl_Position = uViewProj * world;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kShadowVertex = R"(
+void main() {
+    gl_Position = uViewProj * (uModel * ObjectPosition());
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
+uniform vec3 uEmission;
 uniform bool uHasTexture;
 uniform sampler2D uTexture;
+uniform bool uHasNormalMap;
+uniform sampler2D uNormalMap;
 uniform bool uHasLightmap;
 uniform sampler2D uLightmap;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uAlphaCutoff;
+uniform bool uHasSun;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform int uCascadeCount;
+uniform mat4 uCascadeMatrix[4];
+uniform vec4 uCascadeSplit;
+uniform vec4 uCascadeTexel;
+uniform sampler2DArrayShadow uSunShadow;
+uniform bool uReceiveShadows;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[8];
+uniform vec4 uLightColorType[8];
+uniform vec4 uLightDirCos[8];
+uniform vec4 uLightInnerShadow[8];
+uniform mat4 uSpotMatrix[4];
+uniform vec4 uSpotTexel;
+uniform sampler2DArrayShadow uSpotShadow;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform float uExposure;
+uniform vec3 uEye;
+uniform vec3 uForward;
 out vec4 fragColor;
+
+vec3 SurfaceNormal() {
+    vec3 n = normalize(vNormal);
+    if (!uHasNormalMap) return n;
+    // Tangent frame from screen-space derivatives, so meshes need no tangents. The cross
+    // products run the other way round than in right-handed engines: the world is left-handed.
+    vec3 dp1 = dFdx(vWorldPos), dp2 = dFdy(vWorldPos);
+    vec2 duv1 = dFdx(vUv), duv2 = dFdy(vUv);
+    vec3 dp2perp = cross(n, dp2), dp1perp = cross(dp1, n);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float len2 = max(dot(t, t), dot(b, b));
+    if (len2 < 1e-20) return n;
+    float s = inversesqrt(len2);
+    vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    return normalize(mat3(t * s, b * s, n) * m);
+}
+
+// 3 x 3 taps, each a filtered 2 x 2 comparison: soft edges a few texels wide.
+float Filtered(sampler2DArrayShadow map, float layer, vec3 uvz) {
+    if (any(lessThan(uvz, vec3(0.0))) || any(greaterThan(uvz, vec3(1.0)))) return 1.0;
+    vec2 step = 1.0 / vec2(textureSize(map, 0).xy);
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(map, vec4(uvz.xy + vec2(x, y) * step, layer, uvz.z));
+    return sum / 9.0;
+}
+
+float SunShadow(vec3 n) {
+    if (!uReceiveShadows || uCascadeCount == 0) return 1.0;
+    float depth = dot(vWorldPos - uEye, uForward);
+    int c = 0;
+    while (c < uCascadeCount && depth > uCascadeSplit[c]) ++c;
+    if (c >= uCascadeCount) return 1.0;
+    // Pushing the point out along its normal by a texel or two keeps surfaces from shadowing
+    // themselves (acne) without detaching shadows from their casters.
+    vec4 s = uCascadeMatrix[c] * vec4(vWorldPos + n * uCascadeTexel[c] * 1.5, 1.0);
+    // Fade out over the last tenth of the shadow distance rather than stop at a line.
+    float last = uCascadeSplit[uCascadeCount - 1];
+    float fade = smoothstep(last * 0.9, last, depth);
+    return mix(Filtered(uSunShadow, float(c), s.xyz * 0.5 + 0.5), 1.0, fade);
+}
+
+float SpotShadow(int slot, vec3 n, float distance) {
+    vec4 s = uSpotMatrix[slot] * vec4(vWorldPos + n * uSpotTexel[slot] * distance * 1.5, 1.0);
+    if (s.w <= 0.0) return 1.0;
+    return Filtered(uSpotShadow, float(slot), s.xyz / s.w * 0.5 + 0.5);
+}
+
+// Linear up to a knee, then a soft shoulder toward white: mid-tones stay as lit, highlights
+// compress instead of clipping.
+vec3 ToneMap(vec3 c) {
+    const float knee = 0.8;
+    vec3 over = max(c - knee, 0.0);
+    return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
+
 void main() {
     vec4 base = uColor;
     if (uHasTexture) base *= texture(uTexture, vUv);
     if (base.a < uAlphaCutoff) discard;
-    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-    if (uHasLightmap) lit *= texture(uLightmap, vUv).rgb;
-    fragColor = vec4(lit, base.a);
+    vec3 n = SurfaceNormal();
+    vec3 light = uAmbient;
+    if (uHasSun) light += uSunColor * max(dot(n, uToSun), 0.0) * SunShadow(n);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec4 colorType = uLightColorType[i];
+        int type = int(colorType.w + 0.5);
+        vec3 toLight;
+        float reach = 1.0;
+        if (type == 0) {
+            toLight = -uLightDirCos[i].xyz;
+        } else {
+            vec3 d = uLightPosRange[i].xyz - vWorldPos;
+            float distance = length(d);
+            toLight = d / max(distance, 1e-4);
+            float x = distance / uLightPosRange[i].w;
+            reach = clamp(1.0 - x * x, 0.0, 1.0);
+            reach *= reach;
+            if (type == 2) {
+                float along = dot(-toLight, uLightDirCos[i].xyz);
+                reach *= smoothstep(uLightDirCos[i].w, uLightInnerShadow[i].x, along);
+                int slot = int(uLightInnerShadow[i].y);
+                if (slot >= 0 && uReceiveShadows && reach > 0.0)
+                    reach *= SpotShadow(slot, n, distance);
+            }
+        }
+        light += colorType.rgb * reach * max(dot(n, toLight), 0.0);
+    }
+    if (uHasLightmap) light *= texture(uLightmap, vUv).rgb;
+    vec3 colour = ToneMap((base.rgb * light + uEmission) * uExposure);
+    if (uFogMode != 0) {
+        float distance = length(vWorldPos - uEye);
+        float fog;
+        if (uFogMode == 1)
+            fog = uFogParams.y > uFogParams.x
+                      ? clamp((distance - uFogParams.x) / (uFogParams.y - uFogParams.x), 0.0, 1.0)
+                      : step(uFogParams.y, distance);
+        else
+            fog = 1.0 - exp(-uFogParams.z * distance);
+        colour = mix(colour, uFogColor, fog);
+    }
+    fragColor = vec4(colour, base.a);
 }
 )";
 
@@ -75,14 +213,14 @@ constexpr Color kMissingMaterial{1.f, 0.f, 1.f, 1.f};
 // Uploads not drawn for this many frames are freed.
 constexpr uint64_t kEvictAfterFrames = 300;
 
-GLuint Compile(GLenum stage, const char* source, std::string* error) {
+GLuint Compile(GLenum stage, const char* const* sources, int count, std::string* error) {
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, count, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
+        char log[2048] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
         if (error) *error = Concat("shader does not compile: ", log);
         glDeleteShader(s);
@@ -91,46 +229,111 @@ GLuint Compile(GLenum stage, const char* source, std::string* error) {
     return s;
 }
 
+GLuint Link(const char* vertexPart, const char* fragment, std::string* error) {
+    const char* vs[] = {kVertexCommon, vertexPart};
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, 2, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, &fragment, 1, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = Concat("shaders do not link: ", log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLuint MakeShadowMaps(int size, int layers) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, t);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, layers, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Linear filtering of a comparison texture blends four depth tests: the cheap half of PCF.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    return t;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return nullptr;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return nullptr;
-    }
-    r->program_ = glCreateProgram();
-    glAttachShader(r->program_, vs);
-    glAttachShader(r->program_, fs);
-    glLinkProgram(r->program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(r->program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(r->program_, sizeof log, nullptr, log);
-        if (error) *error = Concat("shaders do not link: ", log);
-        return nullptr;
-    }
-    const GLuint p = r->program_;
-    r->uModel_ = glGetUniformLocation(p, "uModel");
-    r->uViewProj_ = glGetUniformLocation(p, "uViewProj");
-    r->uNormalMatrix_ = glGetUniformLocation(p, "uNormalMatrix");
-    r->uColor_ = glGetUniformLocation(p, "uColor");
-    r->uHasTexture_ = glGetUniformLocation(p, "uHasTexture");
-    r->uTexture_ = glGetUniformLocation(p, "uTexture");
-    r->uHasLightmap_ = glGetUniformLocation(p, "uHasLightmap");
-    r->uLightmap_ = glGetUniformLocation(p, "uLightmap");
-    r->uToLight_ = glGetUniformLocation(p, "uToLight");
-    r->uLightColor_ = glGetUniformLocation(p, "uLightColor");
-    r->uAmbient_ = glGetUniformLocation(p, "uAmbient");
-    r->uSkinned_ = glGetUniformLocation(p, "uSkinned");
-    r->uJoints_ = glGetUniformLocation(p, "uJoints");
-    r->uAlphaCutoff_ = glGetUniformLocation(p, "uAlphaCutoff");
+    r->litProgram_ = Link(kLitVertex, kLitFragment, error);
+    if (!r->litProgram_) return nullptr;
+    r->shadowProgram_ = Link(kShadowVertex, kShadowFragment, error);
+    if (!r->shadowProgram_) return nullptr;
+
+    const GLuint p = r->litProgram_;
+    auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    Lit& u = r->lit_;
+    u.model = at("uModel");
+    u.viewProj = at("uViewProj");
+    u.normalMatrix = at("uNormalMatrix");
+    u.color = at("uColor");
+    u.emission = at("uEmission");
+    u.hasTexture = at("uHasTexture");
+    u.texture = at("uTexture");
+    u.hasNormalMap = at("uHasNormalMap");
+    u.normalMap = at("uNormalMap");
+    u.hasLightmap = at("uHasLightmap");
+    u.lightmap = at("uLightmap");
+    u.ambient = at("uAmbient");
+    u.hasSun = at("uHasSun");
+    u.toSun = at("uToSun");
+    u.sunColor = at("uSunColor");
+    u.cascadeCount = at("uCascadeCount");
+    u.cascadeMatrix = at("uCascadeMatrix");
+    u.cascadeSplit = at("uCascadeSplit");
+    u.cascadeTexel = at("uCascadeTexel");
+    u.sunShadow = at("uSunShadow");
+    u.receiveShadows = at("uReceiveShadows");
+    u.lightCount = at("uLightCount");
+    u.lightPosRange = at("uLightPosRange");
+    u.lightColorType = at("uLightColorType");
+    u.lightDirCos = at("uLightDirCos");
+    u.lightInnerShadow = at("uLightInnerShadow");
+    u.spotMatrix = at("uSpotMatrix");
+    u.spotTexel = at("uSpotTexel");
+    u.spotShadow = at("uSpotShadow");
+    u.fogMode = at("uFogMode");
+    u.fogColor = at("uFogColor");
+    u.fogParams = at("uFogParams");
+    u.exposure = at("uExposure");
+    u.eye = at("uEye");
+    u.forward = at("uForward");
+    u.skinned = at("uSkinned");
+    u.joints = at("uJoints");
+    u.alphaCutoff = at("uAlphaCutoff");
+    r->shadowModel_ = glGetUniformLocation(r->shadowProgram_, "uModel");
+    r->shadowViewProj_ = glGetUniformLocation(r->shadowProgram_, "uViewProj");
+    r->shadowSkinned_ = glGetUniformLocation(r->shadowProgram_, "uSkinned");
+    r->shadowJoints_ = glGetUniformLocation(r->shadowProgram_, "uJoints");
+
+    r->sunShadowMaps_ = MakeShadowMaps(kCascadeMapSize, RenderQueue::kMaxCascades);
+    r->spotShadowMaps_ = MakeShadowMaps(kSpotMapSize, RenderQueue::kMaxSpotShadows);
+    glGenFramebuffers(1, &r->shadowFbo_);
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    r->maxSamples_ = std::max(maxSamples, 1);
     r->interface_ = GlInterfacePainter::Create(error);
     if (!r->interface_) return nullptr;
     return r;
@@ -144,7 +347,14 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [id, t] : textures_)
         glDeleteTextures(1, &t.id);
-    if (program_) glDeleteProgram(program_);
+    const GLuint framebuffers[] = {shadowFbo_, sceneFbo_, resolveFbo_};
+    glDeleteFramebuffers(3, framebuffers);
+    const GLuint renderbuffers[] = {sceneColour_, sceneDepth_, resolveColour_};
+    glDeleteRenderbuffers(3, renderbuffers);
+    const GLuint maps[] = {sunShadowMaps_, spotShadowMaps_};
+    glDeleteTextures(2, maps);
+    if (litProgram_) glDeleteProgram(litProgram_);
+    if (shadowProgram_) glDeleteProgram(shadowProgram_);
 }
 
 const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
@@ -207,9 +417,11 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
     return &g;
 }
 
-GLuint GlRenderer::Upload(const Texture& texture) {
+GLuint GlRenderer::Upload(const Texture& texture, bool srgb) {
     if (texture.image().empty()) return 0;
-    GpuTexture& g = textures_[texture.id()];
+    // Colour images are sRGB (the GPU turns them into linear light as it samples them); normal
+    // maps hold directions and are read as they are. One texture may be uploaded both ways.
+    GpuTexture& g = textures_[texture.id() * 2 + (srgb ? 1 : 0)];
     if (!g.id || g.version != texture.version()) {
         if (!g.id) glGenTextures(1, &g.id);
         const Image& img = texture.image();
@@ -220,8 +432,8 @@ GLuint GlRenderer::Upload(const Texture& texture) {
             std::copy_n(&img.rgba[row * (img.height - 1 - y)], row, &flipped_[row * y]);
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, flipped_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, img.width, img.height, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, flipped_.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -233,40 +445,187 @@ GLuint GlRenderer::Upload(const Texture& texture) {
     return g.id;
 }
 
+bool GlRenderer::EnsureSceneTarget(int width, int height, int samples) {
+    samples = std::clamp(samples, 1, maxSamples_);
+    if (sceneFbo_ && width == targetWidth_ && height == targetHeight_ && samples == samples_)
+        return true;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColour_);
+        glGenRenderbuffers(1, &sceneDepth_);
+        glGenFramebuffers(1, &resolveFbo_);
+        glGenRenderbuffers(1, &resolveColour_);
+    }
+    // sRGB storage: shaders write linear light, blending happens in linear light, and the
+    // stored values are what a display expects.
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_SRGB8_ALPHA8,
+                                     width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0,
+                                     GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (samples > 1) {
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_SRGB8_ALPHA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  resolveColour_);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    // Remember the size only for a usable target, so that a failed one is made again next frame.
+    targetWidth_ = complete ? width : 0;
+    targetHeight_ = complete ? height : 0;
+    samples_ = complete ? samples : 0;
+    return complete;
+}
+
 void GlRenderer::DrawEmpty(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::DrawItem(const Item& item, const RenderSystem& rs) {
+void GlRenderer::DrawShadowView(const ShadowView& view, GLuint texture, int layer, int size) {
+    glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, texture, 0, layer);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &view.viewProj[0][0]);
+    for (uint32_t i = 0; i < view.casterCount; ++i) {
+        const ShadowCaster& c = queue_.casters[queue_.casterIndices[view.firstCaster + i]];
+        const GpuMesh* g = Upload(*c.mesh);
+        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE,
+                           &c.renderer->transform().localToWorld()[0][0]);
+        SetSkinning(*c.renderer, *c.mesh, shadowSkinned_, shadowJoints_);
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GlRenderer::DrawShadows() {
+    if (queue_.cascades.empty() && queue_.spotShadows.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glUseProgram(shadowProgram_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Both faces: open meshes (planes, level triangles) cast too. The slope-scaled offset keeps
+    // lit surfaces from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    for (size_t i = 0; i < queue_.cascades.size(); ++i)
+        DrawShadowView(queue_.cascades[i], sunShadowMaps_, static_cast<int>(i), kCascadeMapSize);
+    for (size_t i = 0; i < queue_.spotShadows.size(); ++i)
+        DrawShadowView(queue_.spotShadows[i], spotShadowMaps_, static_cast<int>(i), kSpotMapSize);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::SetFrameUniforms(const Camera& camera) {
+    const Lit& u = lit_;
+    const Mat4 viewProj = camera.viewProjectionMatrix();
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    const RenderQueue& q = queue_;
+    glUniform3f(u.ambient, q.ambient.x, q.ambient.y, q.ambient.z);
+    glUniform1i(u.hasSun, q.hasSun);
+    glUniform3f(u.toSun, -q.sunDirection.x, -q.sunDirection.y, -q.sunDirection.z);
+    glUniform3f(u.sunColor, q.sunColor.x, q.sunColor.y, q.sunColor.z);
+
+    const int cascades = static_cast<int>(q.cascades.size());
+    glUniform1i(u.cascadeCount, cascades);
+    Mat4 matrices[std::max(RenderQueue::kMaxSpotShadows, RenderQueue::kMaxCascades)];
+    float splits[4] = {}, texels[4] = {};
+    for (int i = 0; i < cascades; ++i) {
+        matrices[i] = q.cascades[i].viewProj;
+        splits[i] = q.cascades[i].splitFar;
+        texels[i] = q.cascades[i].texelSize;
+    }
+    if (cascades) glUniformMatrix4fv(u.cascadeMatrix, cascades, GL_FALSE, &matrices[0][0][0]);
+    glUniform4fv(u.cascadeSplit, 1, splits);
+    glUniform4fv(u.cascadeTexel, 1, texels);
+    const int spots = static_cast<int>(q.spotShadows.size());
+    for (int i = 0; i < spots; ++i) {
+        matrices[i] = q.spotShadows[i].viewProj;
+        texels[i] = q.spotShadows[i].texelSize;
+    }
+    if (spots) glUniformMatrix4fv(u.spotMatrix, spots, GL_FALSE, &matrices[0][0][0]);
+    glUniform4fv(u.spotTexel, 1, texels);
+
+    glUniform1i(u.fogMode, static_cast<int>(q.fogMode));
+    glUniform3f(u.fogColor, q.fogColor.x, q.fogColor.y, q.fogColor.z);
+    glUniform3f(u.fogParams, q.fogStart, q.fogEnd, q.fogDensity);
+    glUniform1f(u.exposure, q.exposure);
+    glUniform3f(u.eye, q.eye.x, q.eye.y, q.eye.z);
+    glUniform3f(u.forward, q.forward.x, q.forward.y, q.forward.z);
+
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.lightmap, 1);
+    glUniform1i(u.normalMap, 2);
+    glUniform1i(u.sunShadow, 3);
+    glUniform1i(u.spotShadow, 4);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, sunShadowMaps_);
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, spotShadowMaps_);
+}
+
+void GlRenderer::DrawItem(const waymark::DrawItem& item, const RenderSystem& rs) {
+    const Lit& u = lit_;
     Renderer& r = *item.renderer;
     const GpuMesh* g = Upload(*item.mesh);
     const Mat4& model = r.transform().localToWorld();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
 
-    const Material* m = r.material();
+    const Material* m = item.material;
     const Color c = m ? m->color : kMissingMaterial;
-    glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-    glUniform1f(uAlphaCutoff_, m && m->alphaMode == AlphaMode::Mask ? m->alphaCutoff : -1.f);
-    const bool skinned = item.mesh->skinned() && !r.jointMatrices.empty();
-    glUniform1i(uSkinned_, skinned);
-    if (skinned)
-        glUniformMatrix4fv(uJoints_,
-                           static_cast<GLsizei>(std::min<size_t>(r.jointMatrices.size(), 64)),
-                           GL_FALSE, &r.jointMatrices[0][0][0]);
-    GLuint tex = m && m->texture ? Upload(*m->texture) : 0;
-    glUniform1i(uHasTexture_, tex != 0);
+    glUniform4f(u.color, SrgbToLinear(c.r), SrgbToLinear(c.g), SrgbToLinear(c.b), c.a);
+    const Vec3 e = m ? SrgbToLinear(m->emission) : Vec3(0.f);
+    glUniform3f(u.emission, e.x, e.y, e.z);
+    const GLuint tex = m && m->texture ? Upload(*m->texture, true) : 0;
+    glUniform1i(u.hasTexture, tex != 0);
+    glUniform1f(u.alphaCutoff, m && m->alphaMode == AlphaMode::Mask ? m->alphaCutoff : -1.f);
+    SetSkinning(r, *item.mesh, u.skinned, u.joints);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
+    const GLuint normals = m && m->normalMap ? Upload(*m->normalMap, false) : 0;
+    glUniform1i(u.hasNormalMap, normals != 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, normals);
 
     const LightmapData* lm = rs.Lightmap(r.lightmapIndex);
-    GLuint lmTex = lm && lm->lightmapColor ? Upload(*lm->lightmapColor) : 0;
-    glUniform1i(uHasLightmap_, lmTex != 0);
+    const GLuint lmTex = lm && lm->lightmapColor ? Upload(*lm->lightmapColor, true) : 0;
+    glUniform1i(u.hasLightmap, lmTex != 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, lmTex);
+
+    glUniform1i(u.receiveShadows, item.receiveShadows);
+    float posRange[DrawItem::kMaxLights * 4], colorType[DrawItem::kMaxLights * 4],
+        dirCos[DrawItem::kMaxLights * 4], innerShadow[DrawItem::kMaxLights * 4];
+    for (int i = 0; i < item.lightCount; ++i) {
+        const FrameLight& l = queue_.lights[item.lights[i]];
+        const float pr[4] = {l.position.x, l.position.y, l.position.z, l.range};
+        const float ct[4] = {l.color.x, l.color.y, l.color.z, static_cast<float>(l.kind)};
+        const float dc[4] = {l.direction.x, l.direction.y, l.direction.z, l.cosOuter};
+        const float is[4] = {l.cosInner, static_cast<float>(l.shadow), 0.f, 0.f};
+        std::copy_n(pr, 4, &posRange[i * 4]);
+        std::copy_n(ct, 4, &colorType[i * 4]);
+        std::copy_n(dc, 4, &dirCos[i * 4]);
+        std::copy_n(is, 4, &innerShadow[i * 4]);
+    }
+    glUniform1i(u.lightCount, item.lightCount);
+    if (item.lightCount) {
+        glUniform4fv(u.lightPosRange, item.lightCount, posRange);
+        glUniform4fv(u.lightColorType, item.lightCount, colorType);
+        glUniform4fv(u.lightDirCos, item.lightCount, dirCos);
+        glUniform4fv(u.lightInnerShadow, item.lightCount, innerShadow);
+    }
 
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
@@ -275,62 +634,85 @@ void GlRenderer::DrawItem(const Item& item, const RenderSystem& rs) {
 void GlRenderer::Draw(World& world, const Camera& camera, int width, int height) {
     ++frame_;
     RenderSystem& rs = world.EnsureSystem<RenderSystem>();
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!EnsureSceneTarget(width, height, world.settings().msaaSamples)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        DrawEmpty(width, height);
+        return;
+    }
+    queue_.Build(rs, camera, kCascadeMapSize, kSpotMapSize);
+    DrawShadows();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glViewport(0, 0, width, height);
+    // The background is the designer's colour as given, not light to be encoded.
+    glDisable(GL_FRAMEBUFFER_SRGB);
     const Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_FRAMEBUFFER_SRGB);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
     // Front faces wind clockwise on screen (see Mesh.h).
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(program_);
-    const Mat4 viewProj = camera.viewProjectionMatrix();
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-    const SceneLighting light = rs.lighting();
-    const Vec3 toLight = -light.direction;
-    glUniform3f(uToLight_, toLight.x, toLight.y, toLight.z);
-    glUniform3f(uLightColor_, light.color.r * light.intensity, light.color.g * light.intensity,
-                light.color.b * light.intensity);
-    glUniform3f(uAmbient_, light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform1i(uTexture_, 0);
-    glUniform1i(uLightmap_, 1);
-
-    const Vec3 eye = camera.transform().position();
-    const Vec3 forward = camera.transform().forward();
-    opaque_.clear();
-    translucent_.clear();
-    for (Renderer* r : rs.renderers()) {
-        if (!camera.cullingMask.Contains(r->object().layer()) || r->object().destroyPending())
-            continue;
-        const Mesh* mesh = r->GetMesh();
-        if (!mesh || mesh->indices.empty()) continue;
-        const Material* m = r->material();
-        const float depth = glm::dot(r->bounds().center() - eye, forward);
-        const bool blend = m && (m->color.a < 1.f || m->alphaMode == AlphaMode::Blend);
-        (blend ? translucent_ : opaque_).push_back({r, mesh, depth});
-    }
-    for (const Item& item : opaque_)
+    glUseProgram(litProgram_);
+    SetFrameUniforms(camera);
+    for (const waymark::DrawItem& item : queue_.opaque)
         DrawItem(item, rs);
-    if (!translucent_.empty()) {
-        std::sort(translucent_.begin(), translucent_.end(),
-                  [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    if (!queue_.translucent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& item : translucent_)
+        for (const waymark::DrawItem& item : queue_.translucent)
             DrawItem(item, rs);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
-    if (interface_) interface_->Draw(world, width, height);
+
+    // Resolve: samples are averaged in linear light into the single-sample copy, which is then
+    // copied as it is onto the target.
+    GLuint picture = sceneFbo_;
+    if (samples_ > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        picture = resolveFbo_;
+    }
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+
+    DrawInterface(world, width, height);
     if (frame_ % 60 == 0) Evict();
+}
+
+void GlRenderer::DrawInterface(World& world, int width, int height) {
+    // The interface pass (screen images, text, the touch controls) draws here: over the finished
+    // picture, with the target framebuffer bound, in the window and in screenshots alike.
+    glViewport(0, 0, width, height);
+    if (interface_) interface_->Draw(world, width, height);
+}
+
+void GlRenderer::SetSkinning(const Renderer& r, const Mesh& mesh, int32_t skinnedAt,
+                             int32_t jointsAt) {
+    const bool skinned = mesh.skinned() && !r.jointMatrices.empty();
+    glUniform1i(skinnedAt, skinned);
+    if (skinned)
+        glUniformMatrix4fv(jointsAt,
+                           static_cast<GLsizei>(std::min<size_t>(r.jointMatrices.size(), 64)),
+                           GL_FALSE, &r.jointMatrices[0][0][0]);
 }
 
 void GlRenderer::Evict() {

@@ -39,6 +39,15 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
         std::fprintf(stderr, "cannot play in a window: %s\n", error.c_str());
         return 1;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        std::fprintf(stderr,
+                     "cannot play in a window: no display (set DISPLAY or WAYLAND_DISPLAY; "
+                     "SDL_VIDEODRIVER=offscreen plays without one, unseen)\n");
+        return 1;
+    }
     std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(&error);
     if (!renderer) {
         std::fprintf(stderr, "cannot play in a window: %s\n", error.c_str());
@@ -56,7 +65,8 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool open = true;
-    while (open && !world.quitRequested()) {
+    for (uint64_t frame = 0; open && !world.quitRequested(); ++frame) {
+        if (playOptions.maxFrames && frame >= playOptions.maxFrames) break;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) open = false;

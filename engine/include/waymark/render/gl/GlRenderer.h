@@ -1,7 +1,15 @@
 #pragma once
-// The OpenGL 3.3 drawing backend: depth testing, back-face culling, one directional light plus
-// ambient, material colours and textures, baked lightmap tints, and translucent materials drawn
-// after the opaque ones, far to near. Needs a current context (GlContext) while it lives.
+// The OpenGL 3.3 drawing backend. A frame, in order:
+//
+//   1. the CPU queue (RenderQueue): visible renderers sorted, lights picked, shadow views fitted;
+//   2. shadow maps: the sun's cascades, then one map per shadowed spot light;
+//   3. the scene into a multisampled sRGB target: opaque near to far, translucent far to near,
+//      lit in linear light (ambient, sun, the nearest point and spot lights), with emission,
+//      normal maps, baked lightmap tints, exposure and tone map, then distance fog;
+//   4. resolve onto the framebuffer bound when Draw was called (the window, or a screenshot's);
+//   5. the interface pass, drawn over the resolved picture (see DrawInterface).
+//
+// Needs a current context (GlContext) while it lives.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "waymark/render/RenderQueue.h"
 #include "waymark/render/RenderSystem.h"
 
 namespace waymark {
@@ -20,7 +29,12 @@ class Texture;
 
 class GlRenderer : public RenderBackend {
 public:
-    /// Compiles the shaders; nullptr with a message when the context cannot.
+    /// Texels along one side of a sun cascade's and a spot light's shadow map.
+    static constexpr int kCascadeMapSize = 1024;
+    static constexpr int kSpotMapSize = 512;
+
+    /// Compiles the shaders and makes the shadow maps; nullptr with a message when the context
+    /// cannot.
     static std::unique_ptr<GlRenderer> Create(std::string* error);
     ~GlRenderer() override;
 
@@ -30,6 +44,8 @@ public:
     /// Number of meshes and textures currently uploaded, for tests of the upload caches.
     size_t uploadedMeshCount() const { return meshes_.size(); }
     size_t uploadedTextureCount() const { return textures_.size(); }
+    /// Samples per pixel of the last frame's target (1 without antialiasing).
+    int samples() const { return samples_; }
 
 private:
     struct GpuMesh {
@@ -43,25 +59,40 @@ private:
         uint32_t version = 0;
         uint64_t lastUsed = 0;
     };
-    struct Item {
-        Renderer* renderer;
-        const Mesh* mesh;
-        float depth;
+    // Uniform locations of the lit program.
+    struct Lit {
+        int32_t model, viewProj, normalMatrix, color, emission, hasTexture, texture, hasNormalMap,
+            normalMap, hasLightmap, lightmap, ambient, hasSun, toSun, sunColor, cascadeCount,
+            cascadeMatrix, cascadeSplit, cascadeTexel, sunShadow, receiveShadows, lightCount,
+            lightPosRange, lightColorType, lightDirCos, lightInnerShadow, spotMatrix, spotTexel,
+            spotShadow, fogMode, fogColor, fogParams, exposure, eye, forward, skinned, joints,
+            alphaCutoff;
     };
     GlRenderer() = default;
     const GpuMesh* Upload(const Mesh& mesh);
-    uint32_t Upload(const Texture& texture);
-    void DrawItem(const Item& item, const RenderSystem& rs);
+    uint32_t Upload(const Texture& texture, bool srgb);
+    bool EnsureSceneTarget(int width, int height, int samples);
+    void DrawShadows();
+    void DrawShadowView(const ShadowView& view, uint32_t texture, int layer, int size);
+    void SetFrameUniforms(const Camera& camera);
+    void DrawItem(const waymark::DrawItem& item, const RenderSystem& rs);
+    /// The interface pass: draws over the resolved picture with the target framebuffer bound.
+    void DrawInterface(World& world, int width, int height);
+    /// Hands a skinned renderer's joint matrices to the bound program (or turns skinning off).
+    void SetSkinning(const Renderer& r, const Mesh& mesh, int32_t skinnedAt, int32_t jointsAt);
     void Evict();
 
-    uint32_t program_ = 0;
-    int32_t uModel_ = -1, uViewProj_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uHasTexture_ = -1,
-            uTexture_ = -1, uHasLightmap_ = -1, uLightmap_ = -1, uToLight_ = -1, uLightColor_ = -1,
-            uAmbient_ = -1, uSkinned_ = -1, uJoints_ = -1, uAlphaCutoff_ = -1;
+    uint32_t litProgram_ = 0, shadowProgram_ = 0;
+    Lit lit_{};
+    int32_t shadowModel_ = -1, shadowViewProj_ = -1, shadowSkinned_ = -1, shadowJoints_ = -1;
+    uint32_t shadowFbo_ = 0, sunShadowMaps_ = 0, spotShadowMaps_ = 0;
+    uint32_t sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    uint32_t resolveFbo_ = 0, resolveColour_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0, samples_ = 0, maxSamples_ = 1;
     uint64_t frame_ = 0;
+    RenderQueue queue_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
-    std::vector<Item> opaque_, translucent_;
     std::vector<float> scratch_;
     std::vector<uint8_t> flipped_;
     std::unique_ptr<GlInterfacePainter> interface_;  // the interface layer, drawn last

@@ -3,6 +3,7 @@
 // camera, real frame times, SDL events fed to the input devices, the screen size following the
 // window, and an end when the window is closed or the game quits.
 
+#include <cstdint>
 #include <string>
 
 namespace waymark {
@@ -16,10 +17,14 @@ struct WindowPlayOptions {
     /// The left mouse button acts as a finger on the touch screen, for touch controls on a
     /// desktop.
     bool mouseAsTouch = false;
+    /// Stop after this many frames; 0 runs until the window closes.
+    uint64_t maxFrames = 0;
 };
 
-/// Runs until the window closes or the world asks to quit. Returns 0, or 1 (with the reason on
-/// standard error) when no window or OpenGL 3.3 context can be had.
+/// Runs until the window closes, the world asks to quit or maxFrames have run. Returns 0, or 1
+/// (with the reason on standard error) when no window or OpenGL 3.3 context can be had, also
+/// when there is no display: SDL would otherwise fall back to its offscreen driver and run an
+/// invisible window. Asking for that driver (SDL_VIDEODRIVER=offscreen) is allowed.
 int PlayInWindow(World& world, const WindowPlayOptions& options);
 
 }  // namespace waymark

@@ -5,6 +5,7 @@
 // scales its movement by it.
 
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Ref.h"
 
 namespace waymark::game {
@@ -26,7 +27,7 @@ public:
     Ref<SceneObject> Joystick;
 
 private:
-    bool reported_ = false;  // the unset knob has been reported once
+    ConfigErrorOnce unsetKnob_;  // reported once while the knob stays unset
 };
 
 }  // namespace waymark::game
