@@ -10,10 +10,19 @@ namespace waymark::app {
 
 namespace {
 
-int RunPlay(const std::vector<std::string>& args) {
+// `--touch` makes the left mouse button a finger on the touch screen.
+int RunPlay(const std::vector<std::string>& given) {
+    std::vector<std::string> args;
+    bool mouseAsTouch = false;
+    for (const std::string& a : given) {
+        if (a == "--touch")
+            mouseAsTouch = true;
+        else
+            args.push_back(a);
+    }
     if (WantsHelp(args)) {
         std::printf(
-            "usage: waymark play GAME.json [options]\n"
+            "usage: waymark play GAME.json [--touch] [options]\n"
             "Plays the game in a window (SDL2 + OpenGL) in real time, with the keyboard, mouse,\n"
             "gamepads and touches, until the window closes or the game quits. Needs a display.\n"
             "Exit status: 0 closed or quit, 1 level data with problems, 2 bad usage, 3 no\n"
@@ -45,6 +54,7 @@ int RunPlay(const std::vector<std::string>& args) {
     for (auto& hook : ctx.beforeFirstFrame)
         hook(ctx);
     WindowPlayOptions options;
+    options.mouseAsTouch = mouseAsTouch;
     if (!ctx.session->project().settings.title.empty())
         options.title = ctx.session->project().settings.title;
     if (ctx.options.framesSet) options.maxFrames = static_cast<uint64_t>(ctx.options.frames);
@@ -53,7 +63,7 @@ int RunPlay(const std::vector<std::string>& args) {
 
 }  // namespace
 
-WAYMARK_SUBCOMMAND("play", "play GAME.json [options]", "play the game in a window",
+WAYMARK_SUBCOMMAND("play", "play GAME.json [--touch] [options]", "play the game in a window",
                    &waymark::app::RunPlay);
 
 }  // namespace waymark::app

@@ -59,6 +59,7 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
     rs.SetScreenSize(width, height);
     rs.SetBackend(renderer.get());
     SdlInputBackend input(world.EnsureSystem<InputSystem>(), context->window());
+    input.SetMouseAsTouch(playOptions.mouseAsTouch);
     const Links::Handler previousLinks = Links::SetHandler(&OpenWithSdl);
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

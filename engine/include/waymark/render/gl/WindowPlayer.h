@@ -14,6 +14,9 @@ struct WindowPlayOptions {
     std::string title = "Waymark";
     int width = 1280;
     int height = 720;
+    /// The left mouse button acts as a finger on the touch screen, for touch controls on a
+    /// desktop.
+    bool mouseAsTouch = false;
     /// Stop after this many frames; 0 runs until the window closes.
     uint64_t maxFrames = 0;
 };

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "waymark/core/Component.h"
-#include "waymark/physics/PhysicsListener.h"
 #include "waymark/events/EventList.h"
 #include "waymark/physics/Collider.h"
+#include "waymark/physics/PhysicsListener.h"
 
 namespace waymark::game {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "waymark/core/Component.h"
-#include "waymark/physics/PhysicsListener.h"
 #include "waymark/events/EventList.h"
 #include "waymark/physics/CollisionInfo.h"
+#include "waymark/physics/PhysicsListener.h"
 
 namespace waymark::game {
 

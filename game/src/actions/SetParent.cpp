@@ -1,0 +1,22 @@
+#include "waymark/game/actions/SetParent.h"
+
+#include "waymark/core/ComponentHelpers.h"
+
+namespace waymark::game {
+
+void SetParent::_Trigger() {
+    if (!childObj) return ConfigError(*this, "childObj", "is not set");
+    Transform* parent = parentObj ? &parentObj->transform() : nullptr;
+    if (parent && parent->IsChildOf(childObj->transform()))
+        return ConfigError(*this, "parentObj", "is a child of childObj");
+    childObj->transform().SetParent(parent, true);
+}
+
+WAYMARK_COMPONENT(SetParent, "SetParent") {
+    type.Summary("Re-parents childObj under parentObj, keeping its world placement.");
+    type.Field<&SetParent::childObj>("childObj").Doc("The object re-parented.");
+    type.Field<&SetParent::parentObj>("parentObj").Doc("Its new parent; none detaches it.");
+    type.Operation<&SetParent::_Trigger>("_Trigger").Doc("Makes childObj a child of parentObj.");
+}
+
+}  // namespace waymark::game

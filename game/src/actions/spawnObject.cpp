@@ -1,0 +1,26 @@
+#include "waymark/game/actions/spawnObject.h"
+
+#include "waymark/core/ComponentHelpers.h"
+
+namespace waymark::game {
+
+void spawnObject::_Trigger() {
+    if (!ObjectPrefabToSpawn) return ConfigError(*this, "ObjectPrefabToSpawn", "is not set");
+    if (!SpawnTransform) return ConfigError(*this, "SpawnTransform", "is not set");
+    const Transform& at = SpawnTransform->transform();
+    SceneObject& copy = world().Instantiate(*ObjectPrefabToSpawn, at.position(), at.rotation());
+    if (SpawnParentTransform) copy.transform().SetParent(&SpawnParentTransform->transform(), true);
+}
+
+WAYMARK_COMPONENT(spawnObject, "spawnObject") {
+    type.Summary("Creates a copy of a template object at a spawn point, under an optional parent.");
+    type.Field<&spawnObject::ObjectPrefabToSpawn>("ObjectPrefabToSpawn")
+        .Doc("The template object that is copied.");
+    type.Field<&spawnObject::SpawnTransform>("SpawnTransform")
+        .Doc("World position and rotation of the copy.");
+    type.Field<&spawnObject::SpawnParentTransform>("SpawnParentTransform")
+        .Doc("Parent of the copy; none places it at the top level.");
+    type.Operation<&spawnObject::_Trigger>("_Trigger").Doc("Creates one copy.");
+}
+
+}  // namespace waymark::game
