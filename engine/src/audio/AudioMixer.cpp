@@ -88,10 +88,7 @@ std::unique_ptr<Asset> LoadMixer(const nlohmann::json& doc, AssetLoadContext& ct
                 mixer->Expose(name, db);
             }
         } else {
-            std::string message = Concat("unknown key \"", key, "\"");
-            std::string nearest = TypeRegistry::Nearest(key, kKeys);
-            if (!nearest.empty()) message += Concat(" (did you mean \"", nearest, "\"?)");
-            ctx.Error(pointer, message);
+            ctx.UnknownKey(pointer, key, kKeys);
             ok = false;
         }
     }

@@ -3,8 +3,17 @@
 #include "waymark/core/Log.h"
 #include "waymark/level/AssetKinds.h"
 #include "waymark/level/Json.h"
+#include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
+
+void AssetLoadContext::UnknownKey(std::string pointer, std::string_view key,
+                                  const std::vector<std::string>& valid) {
+    std::string message = Concat("unknown key \"", key, "\"");
+    std::string nearest = TypeRegistry::Nearest(key, valid);
+    if (!nearest.empty()) message += Concat(" (did you mean \"", nearest, "\"?)");
+    Error(std::move(pointer), std::move(message));
+}
 
 namespace {
 

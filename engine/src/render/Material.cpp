@@ -91,10 +91,7 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
             (key == "texture" ? material->texture : material->normalMap) =
                 dynamic_cast<Texture*>(texture);
         } else {
-            std::string message = Concat("unknown key \"", key, "\"");
-            std::string nearest = TypeRegistry::Nearest(key, kKeys);
-            if (!nearest.empty()) message += Concat(" (did you mean \"", nearest, "\"?)");
-            ctx.Error(pointer, message);
+            ctx.UnknownKey(pointer, key, kKeys);
             ok = false;
         }
     }

@@ -26,6 +26,9 @@ public:
     virtual const std::string& path() const = 0;
     /// Records a problem at `pointer` (a JSON pointer such as "/colour/2") of this file.
     virtual void Error(std::string pointer, std::string message) = 0;
+    /// Records `unknown key "k"` at `pointer`, with the nearest of `valid` as a suggestion.
+    void UnknownKey(std::string pointer, std::string_view key,
+                    const std::vector<std::string>& valid);
     /// Loads another asset this one refers to (a texture of a material, say); nullptr after
     /// recording an error when it cannot.
     virtual Asset* Load(std::string_view kind, std::string_view relativePath) = 0;
