@@ -12,6 +12,7 @@
 #include "waymark/anim/AnimParams.h"
 #include "waymark/game/characters/MultiAimConstraintControler.h"
 #include "waymark/game/characters/morvekNPC.h"
+#include "waymark/level/Template.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/gl/OffscreenCapture.h"
@@ -260,6 +261,33 @@ TEST_F(AimTest, WithoutAConstraintItReportsBeforeTheFirstFrameAndEveryFrame) {
     EXPECT_EQ(Errors(), std::vector<std::string>(
                             4, "Npc.MultiAimConstraintControler.constraint: no AimConstraint on "
                                "this object"));
+}
+
+TEST_F(AimTest, SpawnedCharactersEachGestureAndLookWithTheirOwnParts) {
+    // Copies must not share the original's AnimParams or constraint.
+    Load(R"({"objects": [{"name": "Player", "position": [3, 1.7, 3]}]})");
+    auto& store = world->GetSystem<LevelAssets>()->store();
+    LevelReport report;
+    auto* t = dynamic_cast<Template*>(
+        store.Load("template", "templates/Character.template.json", report, "", ""));
+    ASSERT_NE(t, nullptr) << report.Lines().front();
+    SceneObject& a = t->Spawn(*world, Vec3(-2.f, 0.f, 0.f), math::Identity());
+    SceneObject& b = t->Spawn(*world, Vec3(1.f, 0.f, 0.f), math::Identity());
+    for (SceneObject* o : {&a, &b})
+        o->GetComponent<AimConstraint>()->targets = {Ref<SceneObject>(world->FindObject("Player"))};
+    Step(1, 0.1f);
+    b.GetComponent<morvekNPC>()->GetAngry(true);
+    b.GetComponent<MultiAimConstraintControler>()->SetWeight(1.f);
+    Step(5, 0.1f);
+    EXPECT_FALSE(a.GetComponent<AnimParams>()->GetBool("Angry"));
+    EXPECT_TRUE(b.GetComponent<AnimParams>()->GetBool("Angry"));
+    EXPECT_EQ(a.GetComponent<AimConstraint>()->weight(), 0.f);
+    EXPECT_EQ(b.GetComponent<AimConstraint>()->weight(), 1.f);
+    SceneObject* head = b.GetComponent<Model>()->FindNode("Head");
+    const Vec3 toPlayer =
+        world->FindObject("Player")->transform().position() - head->transform().position();
+    EXPECT_LT(DegreesBetween(head->transform().TransformDirection(Vec3(0, 0, 1)), toPlayer), 1.f);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 // --- The picture ------------------------------------------------------------------------------
