@@ -39,7 +39,7 @@ protected:
 };
 
 struct Gesture {
-    void (morvekNPC::*operation)(bool);
+    void (*operation)(morvekNPC&, bool);
     const char* parameter;
     const char* state;  // the demo asset's state for it
 };
@@ -48,20 +48,20 @@ TEST_F(GestureTest, EachGestureSetsItsOwnBoolAndSwitchesTheState) {
     LoadNpc();
     Step(1);
     const Gesture gestures[] = {
-        {&morvekNPC::GetSmile, "Smile", "Smiling"},
-        {&morvekNPC::_HoldFrame, "HoldFrame", "Hold"},
-        {&morvekNPC::GetAngry, "Angry", "Angry"},
-        {&morvekNPC::HandsBehind, "HandsBehind", "HandsBehind"},
-        {&morvekNPC::PointAtToilet, "Toilet", "Pointing"},
+        {[](morvekNPC& n, bool on) { n.GetSmile(on); }, "Smile", "Smiling"},
+        {[](morvekNPC& n, bool on) { n._HoldFrame(on); }, "HoldFrame", "Hold"},
+        {[](morvekNPC& n, bool on) { n.GetAngry(on); }, "Angry", "Angry"},
+        {[](morvekNPC& n, bool on) { n.HandsBehind(on); }, "HandsBehind", "HandsBehind"},
+        {[](morvekNPC& n, bool on) { n.PointAtToilet(on); }, "Toilet", "Pointing"},
     };
     for (const Gesture& g : gestures) {
         SCOPED_TRACE(g.parameter);
-        (npc->*g.operation)(true);
+        g.operation(*npc, true);
         for (const Gesture& other : gestures)
             EXPECT_EQ(anim->GetBool(other.parameter), &other == &g) << other.parameter;
         Step(30);
         EXPECT_EQ(anim->currentState(), g.state);
-        (npc->*g.operation)(false);
+        g.operation(*npc, false);
         EXPECT_FALSE(anim->GetBool(g.parameter));
         Step(30);
         EXPECT_EQ(anim->currentState(), "Idle");
