@@ -25,6 +25,13 @@ struct NavGeometry {
     uint64_t Hash() const;
 };
 
+/// One edge of a walkable polygon; `border` when no polygon lies beyond it (the mesh ends there).
+struct NavMeshEdge {
+    Vec3 from{0.f};
+    Vec3 to{0.f};
+    bool border = false;
+};
+
 class NavMesh {
 public:
     ~NavMesh();
@@ -34,13 +41,14 @@ public:
     /// Builds the mesh; nullptr with a message when the geometry gives no walkable surface or
     /// cannot be built.
     static std::shared_ptr<NavMesh> Build(const NavGeometry& geometry,
-                                          const NavigationSettings& settings,
-                                          std::string* error);
+                                          const NavigationSettings& settings, std::string* error);
 
     dtNavMesh& detour() const { return *mesh_; }
     int polygonCount() const { return polygons_; }
     /// The walkable polygons as world-space triangles (for debug drawing and tests).
     const std::vector<Vec3>& debugTriangles() const { return debugTriangles_; }
+    /// The polygons' edges, each once (for debug drawing).
+    const std::vector<NavMeshEdge>& debugEdges() const { return debugEdges_; }
     /// Seconds the build took.
     double buildSeconds() const { return buildSeconds_; }
 
@@ -49,6 +57,7 @@ private:
     dtNavMesh* mesh_ = nullptr;
     int polygons_ = 0;
     std::vector<Vec3> debugTriangles_;
+    std::vector<NavMeshEdge> debugEdges_;
     double buildSeconds_ = 0.0;
 };
 
