@@ -182,8 +182,8 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
         std::string error;
         out->mesh = NavMesh::Build(geometry, settings, &error);
         if (!out->mesh) {
-            Log::Error(
-                Concat("Navigation: scene \"", scene.name(), "\" has no navigation mesh: ", error));
+            Log::Error(Concat("Navigation: scene \"", scene.name(), "\" has no navigation mesh: ",
+                              error));
             out->failed = true;
             return nullptr;
         }
@@ -326,9 +326,10 @@ void NavSystem::ApplyRequest(SceneNav& nav, NavAgent& agent) {
     }
     const Vec3 d = onMesh - agent.destination_;
     if (!warned && (d.x * d.x + d.z * d.z > 0.25f * 0.25f || std::abs(d.y) > 2.5f)) {
-        Log::Warning(
-            Concat(agent.object().name(), ".NavAgent: destination ", Text(agent.destination_),
-                   " is off the navigation mesh; going to the nearest point ", Text(onMesh)));
+        Log::Warning(Concat(agent.object().name(), ".NavAgent: destination ",
+                            Text(agent.destination_),
+                            " is off the navigation mesh; going to the nearest point ",
+                            Text(onMesh)));
         agent.warnedDestination_ = agent.destination_;
     }
     nav.crowd->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(ref), V(onMesh));

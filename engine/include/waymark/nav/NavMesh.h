@@ -41,7 +41,8 @@ public:
     /// Builds the mesh; nullptr with a message when the geometry gives no walkable surface or
     /// cannot be built.
     static std::shared_ptr<NavMesh> Build(const NavGeometry& geometry,
-                                          const NavigationSettings& settings, std::string* error);
+                                          const NavigationSettings& settings,
+                                          std::string* error);
 
     dtNavMesh& detour() const { return *mesh_; }
     int polygonCount() const { return polygons_; }
