@@ -366,19 +366,25 @@ void NavSystem::WriteBack(SceneNav& nav, NavAgent& agent, float dt) {
     }
     if (agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         const float left = RemainingDistance(agent);
+        // The end of a path that cannot reach its destination lies on the mesh's border, which
+        // the agent's own avoidance of walls keeps a little out of reach: there, coming within
+        // its radius is as near as it gets.
+        const bool partial = ag->corridor.getLastPoly() != ag->targetRef;
         if (agent.stoppingDistance > 0.f && left <= agent.stoppingDistance) {
             nav.crowd->resetMoveTarget(agent.crowdIndex_);
             dtCrowdAgent* e = nav.crowd->getEditableAgent(agent.crowdIndex_);
             dtVset(e->vel, 0, 0, 0);
             dtVset(e->dvel, 0, 0, 0);
         }
-        if (!agent.tracedArrival_ && left <= std::max(agent.stoppingDistance, 0.05f)) {
+        const float near =
+            partial ? std::max(agent.radius, 0.05f) : std::max(agent.stoppingDistance, 0.05f);
+        if (!agent.tracedArrival_ && left <= near) {
             agent.tracedArrival_ = true;
             if (Log::TraceEnabled())
                 Log::Trace(Concat(agent.object().name(),
-                                  ag->corridor.getLastPoly() == ag->targetRef
-                                      ? ".NavAgent: arrived at "
-                                      : ".NavAgent: as near to its destination as it can get, at ",
+                                  partial
+                                      ? ".NavAgent: as near to its destination as it can get, at "
+                                      : ".NavAgent: arrived at ",
                                   Text(t.position())));
         }
     }
