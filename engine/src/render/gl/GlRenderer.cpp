@@ -217,8 +217,20 @@ vec4 LinearColour(vec4 c) {
     vec3 low = c.rgb / 12.92, high = pow((c.rgb + 0.055) / 1.055, vec3(2.4));
     return vec4(mix(low, high, step(vec3(0.04045), c.rgb)), c.a);
 }
-// A nudge toward the eye, so that a line on a surface is not lost in it.
-const float kDepthNudge = 1e-4;
+// Clip z = A * depth + B and clip w = depth (uDepthAB); the world size of a pixel one unit
+// ahead (uPixelSize).
+uniform vec2 uDepthAB;
+uniform float uPixelSize;
+// Pulls a point's depth toward the eye by `pixels` of its own screen size, four times over: a
+// shape lying on a surface seen at a slant (down to about 14 degrees) is then not cut by the
+// nearer parts of the surface round it. Screen position and w stay as they are.
+vec4 Nudge(vec4 p, float pixels) {
+    float depth = p.w;
+    float nearDepth = -uDepthAB.y / (uDepthAB.x + 1.0);
+    float pull = min(pixels * 4.0 * uPixelSize * depth, max(depth - nearDepth, 0.0));
+    p.z = (uDepthAB.x + uDepthAB.y / (depth - pull)) * depth;
+    return p;
+}
 )";
 
 const char* kDebugLineVertex = R"(
@@ -253,8 +265,7 @@ void main() {
     // Square caps half a width long, so that the segments of a polyline meet at its corners.
     vec2 offset = (across * side + along * (end * 2.0 - 1.0)) * (aWidth * 0.5);
     p.xy += offset / halfScreen * p.w;
-    p.z -= kDepthNudge * p.w;
-    gl_Position = p;
+    gl_Position = Nudge(p, aWidth * 0.5 + 1.0);
 }
 )";
 
@@ -265,8 +276,7 @@ uniform mat4 uViewProj;
 out vec4 vColor;
 void main() {
     vColor = LinearColour(aColor);
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-    gl_Position.z -= kDepthNudge * gl_Position.w;
+    gl_Position = Nudge(uViewProj * vec4(aPosition, 1.0), 1.0);
 }
 )";
 
@@ -441,6 +451,11 @@ bool GlRenderer::CreateDebugPrograms(std::string* error) {
     debugLineViewProj_ = glGetUniformLocation(debugLineProgram_, "uViewProj");
     debugLineViewport_ = glGetUniformLocation(debugLineProgram_, "uViewport");
     debugFillViewProj_ = glGetUniformLocation(debugFillProgram_, "uViewProj");
+    for (int i = 0; i < 2; ++i) {
+        const GLuint program = i == 0 ? debugLineProgram_ : debugFillProgram_;
+        debugDepthAB_[i] = glGetUniformLocation(program, "uDepthAB");
+        debugPixelSize_[i] = glGetUniformLocation(program, "uPixelSize");
+    }
 
     // One instance per segment: its fields are the attributes of all six corners.
     glGenVertexArrays(1, &debugLineVao_);
@@ -490,6 +505,13 @@ void GlRenderer::Stream(uint32_t buffer, size_t& capacity, const void* data, siz
 void GlRenderer::DrawDebug(const DebugLines& lines, const Camera& camera, int width, int height) {
     if (lines.empty()) return;
     const Mat4 viewProj = camera.viewProjectionMatrix();
+    const Mat4 projection = camera.projectionMatrix();
+    const float pixelSize = 2.f / (projection[1][1] * static_cast<float>(std::max(height, 1)));
+    for (int i = 0; i < 2; ++i) {
+        glUseProgram(i == 0 ? debugLineProgram_ : debugFillProgram_);
+        glUniform2f(debugDepthAB_[i], projection[2][2], projection[3][2]);
+        glUniform1f(debugPixelSize_[i], pixelSize);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -95,6 +95,7 @@ private:
     // Debug shapes: a program that widens segments on screen, one for fills, streamed buffers.
     uint32_t debugLineProgram_ = 0, debugFillProgram_ = 0;
     int32_t debugLineViewProj_ = -1, debugLineViewport_ = -1, debugFillViewProj_ = -1;
+    int32_t debugDepthAB_[2] = {-1, -1}, debugPixelSize_[2] = {-1, -1};  // lines, fills
     uint32_t debugLineVao_ = 0, debugLineVbo_ = 0, debugFillVao_ = 0, debugFillVbo_ = 0;
     size_t debugLineBytes_ = 0, debugFillBytes_ = 0;
     uint32_t shadowFbo_ = 0, sunShadowMaps_ = 0, spotShadowMaps_ = 0;
