@@ -19,8 +19,7 @@ bool ApplyShowNav(const std::string&, RunContext& ctx, std::string&) {
 }  // namespace
 
 WAYMARK_RUN_AND_PLAY_OPTION("--show-nav", nullptr,
-                            "draw the navigation mesh and each agent's path over the scene (in "
-                            "the window, or in run's screenshots)",
+                            "draw the navigation mesh and each agent's path over the scene",
                             &ApplyShowNav);
 
 }  // namespace waymark::app
