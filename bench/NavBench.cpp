@@ -89,8 +89,8 @@ void BM_NavDebugViewFrame(benchmark::State& state) {
         NavDebugView::Draw(nav, lines);
         segments = lines.segments(false).size() + lines.segments(true).size();
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) /
-                                         static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["segments"] = static_cast<double>(segments);
 }
 BENCHMARK(BM_NavDebugViewFrame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
