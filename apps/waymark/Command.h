@@ -63,6 +63,7 @@ struct RunOptions {
     std::optional<RuntimePlatform> platform;
     bool trace = false;
     bool showNav = false;  // --show-nav
+    int screenshots = 0;   // --screenshot requests
 };
 
 /// One run: its options, the game, and hooks that options added.

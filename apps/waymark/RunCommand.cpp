@@ -99,6 +99,10 @@ int Run(const std::vector<std::string>& args) {
         PrintRunUsage();
         return kExitUsage;
     }
+    if (ctx.options.showNav && ctx.options.screenshots == 0)
+        std::fprintf(stderr,
+                     "waymark run: --show-nav draws into screenshots (--screenshot "
+                     "FRAME:FILE.png); waymark play shows it in a window\n");
     int status = PrepareRun(ctx);
     if (status != kExitOk) return status;
     return RunFrames(ctx);

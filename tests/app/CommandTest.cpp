@@ -280,6 +280,9 @@ TEST(CommandTest, HeadlessCommandRunsAndRefusesWhatDraws) {
         Waymark("run demo/game.json --screenshot 2:x.png", WAYMARK_SOURCE_DIR, "waymark-headless");
     EXPECT_EQ(shot.status, 2) << shot.output;
     EXPECT_TRUE(shot.Has("use waymark run")) << shot.output;
+    Result alone = Waymark("run demo/game.json --frames 2 --show-nav");
+    EXPECT_EQ(alone.status, 0) << alone.output;
+    EXPECT_TRUE(alone.Has("--show-nav draws into screenshots")) << alone.output;
     Result nav = Waymark("run demo/game.json --show-nav", WAYMARK_SOURCE_DIR, "waymark-headless");
     EXPECT_EQ(nav.status, 2) << nav.output;
     EXPECT_TRUE(nav.Has("--show-nav draws with OpenGL")) << nav.output;
