@@ -1,6 +1,7 @@
 // Navigation costs: agents walking a field of pillars, per agent per frame, for 10, 100 and 500
 // agents (path following, steering and moving their objects; paths are re-planned as
-// destinations change), and the build time of the demo yard's navigation mesh.
+// destinations change), the same with the navigation debug view drawing the mesh and every
+// path, and the build time of the demo yard's navigation mesh.
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,11 @@
 #include "waymark/core/World.h"
 #include "waymark/level/LevelError.h"
 #include "waymark/nav/NavAgent.h"
+#include "waymark/nav/NavDebugView.h"
 #include "waymark/nav/NavMesh.h"
 #include "waymark/nav/NavSystem.h"
 #include "waymark/physics/BoxCollider.h"
+#include "waymark/render/RenderSystem.h"
 #include "waymark/scenes/GameSession.h"
 
 namespace waymark::bench {
@@ -71,6 +74,26 @@ void BM_NavAgentsFrame(benchmark::State& state) {
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NavAgentsFrame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The debug view's own share: the field's mesh and every agent's path into the debug lines, as
+// each frame of `--show-nav` does (the agents frozen, so that only the drawing is timed).
+void BM_NavDebugViewFrame(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    const NavSystem& nav = NavSystem::Of(field.world);
+    DebugLines& lines = field.world.EnsureSystem<RenderSystem>().debugLines();
+    NavDebugView::Draw(nav, lines);  // the lists grow to their size once
+    const uint64_t before = AllocationCount();
+    size_t segments = 0;
+    for (auto _ : state) {
+        lines.Clear();
+        NavDebugView::Draw(nav, lines);
+        segments = lines.segments(false).size() + lines.segments(true).size();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["segments"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_NavDebugViewFrame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // Building the demo yard's mesh from its colliders (what a first load of the level pays).
 void BM_NavMeshBuildDemoYard(benchmark::State& state) {

@@ -62,6 +62,8 @@ struct RunOptions {
     std::string inputScript;
     std::optional<RuntimePlatform> platform;
     bool trace = false;
+    bool showNav = false;  // --show-nav
+    int screenshots = 0;   // --screenshot requests
 };
 
 /// One run: its options, the game, and hooks that options added.
@@ -77,18 +79,22 @@ struct RunContext {
     int exitCode = kExitOk;
 };
 
-/// An extra option of `run`. `valueName` null: a flag without value.
+/// An extra option of `run`. `valueName` null: a flag without value. `play` takes it too
+/// when `forPlay` is set, and refuses it otherwise.
 struct RunOption {
     const char* name;
     const char* valueName;
     const char* help;
     bool (*apply)(const std::string& value, RunContext& ctx, std::string& error);
+    bool forPlay = false;
 };
 bool RegisterRunOption(RunOption option);
 
 /// Prints the options of `run` with their defaults to `out`; `play` leaves out what does not
 /// apply to a window.
 void PrintRunOptions(FILE* out, bool forPlay);
+/// The extra option called `name`, or nullptr.
+const RunOption* FindRunOption(const std::string& name);
 /// Reads `run`'s arguments (the project path first) into ctx; false with `error` on bad usage.
 bool ParseRunArguments(const std::vector<std::string>& args, RunContext& ctx, std::string& error);
 /// Opens and checks the project, applies seed, platform, trace and input script, and loads the
@@ -107,3 +113,7 @@ int RunFrames(RunContext& ctx);
 #define WAYMARK_RUN_OPTION(Name, ValueName, Help, Fn)                                 \
     [[maybe_unused]] static const bool WAYMARK_APP_CAT(waymarkRunOption_, __LINE__) = \
         ::waymark::app::RegisterRunOption({Name, ValueName, Help, Fn})
+/// An option of `run` that `play` takes as well.
+#define WAYMARK_RUN_AND_PLAY_OPTION(Name, ValueName, Help, Fn)                        \
+    [[maybe_unused]] static const bool WAYMARK_APP_CAT(waymarkRunOption_, __LINE__) = \
+        ::waymark::app::RegisterRunOption({Name, ValueName, Help, Fn, true})

@@ -33,7 +33,8 @@ int RunPlay(const std::vector<std::string>& given) {
     // A window runs in real time: a fixed frame time and offscreen pictures belong to `run`.
     for (const std::string& a : args) {
         const std::string name = a.substr(0, a.find('='));
-        if (name == "--dt" || name == "--screenshot") {
+        const RunOption* extension = FindRunOption(name);
+        if (name == "--dt" || (extension && !extension->forPlay)) {
             std::fprintf(stderr,
                          "waymark play: %s is an option of waymark run (a window runs in real "
                          "time and shows what it draws)\n",

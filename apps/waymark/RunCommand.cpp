@@ -99,6 +99,10 @@ int Run(const std::vector<std::string>& args) {
         PrintRunUsage();
         return kExitUsage;
     }
+    if (ctx.options.showNav && ctx.options.screenshots == 0)
+        std::fprintf(stderr,
+                     "waymark run: --show-nav draws into screenshots (--screenshot "
+                     "FRAME:FILE.png); waymark play shows it in a window\n");
     int status = PrepareRun(ctx);
     if (status != kExitOk) return status;
     return RunFrames(ctx);
@@ -135,13 +139,19 @@ void PrintRunOptions(FILE* out, bool forPlay) {
         {"--trace", "also log every event list raised and every operation called"},
     };
     if (!forPlay) lines.insert(lines.begin() + 3, Line{"--dt SECONDS", frameTime});
-    if (!forPlay)
-        for (const RunOption& o : Extensions())
+    for (const RunOption& o : Extensions())
+        if (!forPlay || o.forPlay)
             lines.push_back(
                 {Concat(o.name, o.valueName ? " " : "", o.valueName ? o.valueName : ""), o.help});
     std::fprintf(out, "options:\n");
     for (const Line& l : lines)
         std::fprintf(out, "  %-28s %s\n", l.option.c_str(), l.help.c_str());
+}
+
+const RunOption* FindRunOption(const std::string& name) {
+    for (const RunOption& o : Extensions())
+        if (name == o.name) return &o;
+    return nullptr;
 }
 
 bool RegisterRunOption(RunOption option) {
@@ -173,10 +183,10 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunContext& ctx, st
         for (const RunOption& o : Extensions())
             if (arg == o.name) extension = &o;
 #ifdef WAYMARK_HEADLESS
-        if (arg == "--screenshot")
-            return error =
-                       "--screenshot draws with OpenGL, which waymark-headless leaves out; "
-                       "use waymark run",
+        if (arg == "--screenshot" || arg == "--show-nav")
+            return error = arg +
+                           " draws with OpenGL, which waymark-headless leaves out; use waymark "
+                           "run",
                    false;
 #endif
         if (!builtin && !extension) {

@@ -45,6 +45,7 @@ bool ApplyScreenshot(const std::string& value, RunContext& ctx, std::string& err
         });
     }
     schedule->Add(std::move(request));
+    ++ctx.options.screenshots;
     return true;
 }
 

@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "waymark/nav/NavDebugView.h"
+#include "waymark/render/Texture.h"
 
 namespace waymark::test {
 namespace {
@@ -222,9 +226,9 @@ TEST(CommandTest, EveryCommandHasHelpWithItsOptionsAndDefaults) {
     } cases[] = {
         {"run --help",
          {"--frames N", "(default 600)", "--dt SECONDS", "(default 0.0166667",
-          "--screenshot FRAME:FILE.png", "3 a screenshot not taken"}},
+          "--screenshot FRAME:FILE.png", "3 a screenshot not taken", "--show-nav"}},
         {"help run", {"--frames N", "(default 600)"}},
-        {"play --help", {"until the window closes", "--input SCRIPT"}},
+        {"play --help", {"until the window closes", "--input SCRIPT", "--show-nav"}},
         {"lint --help", {"usage: waymark lint GAME.json"}},
         {"schema --help", {"--write DIR", "--asset KIND", "material"}},
         {"docs --help", {"--write FILE"}},
@@ -276,6 +280,64 @@ TEST(CommandTest, HeadlessCommandRunsAndRefusesWhatDraws) {
         Waymark("run demo/game.json --screenshot 2:x.png", WAYMARK_SOURCE_DIR, "waymark-headless");
     EXPECT_EQ(shot.status, 2) << shot.output;
     EXPECT_TRUE(shot.Has("use waymark run")) << shot.output;
+    Result alone = Waymark("run demo/game.json --frames 2 --show-nav");
+    EXPECT_EQ(alone.status, 0) << alone.output;
+    EXPECT_TRUE(alone.Has("--show-nav draws into screenshots")) << alone.output;
+    Result nav = Waymark("run demo/game.json --show-nav", WAYMARK_SOURCE_DIR, "waymark-headless");
+    EXPECT_EQ(nav.status, 2) << nav.output;
+    EXPECT_TRUE(nav.Has("--show-nav draws with OpenGL")) << nav.output;
+}
+
+// The test level's camera looks straight down from 16 units above the floor with a 60-degree
+// field of view, at the default 1280 x 720: +x is right and +z is up on the screen.
+Color NavViewPixel(const Image& image, float x, float y, float z) {
+    const float perUnit = 360.f / ((16.f - y) * std::tan(30.f * 3.14159265f / 180.f));
+    return image.At(static_cast<int>(std::lround(640.f + x * perUnit)),
+                    static_cast<int>(std::lround(360.f - z * perUnit)));
+}
+
+TEST(CommandTest, ShowNavDrawsTheMeshOverTheFloorAndThePathOfEachAgent) {
+    const std::string plainFile = WAYMARK_BINARY_DIR "/tests/navview-plain.png";
+    const std::string viewFile = WAYMARK_BINARY_DIR "/tests/navview-shown.png";
+    const std::string run = "run tests/data/app/navview/game.json --frames 30 ";
+    Result plain = Waymark(run + "--screenshot 30:" + plainFile, WAYMARK_SOURCE_DIR, "waymark",
+                           "SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    Result shown = Waymark(run + "--show-nav --screenshot 30:" + viewFile, WAYMARK_SOURCE_DIR,
+                           "waymark", "SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(shown.status, 0) << shown.output;
+    Image without, with;
+    std::string error;
+    ASSERT_TRUE(LoadImageFile(plainFile, without, &error)) << error;
+    ASSERT_TRUE(LoadImageFile(viewFile, with, &error)) << error;
+    ASSERT_EQ(with.width, 1280);
+    ASSERT_EQ(with.height, 720);
+
+    // Floor away from the pillar and the walk: the mesh's blue over the grey.
+    const float floor[][2] = {{-4.f, -5.f}, {4.f, -5.f}, {-4.f, 1.f}, {4.f, 1.f}, {-4.f, 5.f},
+                              {4.f, 5.f},   {2.f, -1.f}, {-2.f, 0.f}, {5.f, 3.f}};
+    for (const auto& p : floor) {
+        const Color a = NavViewPixel(without, p[0], 0.f, p[1]);
+        const Color b = NavViewPixel(with, p[0], 0.f, p[1]);
+        EXPECT_NEAR(a.r, a.b, 0.05f) << "grey floor at " << p[0] << ", " << p[1];
+        EXPECT_GT(b.b, a.b + 0.1f) << "mesh colour at " << p[0] << ", " << p[1];
+        EXPECT_GT(b.b - b.r, 0.2f) << "mesh colour at " << p[0] << ", " << p[1];
+    }
+    // No mesh on the pillar's top nor off the floor.
+    const Color pillar = NavViewPixel(without, 0.f, 2.f, 4.f);
+    const Color pillarShown = NavViewPixel(with, 0.f, 2.f, 4.f);
+    EXPECT_NEAR(pillarShown.r, pillar.r, 0.03f);
+    EXPECT_NEAR(pillarShown.b, pillar.b, 0.03f);
+    EXPECT_EQ(NavViewPixel(with, 9.f, 0.f, 0.f), NavViewPixel(without, 9.f, 0.f, 0.f));
+    // The walker's path, from where it stands (x about -4.75) to the target at x = 5.
+    const Color path = NavDebugView::kPath;
+    for (float x : {-3.f, -1.f, 1.f, 3.f}) {
+        const Color c = NavViewPixel(with, x, 0.12f, -3.f);
+        EXPECT_NEAR(c.r, path.r, 0.15f) << "path at x = " << x;
+        EXPECT_NEAR(c.g, path.g, 0.15f) << "path at x = " << x;
+        EXPECT_NEAR(c.b, path.b, 0.2f) << "path at x = " << x;
+        EXPECT_GT(NavViewPixel(without, x, 0.f, -3.f).b, 0.3f) << "plain floor at x = " << x;
+    }
 }
 
 TEST(CommandTest, SchemaIsJson) {

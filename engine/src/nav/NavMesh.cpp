@@ -181,6 +181,26 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
                 out->debugTriangles_.push_back(Vec3(v[0], v[1], v[2]));
             }
     }
+    // Polygon edges from the finished tile, whose vertices are in world units: an inner edge
+    // is kept from the polygon with the lower index only, so that each is drawn once.
+    const dtNavMesh& built = *out->mesh_;
+    for (int t = 0; t < built.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = built.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            for (int j = 0; j < poly.vertCount; ++j) {
+                const unsigned short nei = poly.neis[j];
+                const bool border = nei == 0;
+                if (!border && !(nei & DT_EXT_LINK) && nei - 1 < p) continue;
+                const float* a = &tile->verts[poly.verts[j] * 3];
+                const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
+                out->debugEdges_.push_back(
+                    {Vec3(a[0], a[1], a[2]), Vec3(b[0], b[1], b[2]), border});
+            }
+        }
+    }
     out->buildSeconds_ =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;

@@ -289,6 +289,16 @@ void NavSystem::ApplyStop(SceneNav& nav, NavAgent& agent) {
     if (agent.isStopped == agent.appliedStop_) return;
     agent.appliedStop_ = agent.isStopped;
     if (agent.isStopped) {
+        // Characters halt their agents short of the goal (NavmeshNpcAi within 0.2): for the
+        // trace that stop is where the walk ended, and a walk after it is a new path.
+        if (Log::TraceEnabled() && agent.hasDestination_ && !agent.tracedArrival_) {
+            char left[32];
+            std::snprintf(left, sizeof left, "%.2f", agent.remainingDistance());
+            Log::Trace(Concat(agent.object().name(), ".NavAgent: stopped at ",
+                              Text(agent.transform().position()), ", ", left,
+                              " from its destination"));
+        }
+        agent.tracedGoal_ = Vec3(NAN);
         // Halts on the spot: no path, no speed; the destination is kept for later.
         nav.crowd->resetMoveTarget(agent.crowdIndex_);
         dtCrowdAgent* ag = nav.crowd->getEditableAgent(agent.crowdIndex_);
@@ -356,19 +366,55 @@ void NavSystem::WriteBack(SceneNav& nav, NavAgent& agent, float dt) {
     }
     if (agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         const float left = RemainingDistance(agent);
+        // The end of a path that cannot reach its destination lies on the mesh's border, which
+        // the agent's own avoidance of walls keeps a little out of reach: there, coming within
+        // its radius is as near as it gets.
+        const bool partial = ag->corridor.getLastPoly() != ag->targetRef;
         if (agent.stoppingDistance > 0.f && left <= agent.stoppingDistance) {
             nav.crowd->resetMoveTarget(agent.crowdIndex_);
             dtCrowdAgent* e = nav.crowd->getEditableAgent(agent.crowdIndex_);
             dtVset(e->vel, 0, 0, 0);
             dtVset(e->dvel, 0, 0, 0);
         }
-        if (!agent.tracedArrival_ && left <= std::max(agent.stoppingDistance, 0.05f)) {
+        const float near =
+            partial ? std::max(agent.radius, 0.05f) : std::max(agent.stoppingDistance, 0.05f);
+        if (!agent.tracedArrival_ && left <= near) {
             agent.tracedArrival_ = true;
             if (Log::TraceEnabled())
-                Log::Trace(Concat(agent.object().name(), ".NavAgent: arrived at ",
+                Log::Trace(Concat(agent.object().name(),
+                                  partial
+                                      ? ".NavAgent: as near to its destination as it can get, at "
+                                      : ".NavAgent: arrived at ",
                                   Text(t.position())));
         }
     }
+}
+
+NavSystem::SceneNav* NavSystem::NavOfAgent(const NavAgent& agent) const {
+    if (agent.crowdIndex_ < 0) return nullptr;
+    for (auto& s : scenes_)
+        if (s->sceneId == agent.sceneId_ && s->crowd && !s->failed) return s.get();
+    return nullptr;
+}
+
+const NavMesh* NavSystem::mesh(size_t index) const {
+    if (index >= scenes_.size() || scenes_[index]->failed) return nullptr;
+    return scenes_[index]->mesh.get();
+}
+
+int NavSystem::PathCorners(const NavAgent& agent, Vec3* corners, int max) const {
+    const SceneNav* nav = NavOfAgent(agent);
+    if (!nav || agent.isStopped || max <= 0) return 0;
+    const dtCrowdAgent* ag = nav->crowd->getAgent(agent.crowdIndex_);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getPathCount() == 0) return 0;
+    float straight[kMaxPath * 3];
+    int n = 0;
+    nav->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                 ag->corridor.getPathCount(), straight, nullptr, nullptr, &n,
+                                 std::min(max, kMaxPath));
+    for (int i = 0; i < n; ++i)
+        corners[i] = Vec3(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    return n;
 }
 
 float NavSystem::RemainingDistance(const NavAgent& agent) const {

@@ -97,6 +97,10 @@ void RenderSystem::Deliver(const Change& change) {
     }
 }
 
+void RenderSystem::OnFrameBegin(World&) {
+    if (!debugLines_.empty()) debugLines_.Clear();
+}
+
 void RenderSystem::OnRender(World& world) {
     UpdateVisibility(world);
     if (!backend_) return;

@@ -25,6 +25,13 @@ struct NavGeometry {
     uint64_t Hash() const;
 };
 
+/// One edge of a walkable polygon; `border` when no polygon lies beyond it (the mesh ends there).
+struct NavMeshEdge {
+    Vec3 from{0.f};
+    Vec3 to{0.f};
+    bool border = false;
+};
+
 class NavMesh {
 public:
     ~NavMesh();
@@ -41,6 +48,8 @@ public:
     int polygonCount() const { return polygons_; }
     /// The walkable polygons as world-space triangles (for debug drawing and tests).
     const std::vector<Vec3>& debugTriangles() const { return debugTriangles_; }
+    /// The polygons' edges, each once (for debug drawing).
+    const std::vector<NavMeshEdge>& debugEdges() const { return debugEdges_; }
     /// Seconds the build took.
     double buildSeconds() const { return buildSeconds_; }
 
@@ -49,6 +58,7 @@ private:
     dtNavMesh* mesh_ = nullptr;
     int polygons_ = 0;
     std::vector<Vec3> debugTriangles_;
+    std::vector<NavMeshEdge> debugEdges_;
     double buildSeconds_ = 0.0;
 };
 

@@ -40,6 +40,18 @@ public:
     /// Forgets every cached mesh (tests).
     static void ClearCache();
 
+    /// The meshes the agents of the loaded scenes walk on, one per scene (for debug views);
+    /// mesh(i) is nullptr for a scene that has none.
+    size_t meshCount() const { return scenes_.size(); }
+    const NavMesh* mesh(size_t index) const;
+    /// The enabled agents, in no promised order.
+    const std::vector<NavAgent*>& agents() const { return agents_; }
+    /// Writes the corners of `agent`'s current path into `corners`: where it stands, each
+    /// turn, and where the path ends (its destination, or the nearest point it can reach).
+    /// Returns how many (at most `max`); 0 while it has no path (no destination, stopped,
+    /// planning, or not on a mesh).
+    int PathCorners(const NavAgent& agent, Vec3* corners, int max) const;
+
     void OnAfterUpdate(World& world, float dt) override;
     void OnEndFrame(World& world) override;
 
@@ -50,6 +62,7 @@ private:
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);
     float RemainingDistance(const NavAgent& agent) const;
+    SceneNav* NavOfAgent(const NavAgent& agent) const;
     void Warp(NavAgent& agent);
     SceneNav* NavOf(World& world, const Scene& scene);
     void Join(World& world, NavAgent& agent);

@@ -10,6 +10,7 @@
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
 #include "waymark/core/World.h"
+#include "waymark/render/DebugLines.h"
 #include "waymark/render/Mesh.h"
 
 namespace waymark {
@@ -70,6 +71,10 @@ public:
     /// one; nullptr when there is none.
     const Fog* FogFor(const Camera& camera) const;
 
+    /// Lines and fills of debug views for the frame being made; cleared as each frame begins.
+    DebugLines& debugLines() { return debugLines_; }
+    const DebugLines& debugLines() const { return debugLines_; }
+
     /// Attaches a drawing backend (not owned); nullptr detaches it.
     void SetBackend(RenderBackend* backend) { backend_ = backend; }
     RenderBackend* backend() const { return backend_; }
@@ -77,6 +82,7 @@ public:
     /// Recomputes visibility and delivers the notifications; runs after every frame.
     void UpdateVisibility(World& world);
 
+    void OnFrameBegin(World& world) override;
     void OnRender(World& world) override;
 
     // Called by cameras and renderers as they are enabled and disabled.
@@ -111,6 +117,7 @@ private:
     std::vector<View> views_;
     std::vector<Change> changes_;
     std::vector<Change> delivering_;
+    DebugLines debugLines_;
     RenderBackend* backend_ = nullptr;
     bool warnedNoCamera_ = false;
 };

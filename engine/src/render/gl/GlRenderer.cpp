@@ -1,6 +1,7 @@
 #include "waymark/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include <epoxy/gl.h>
 
@@ -208,6 +209,83 @@ void main() {
 }
 )";
 
+// Debug shapes: colours arrive as sRGB bytes and are drawn as they are, unlit. A segment is one
+// instance of six corners (two triangles) widened on screen, since core profiles promise no line
+// wider than a pixel.
+const char* kDebugColour = R"(#version 330 core
+vec4 LinearColour(vec4 c) {
+    vec3 low = c.rgb / 12.92, high = pow((c.rgb + 0.055) / 1.055, vec3(2.4));
+    return vec4(mix(low, high, step(vec3(0.04045), c.rgb)), c.a);
+}
+// Clip z = A * depth + B and clip w = depth (uDepthAB); the world size of a pixel one unit
+// ahead (uPixelSize).
+uniform vec2 uDepthAB;
+uniform float uPixelSize;
+// Pulls a point's depth toward the eye by `pixels` of its own screen size, four times over: a
+// shape lying on a surface seen at a slant (down to about 14 degrees) is then not cut by the
+// nearer parts of the surface round it. Screen position and w stay as they are.
+vec4 Nudge(vec4 p, float pixels) {
+    float depth = p.w;
+    float nearDepth = -uDepthAB.y / (uDepthAB.x + 1.0);
+    float pull = min(pixels * 4.0 * uPixelSize * depth, max(depth - nearDepth, 0.0));
+    p.z = (uDepthAB.x + uDepthAB.y / (depth - pull)) * depth;
+    return p;
+}
+)";
+
+const char* kDebugLineVertex = R"(
+layout(location = 0) in vec3 aFrom;
+layout(location = 1) in vec3 aTo;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aWidth;
+uniform mat4 uViewProj;
+uniform vec2 uViewport;
+out vec4 vColor;
+void main() {
+    int v = gl_VertexID % 6;
+    float end = (v == 1 || v == 2 || v == 4) ? 1.0 : 0.0;
+    float side = (v == 2 || v == 4 || v == 5) ? 1.0 : -1.0;
+    vColor = LinearColour(aColor);
+    vec4 a = uViewProj * vec4(aFrom, 1.0);
+    vec4 b = uViewProj * vec4(aTo, 1.0);
+    // Clipped at the near plane before widening: an end behind the eye has no place on screen.
+    float da = a.z + a.w, db = b.z + b.w;
+    if (da < 0.0 && db < 0.0) {
+        gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
+        return;
+    }
+    if (da < 0.0) a = mix(a, b, da / (da - db));
+    if (db < 0.0) b = mix(b, a, db / (db - da));
+    vec2 halfScreen = uViewport * 0.5;
+    vec2 along = b.xy / b.w * halfScreen - a.xy / a.w * halfScreen;
+    float len = length(along);
+    along = len > 1e-4 ? along / len : vec2(1.0, 0.0);
+    vec2 across = vec2(-along.y, along.x);
+    vec4 p = end > 0.5 ? b : a;
+    // Square caps half a width long, so that the segments of a polyline meet at its corners.
+    vec2 offset = (across * side + along * (end * 2.0 - 1.0)) * (aWidth * 0.5);
+    p.xy += offset / halfScreen * p.w;
+    gl_Position = Nudge(p, aWidth * 0.5 + 1.0);
+}
+)";
+
+const char* kDebugFillVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = LinearColour(aColor);
+    gl_Position = Nudge(uViewProj * vec4(aPosition, 1.0), 1.0);
+}
+)";
+
+const char* kDebugFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // Drawn for a renderer without a material, so that the mistake shows.
 constexpr Color kMissingMaterial{1.f, 0.f, 1.f, 1.f};
 // Uploads not drawn for this many frames are freed.
@@ -229,8 +307,9 @@ GLuint Compile(GLenum stage, const char* const* sources, int count, std::string*
     return s;
 }
 
-GLuint Link(const char* vertexPart, const char* fragment, std::string* error) {
-    const char* vs[] = {kVertexCommon, vertexPart};
+// `common` is the source the vertex part builds on: the mesh attributes, or the debug colours.
+GLuint Link(const char* common, const char* vertexPart, const char* fragment, std::string* error) {
+    const char* vs[] = {common, vertexPart};
     GLuint v = Compile(GL_VERTEX_SHADER, vs, 2, error);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, &fragment, 1, error);
@@ -277,10 +356,11 @@ GLuint MakeShadowMaps(int size, int layers) {
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
-    r->litProgram_ = Link(kLitVertex, kLitFragment, error);
+    r->litProgram_ = Link(kVertexCommon, kLitVertex, kLitFragment, error);
     if (!r->litProgram_) return nullptr;
-    r->shadowProgram_ = Link(kShadowVertex, kShadowFragment, error);
+    r->shadowProgram_ = Link(kVertexCommon, kShadowVertex, kShadowFragment, error);
     if (!r->shadowProgram_) return nullptr;
+    if (!r->CreateDebugPrograms(error)) return nullptr;
 
     const GLuint p = r->litProgram_;
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
@@ -353,8 +433,123 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(3, renderbuffers);
     const GLuint maps[] = {sunShadowMaps_, spotShadowMaps_};
     glDeleteTextures(2, maps);
+    const GLuint debugArrays[] = {debugLineVao_, debugFillVao_};
+    glDeleteVertexArrays(2, debugArrays);
+    const GLuint debugBuffers[] = {debugLineVbo_, debugFillVbo_};
+    glDeleteBuffers(2, debugBuffers);
+    if (debugLineProgram_) glDeleteProgram(debugLineProgram_);
+    if (debugFillProgram_) glDeleteProgram(debugFillProgram_);
     if (litProgram_) glDeleteProgram(litProgram_);
     if (shadowProgram_) glDeleteProgram(shadowProgram_);
+}
+
+bool GlRenderer::CreateDebugPrograms(std::string* error) {
+    debugLineProgram_ = Link(kDebugColour, kDebugLineVertex, kDebugFragment, error);
+    if (!debugLineProgram_) return false;
+    debugFillProgram_ = Link(kDebugColour, kDebugFillVertex, kDebugFragment, error);
+    if (!debugFillProgram_) return false;
+    debugLineViewProj_ = glGetUniformLocation(debugLineProgram_, "uViewProj");
+    debugLineViewport_ = glGetUniformLocation(debugLineProgram_, "uViewport");
+    debugFillViewProj_ = glGetUniformLocation(debugFillProgram_, "uViewProj");
+    for (int i = 0; i < 2; ++i) {
+        const GLuint program = i == 0 ? debugLineProgram_ : debugFillProgram_;
+        debugDepthAB_[i] = glGetUniformLocation(program, "uDepthAB");
+        debugPixelSize_[i] = glGetUniformLocation(program, "uPixelSize");
+    }
+
+    // One instance per segment: its fields are the attributes of all six corners.
+    glGenVertexArrays(1, &debugLineVao_);
+    glGenBuffers(1, &debugLineVbo_);
+    glBindVertexArray(debugLineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, debugLineVbo_);
+    constexpr GLsizei kSegment = sizeof(DebugSegment);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kSegment,
+                          reinterpret_cast<void*>(offsetof(DebugSegment, from)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kSegment,
+                          reinterpret_cast<void*>(offsetof(DebugSegment, to)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kSegment,
+                          reinterpret_cast<void*>(offsetof(DebugSegment, rgba)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kSegment,
+                          reinterpret_cast<void*>(offsetof(DebugSegment, width)));
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribDivisor(i, 1);
+
+    glGenVertexArrays(1, &debugFillVao_);
+    glGenBuffers(1, &debugFillVbo_);
+    glBindVertexArray(debugFillVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, debugFillVbo_);
+    constexpr GLsizei kCorner = sizeof(DebugFillVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kCorner,
+                          reinterpret_cast<void*>(offsetof(DebugFillVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kCorner,
+                          reinterpret_cast<void*>(offsetof(DebugFillVertex, rgba)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+void GlRenderer::Stream(uint32_t buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    // A fresh store each time (orphaning) so that the driver need not wait for last frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void GlRenderer::DrawDebug(const DebugLines& lines, const Camera& camera, int width, int height) {
+    if (lines.empty()) return;
+    const Mat4 viewProj = camera.viewProjectionMatrix();
+    const Mat4 projection = camera.projectionMatrix();
+    const float pixelSize = 2.f / (projection[1][1] * static_cast<float>(std::max(height, 1)));
+    for (int i = 0; i < 2; ++i) {
+        glUseProgram(i == 0 ? debugLineProgram_ : debugFillProgram_);
+        glUniform2f(debugDepthAB_[i], projection[2][2], projection[3][2]);
+        glUniform1f(debugPixelSize_[i], pixelSize);
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (bool onTop : {false, true}) {
+        if (onTop) {
+            glDisable(GL_DEPTH_TEST);
+        } else {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        }
+        const auto& fills = lines.fills(onTop);
+        if (!fills.empty()) {
+            glUseProgram(debugFillProgram_);
+            glUniformMatrix4fv(debugFillViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+            Stream(debugFillVbo_, debugFillBytes_, fills.data(),
+                   fills.size() * sizeof(DebugFillVertex));
+            glBindVertexArray(debugFillVao_);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fills.size()));
+        }
+        const auto& segments = lines.segments(onTop);
+        if (!segments.empty()) {
+            glUseProgram(debugLineProgram_);
+            glUniformMatrix4fv(debugLineViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+            glUniform2f(debugLineViewport_, static_cast<float>(width), static_cast<float>(height));
+            Stream(debugLineVbo_, debugLineBytes_, segments.data(),
+                   segments.size() * sizeof(DebugSegment));
+            glBindVertexArray(debugLineVao_);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(segments.size()));
+        }
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
 }
 
 const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
@@ -676,6 +871,7 @@ void GlRenderer::Draw(World& world, const Camera& camera, int width, int height)
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    DrawDebug(rs.debugLines(), camera, width, height);
     glBindVertexArray(0);
 
     // Resolve: samples are averaged in linear light into the single-sample copy, which is then

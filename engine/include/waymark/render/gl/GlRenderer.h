@@ -6,6 +6,8 @@
 //   3. the scene into a multisampled sRGB target: opaque near to far, translucent far to near,
 //      lit in linear light (ambient, sun, the nearest point and spot lights), with emission,
 //      normal maps, baked lightmap tints, exposure and tone map, then distance fog;
+//      then the debug views' lines and fills (RenderSystem::debugLines): depth tested first,
+//      then those on top, unlit and unfogged;
 //   4. resolve onto the framebuffer bound when Draw was called (the window, or a screenshot's);
 //   5. the interface pass, drawn over the resolved picture (see DrawInterface).
 //
@@ -69,6 +71,7 @@ private:
             alphaCutoff;
     };
     GlRenderer() = default;
+    bool CreateDebugPrograms(std::string* error);
     const GpuMesh* Upload(const Mesh& mesh);
     uint32_t Upload(const Texture& texture, bool srgb);
     bool EnsureSceneTarget(int width, int height, int samples);
@@ -76,6 +79,10 @@ private:
     void DrawShadowView(const ShadowView& view, uint32_t texture, int layer, int size);
     void SetFrameUniforms(const Camera& camera);
     void DrawItem(const waymark::DrawItem& item, const RenderSystem& rs);
+    /// The debug views' shapes, into the bound scene target.
+    void DrawDebug(const DebugLines& lines, const Camera& camera, int width, int height);
+    /// Hands `bytes` to `buffer` (bound to GL_ARRAY_BUFFER), growing it only when too small.
+    static void Stream(uint32_t buffer, size_t& capacity, const void* data, size_t bytes);
     /// The interface pass: draws over the resolved picture with the target framebuffer bound.
     void DrawInterface(World& world, int width, int height);
     /// Hands a skinned renderer's joint matrices to the bound program (or turns skinning off).
@@ -85,6 +92,12 @@ private:
     uint32_t litProgram_ = 0, shadowProgram_ = 0;
     Lit lit_{};
     int32_t shadowModel_ = -1, shadowViewProj_ = -1, shadowSkinned_ = -1, shadowJoints_ = -1;
+    // Debug shapes: a program that widens segments on screen, one for fills, streamed buffers.
+    uint32_t debugLineProgram_ = 0, debugFillProgram_ = 0;
+    int32_t debugLineViewProj_ = -1, debugLineViewport_ = -1, debugFillViewProj_ = -1;
+    int32_t debugDepthAB_[2] = {-1, -1}, debugPixelSize_[2] = {-1, -1};  // lines, fills
+    uint32_t debugLineVao_ = 0, debugLineVbo_ = 0, debugFillVao_ = 0, debugFillVbo_ = 0;
+    size_t debugLineBytes_ = 0, debugFillBytes_ = 0;
     uint32_t shadowFbo_ = 0, sunShadowMaps_ = 0, spotShadowMaps_ = 0;
     uint32_t sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
     uint32_t resolveFbo_ = 0, resolveColour_ = 0;
