@@ -63,28 +63,32 @@ void EventList::Raise() {
         TraceRaise(name_);
     ++depth_;
     ++raising_;
-    if (listeners_.empty()) {
-        // The common case: designer entries only. A listener added meanwhile waits.
-        CallEntries(trace);
-    } else {
-        const size_t listenerCount = listeners_.size();  // listeners added now wait
-        CallEntries(trace);
-        for (size_t i = 0; i < listenerCount; ++i) {
-            if (!listeners_[i].fn) continue;
-            // Copy: the listener may remove itself (or all listeners) while it runs.
-            auto fn = listeners_[i].fn;
-            fn();
-        }
-    }
+    CallEntries(trace);
+    if (!listeners_.empty()) CallListeners();
     if (--raising_ == 0) [[likely]] {
-        if (listenersDirty_) CompactListeners();
-        if (!added_.empty()) [[unlikely]]
-            JoinAddedEntries();
+        if (listenersRemoved_ || !added_.empty() || !addedListeners_.empty()) [[unlikely]]
+            EndOutermostRaise();
     }
     --depth_;
 }
 
-void EventList::JoinAddedEntries() {
+void EventList::CallListeners() {
+    // Nothing moves or destroys a listener while the list is raised (additions wait, removals
+    // only mark), so each is called where it stands, even one that removes itself.
+    const size_t count = listeners_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (listeners_[i].id != 0) listeners_[i].fn();
+}
+
+void EventList::EndOutermostRaise() {
+    if (listenersRemoved_) {
+        listenersRemoved_ = false;
+        std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });
+        std::erase_if(addedListeners_, [](const Listener& l) { return l.id == 0; });
+    }
+    for (Listener& l : addedListeners_)
+        listeners_.push_back(std::move(l));
+    addedListeners_.clear();
     for (EventEntry& e : added_)
         entries_.push_back(std::move(e));
     added_.clear();
@@ -93,24 +97,22 @@ void EventList::JoinAddedEntries() {
 void EventList::CallEntries(bool trace) {
     // The entries stay put while the list is raised (additions wait in added_), so the entry and
     // the argument an operation was handed outlive the call, even if it adds to this list.
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        EventEntry& e = entries_[i];
-        Component* target = e.target.Get();
+    EventEntry* const first = entries_.data();
+    EventEntry* const end = first + entries_.size();
+    for (EventEntry* e = first; e != end; ++e) {
+        Component* target = e->target.Get();
         if (!target) [[unlikely]] {
-            if (e.keptWorld) {
-                target = FindKept(name_, i, e);
-                if (!target) continue;
-            } else {
-                ReportDestroyed(name_, i, e);
+            target = e->keptWorld ? FindKept(name_, size_t(e - first), *e) : nullptr;
+            if (!target) {
+                if (!e->keptWorld) ReportDestroyed(name_, size_t(e - first), *e);
                 continue;
             }
         }
-        if (!e.invoke) [[unlikely]]
+        if (!e->invoke) [[unlikely]]
             continue;
         if (trace) [[unlikely]]
-            TraceCall(e);
-        e.invoke(target, e.arg);
+            TraceCall(*e);
+        e->invoke(target, e->arg);
     }
 }
 
@@ -141,34 +143,39 @@ void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& typ
 
 ListenerId EventList::AddListener(std::function<void()> listener) {
     ListenerId id{nextListenerId_++};
-    listeners_.push_back(Listener{id.id, std::move(listener)});
+    (raising_ > 0 ? addedListeners_ : listeners_).push_back(Listener{id.id, std::move(listener)});
     return id;
 }
 
 void EventList::RemoveListener(ListenerId id) {
-    for (auto& l : listeners_)
-        if (l.id == id.id) {
-            l.fn = nullptr;
-            listenersDirty_ = true;
-        }
-    if (raising_ == 0) CompactListeners();
+    if (!id) return;
+    if (raising_ == 0) {
+        std::erase_if(listeners_, [&](const Listener& l) { return l.id == id.id; });
+        return;
+    }
+    for (auto* list : {&listeners_, &addedListeners_})
+        for (Listener& l : *list)
+            if (l.id == id.id) {
+                l.id = 0;
+                listenersRemoved_ = true;
+            }
 }
 
 void EventList::RemoveAllListeners() {
-    for (auto& l : listeners_)
-        l.fn = nullptr;
-    listenersDirty_ = !listeners_.empty();
-    if (raising_ == 0) CompactListeners();
+    if (raising_ == 0) {
+        listeners_.clear();
+        return;
+    }
+    for (auto* list : {&listeners_, &addedListeners_})
+        for (Listener& l : *list)
+            l.id = 0;
+    listenersRemoved_ = true;
 }
 
 size_t EventList::listenerCount() const {
-    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
-                                             [](const Listener& l) { return bool(l.fn); }));
-}
-
-void EventList::CompactListeners() {
-    listenersDirty_ = false;
-    std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
+    auto live = [](const Listener& l) { return l.id != 0; };
+    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), live) +
+                               std::count_if(addedListeners_.begin(), addedListeners_.end(), live));
 }
 
 }  // namespace waymark

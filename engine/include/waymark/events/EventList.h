@@ -5,9 +5,10 @@
 //
 // Raising is safe when an operation raises lists (this one included, up to a depth limit), adds
 // or removes listeners, or destroys objects: entries and listeners added during a raise wait for
-// the next one (entries join the list when the outermost raise of it ends, so the entry being
-// called and its argument stay where they are), and a target destroyed before its turn is
-// reported on the error log and skipped.
+// the next one (they join the list when the outermost raise of it ends, so the entry or listener
+// being called and its argument stay where they are), a listener removed during a raise is only
+// marked and goes when that raise ends (so none is copied to be called), and a target destroyed
+// before its turn is reported on the error log and skipped.
 
 #include <cstdint>
 #include <functional>
@@ -92,19 +93,20 @@ public:
 
 private:
     struct Listener {
-        uint64_t id;
-        std::function<void()> fn;  // empty once removed
+        uint64_t id;  // 0 once removed
+        std::function<void()> fn;
     };
     [[gnu::always_inline]] inline void CallEntries(bool trace);
-    void CompactListeners();
-    void JoinAddedEntries();
+    void CallListeners();
+    void EndOutermostRaise();
 
     std::vector<EventEntry> entries_;
     std::vector<EventEntry> added_;  // added during a raise
     std::vector<Listener> listeners_;
+    std::vector<Listener> addedListeners_;  // added during a raise
     std::string name_;
     int raising_ = 0;
-    bool listenersDirty_ = false;
+    bool listenersRemoved_ = false;  // some listener is marked removed
     static inline uint64_t nextListenerId_ = 1;
     static inline int depth_ = 0;
 };
