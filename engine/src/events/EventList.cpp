@@ -66,7 +66,7 @@ void EventList::Raise() {
     CallEntries(trace);
     if (!listeners_.empty()) CallListeners();
     if (--raising_ == 0) [[likely]] {
-        if (listenersRemoved_ || !added_.empty() || !addedListeners_.empty()) [[unlikely]]
+        if (deferred_) [[unlikely]]
             EndOutermostRaise();
     }
     --depth_;
@@ -81,11 +81,9 @@ void EventList::CallListeners() {
 }
 
 void EventList::EndOutermostRaise() {
-    if (listenersRemoved_) {
-        listenersRemoved_ = false;
-        std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });
-        std::erase_if(addedListeners_, [](const Listener& l) { return l.id == 0; });
-    }
+    deferred_ = false;
+    std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });
+    std::erase_if(addedListeners_, [](const Listener& l) { return l.id == 0; });
     for (Listener& l : addedListeners_)
         listeners_.push_back(std::move(l));
     addedListeners_.clear();
@@ -116,6 +114,15 @@ void EventList::CallEntries(bool trace) {
     }
 }
 
+void EventList::Append(EventEntry e) {
+    if (raising_ > 0) {
+        added_.push_back(std::move(e));
+        deferred_ = true;
+    } else {
+        entries_.push_back(std::move(e));
+    }
+}
+
 void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg arg) {
     WAYMARK_ASSERT(arg.kind == operation.arg, "argument kind does not fit the operation");
     EventEntry e;
@@ -124,7 +131,7 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
     e.label = Concat(target.object().name(), ".", target.type().name, ".", operation.name);
-    (raising_ > 0 ? added_ : entries_).push_back(std::move(e));
+    Append(std::move(e));
 }
 
 void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& type,
@@ -138,12 +145,17 @@ void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& typ
     e.keptWorld = &world;
     e.keptPath = std::move(path);
     e.keptType = &type;
-    entries_.push_back(std::move(e));
+    Append(std::move(e));
 }
 
 ListenerId EventList::AddListener(std::function<void()> listener) {
     ListenerId id{nextListenerId_++};
-    (raising_ > 0 ? addedListeners_ : listeners_).push_back(Listener{id.id, std::move(listener)});
+    if (raising_ > 0) {
+        addedListeners_.push_back(Listener{id.id, std::move(listener)});
+        deferred_ = true;
+    } else {
+        listeners_.push_back(Listener{id.id, std::move(listener)});
+    }
     return id;
 }
 
@@ -157,7 +169,7 @@ void EventList::RemoveListener(ListenerId id) {
         for (Listener& l : *list)
             if (l.id == id.id) {
                 l.id = 0;
-                listenersRemoved_ = true;
+                deferred_ = true;
             }
 }
 
@@ -169,7 +181,7 @@ void EventList::RemoveAllListeners() {
     for (auto* list : {&listeners_, &addedListeners_})
         for (Listener& l : *list)
             l.id = 0;
-    listenersRemoved_ = true;
+    deferred_ = true;
 }
 
 size_t EventList::listenerCount() const {

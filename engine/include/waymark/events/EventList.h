@@ -72,7 +72,8 @@ public:
     /// a raise of this list it joins when that raise ends.
     void AddEntry(Component& target, const OperationInfo& operation, Arg arg = {});
     /// Adds an entry calling `operation` of the `type` component of the object at `path` in the
-    /// persistent area of `world`, looked up when the list is raised.
+    /// persistent area of `world`, looked up when the list is raised. During a raise of this list
+    /// it joins when that raise ends.
     void AddKeptEntry(World& world, std::string path, const TypeInfo& type,
                       const OperationInfo& operation, Arg arg = {});
     std::vector<EventEntry>& entries() { return entries_; }
@@ -99,6 +100,7 @@ private:
     [[gnu::always_inline]] inline void CallEntries(bool trace);
     void CallListeners();
     void EndOutermostRaise();
+    void Append(EventEntry e);  // during a raise, into added_
 
     std::vector<EventEntry> entries_;
     std::vector<EventEntry> added_;  // added during a raise
@@ -106,7 +108,7 @@ private:
     std::vector<Listener> addedListeners_;  // added during a raise
     std::string name_;
     int raising_ = 0;
-    bool listenersRemoved_ = false;  // some listener is marked removed
+    bool deferred_ = false;  // additions or removals wait for the outermost raise to end
     static inline uint64_t nextListenerId_ = 1;
     static inline int depth_ = 0;
 };
