@@ -53,6 +53,31 @@ namespace waymark {
         Log::Trace(Concat("call ", e.label, " ", e.arg.ToString()));
 }
 
+EventList::~EventList() = default;
+
+EventList::EventList(const EventList& other) : entries_(other.entries_), name_(other.name_) {
+    if (other.extra_)
+        entries_.insert(entries_.end(), other.extra_->addedEntries.begin(),
+                        other.extra_->addedEntries.end());
+}
+
+EventList& EventList::operator=(const EventList& other) {
+    if (this != &other) {
+        WAYMARK_ASSERT(raising_ == 0, "an event list cannot be replaced while it is raised");
+        entries_ = other.entries_;
+        if (other.extra_)
+            entries_.insert(entries_.end(), other.extra_->addedEntries.begin(),
+                            other.extra_->addedEntries.end());
+        name_ = other.name_;
+    }
+    return *this;
+}
+
+EventList::Extra& EventList::extra() {
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    return *extra_;
+}
+
 void EventList::Raise() {
     if (depth_ >= kMaxDepth) [[unlikely]] {
         ReportDepth(name_);
@@ -64,7 +89,7 @@ void EventList::Raise() {
     ++depth_;
     ++raising_;
     CallEntries(trace);
-    if (!listeners_.empty()) CallListeners();
+    if (extra_ && !extra_->listeners.empty()) CallListeners();
     if (--raising_ == 0) [[likely]] {
         if (deferred_) [[unlikely]]
             EndOutermostRaise();
@@ -75,25 +100,26 @@ void EventList::Raise() {
 void EventList::CallListeners() {
     // Nothing moves or destroys a listener while the list is raised (additions wait, removals
     // only mark), so each is called where it stands, even one that removes itself.
-    const size_t count = listeners_.size();
+    std::vector<Listener>& listeners = extra_->listeners;
+    const size_t count = listeners.size();
     for (size_t i = 0; i < count; ++i)
-        if (listeners_[i].id != 0) listeners_[i].fn();
+        if (listeners[i].id != 0) listeners[i].fn();
 }
 
 void EventList::EndOutermostRaise() {
     deferred_ = false;
-    std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });
-    std::erase_if(addedListeners_, [](const Listener& l) { return l.id == 0; });
-    for (Listener& l : addedListeners_)
-        listeners_.push_back(std::move(l));
-    addedListeners_.clear();
-    for (EventEntry& e : added_)
+    Extra& x = *extra_;
+    std::erase_if(x.listeners, [](const Listener& l) { return l.id == 0; });
+    for (Listener& l : x.addedListeners)
+        if (l.id != 0) x.listeners.push_back(std::move(l));
+    x.addedListeners.clear();
+    for (EventEntry& e : x.addedEntries)
         entries_.push_back(std::move(e));
-    added_.clear();
+    x.addedEntries.clear();
 }
 
 void EventList::CallEntries(bool trace) {
-    // The entries stay put while the list is raised (additions wait in added_), so the entry and
+    // The entries stay put while the list is raised (additions wait aside), so the entry and
     // the argument an operation was handed outlive the call, even if it adds to this list.
     EventEntry* const first = entries_.data();
     EventEntry* const end = first + entries_.size();
@@ -116,7 +142,7 @@ void EventList::CallEntries(bool trace) {
 
 void EventList::Append(EventEntry e) {
     if (raising_ > 0) {
-        added_.push_back(std::move(e));
+        extra().addedEntries.push_back(std::move(e));
         deferred_ = true;
     } else {
         entries_.push_back(std::move(e));
@@ -150,22 +176,23 @@ void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& typ
 
 ListenerId EventList::AddListener(std::function<void()> listener) {
     ListenerId id{nextListenerId_++};
+    Extra& x = extra();
     if (raising_ > 0) {
-        addedListeners_.push_back(Listener{id.id, std::move(listener)});
+        x.addedListeners.push_back(Listener{id.id, std::move(listener)});
         deferred_ = true;
     } else {
-        listeners_.push_back(Listener{id.id, std::move(listener)});
+        x.listeners.push_back(Listener{id.id, std::move(listener)});
     }
     return id;
 }
 
 void EventList::RemoveListener(ListenerId id) {
-    if (!id) return;
+    if (!id || !extra_) return;
     if (raising_ == 0) {
-        std::erase_if(listeners_, [&](const Listener& l) { return l.id == id.id; });
+        std::erase_if(extra_->listeners, [&](const Listener& l) { return l.id == id.id; });
         return;
     }
-    for (auto* list : {&listeners_, &addedListeners_})
+    for (auto* list : {&extra_->listeners, &extra_->addedListeners})
         for (Listener& l : *list)
             if (l.id == id.id) {
                 l.id = 0;
@@ -174,20 +201,23 @@ void EventList::RemoveListener(ListenerId id) {
 }
 
 void EventList::RemoveAllListeners() {
+    if (!extra_) return;
     if (raising_ == 0) {
-        listeners_.clear();
+        extra_->listeners.clear();
         return;
     }
-    for (auto* list : {&listeners_, &addedListeners_})
+    for (auto* list : {&extra_->listeners, &extra_->addedListeners})
         for (Listener& l : *list)
             l.id = 0;
     deferred_ = true;
 }
 
 size_t EventList::listenerCount() const {
+    if (!extra_) return 0;
     auto live = [](const Listener& l) { return l.id != 0; };
-    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), live) +
-                               std::count_if(addedListeners_.begin(), addedListeners_.end(), live));
+    const auto& x = *extra_;
+    return static_cast<size_t>(std::count_if(x.listeners.begin(), x.listeners.end(), live) +
+                               std::count_if(x.addedListeners.begin(), x.addedListeners.end(), live));
 }
 
 }  // namespace waymark

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,19 +52,10 @@ struct ListenerId {
 class EventList {
 public:
     EventList() = default;
+    ~EventList();
     /// Copies the designer entries; code listeners belong to the original only.
-    EventList(const EventList& other) : entries_(other.entries_), name_(other.name_) {
-        entries_.insert(entries_.end(), other.added_.begin(), other.added_.end());
-    }
-    EventList& operator=(const EventList& other) {
-        if (this != &other) {
-            WAYMARK_ASSERT(raising_ == 0, "an event list cannot be replaced while it is raised");
-            entries_ = other.entries_;
-            entries_.insert(entries_.end(), other.added_.begin(), other.added_.end());
-            name_ = other.name_;
-        }
-        return *this;
-    }
+    EventList(const EventList& other);
+    EventList& operator=(const EventList& other);
 
     /// Calls every entry, then every listener, in order.
     void Raise();
@@ -76,6 +68,7 @@ public:
     /// it joins when that raise ends.
     void AddKeptEntry(World& world, std::string path, const TypeInfo& type,
                       const OperationInfo& operation, Arg arg = {});
+    /// The designer entries (those added during a raise not yet among them).
     std::vector<EventEntry>& entries() { return entries_; }
     const std::vector<EventEntry>& entries() const { return entries_; }
 
@@ -97,16 +90,22 @@ private:
         uint64_t id;  // 0 once removed
         std::function<void()> fn;
     };
+    // What few lists have (code listeners, additions waiting for a raise to end), kept out of
+    // line so that a list in a component costs little more than its entries and name.
+    struct Extra {
+        std::vector<Listener> listeners;
+        std::vector<Listener> addedListeners;  // added during a raise
+        std::vector<EventEntry> addedEntries;  // added during a raise
+    };
     [[gnu::always_inline]] inline void CallEntries(bool trace);
     void CallListeners();
     void EndOutermostRaise();
-    void Append(EventEntry e);  // during a raise, into added_
+    void Append(EventEntry e);
+    Extra& extra();
 
     std::vector<EventEntry> entries_;
-    std::vector<EventEntry> added_;  // added during a raise
-    std::vector<Listener> listeners_;
-    std::vector<Listener> addedListeners_;  // added during a raise
     std::string name_;
+    std::unique_ptr<Extra> extra_;
     int raising_ = 0;
     bool deferred_ = false;  // additions or removals wait for the outermost raise to end
     static inline uint64_t nextListenerId_ = 1;
