@@ -458,9 +458,10 @@ void RunLateUpdates(std::vector<Component*>& items, size_t count, float) {
         if (Component* c = items[i]) static_cast<T*>(c)->T::LateUpdate();
 }
 
-/// A class whose per-frame step takes the frame time (see core/Component.h).
+/// A class whose per-frame step takes the frame time (see core/Component.h): a member exactly
+/// `void Tick(float)`, so that an operation of another shape named Tick is not taken for one.
 template <class T>
-concept HasTick = requires(T& t, float dt) { t.Tick(dt); };
+concept HasTick = requires { static_cast<void (T::*)(float)>(&T::Tick); };
 
 }  // namespace detail
 
