@@ -1,14 +1,22 @@
 // Engine core costs against their limits: per-type batched component updates against the same
-// arithmetic over a flat array, event-list raising against direct calls, and heap allocations
-// per steady-state frame.
+// arithmetic over a flat array, the demo's timer component at growing counts, event lists against
+// std::function loops and direct calls, and heap allocations per steady-state frame.
+//
+// Each figure is a ratio to a reference measured in the same benchmark, the two taking turns,
+// reported as counters: `ratio`, its `limit`, and `of_limit` = ratio / limit, which must stay at
+// or below 1. (The Time column is that of one round of both sides.)
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "waymark/core/Component.h"
 #include "waymark/events/EventList.h"
+#include "waymark/game/logic/CountDown.h"
 
 namespace waymark::bench {
 namespace {
@@ -16,7 +24,66 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 constexpr float kTurnDegreesPerSecond = 30.f;
 
-// The per-instance work of both update benchmarks: a small turn scaled by frame time.
+// The two sides of a figure, run in turn inside each benchmark iteration so that a load on the
+// shared machine weighs on both alike; each side's figure is its median over the rounds. Each
+// side runs untimed first, so that neither is timed just after the other has pushed its data
+// out of the caches.
+class Sides {
+public:
+    Sides() {
+        measured_.reserve(kMaxRounds);
+        reference_.reserve(kMaxRounds);
+    }
+    /// One round: `measured` timed over `reps` calls, then `reference` over `refReps` calls.
+    template <class M, class R>
+    void Round(int reps, M&& measured, int refReps, R&& reference) {
+        if (measured_.size() == kMaxRounds) return;
+        measured_.push_back(Time(reps, measured));
+        reference_.push_back(Time(refReps, reference));
+    }
+    /// Median seconds per call of each side.
+    double measured() { return Median(measured_); }
+    double reference() { return Median(reference_); }
+    /// Sets the counters: the `ratio` of the figures, its `limit`, and `of_limit` (at most 1).
+    void Report(benchmark::State& state, double ratio, double limit) const {
+        state.counters["ratio"] = ratio;
+        state.counters["limit"] = limit;
+        state.counters["of_limit"] = ratio / limit;
+    }
+
+private:
+    static constexpr size_t kMaxRounds = 1 << 16;
+    template <class F>
+    static double Time(int reps, F& fn) {
+        using Clock = std::chrono::steady_clock;
+        for (int i = 0; i < std::max(1, reps / 4); ++i)
+            fn();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < reps; ++i)
+            fn();
+        return std::chrono::duration<double>(Clock::now() - t0).count() / reps;
+    }
+    static double Median(std::vector<double>& v) {
+        if (v.empty()) return 0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    std::vector<double> measured_, reference_;
+};
+
+// Allocations per call of the measured side, counted over a separate stretch of calls.
+template <class F>
+double AllocationsPerCall(F&& fn, int calls) {
+    const uint64_t before = AllocationCount();
+    for (int i = 0; i < calls; ++i)
+        fn();
+    return static_cast<double>(AllocationCount() - before) / calls;
+}
+
+// --------------------------------------------------------------------------------------------
+// Batched updates against a flat loop doing the same arithmetic
+
+// The per-instance work of both sides: a small turn scaled by frame time.
 inline Quat Turn(Quat q, float dt) {
     return glm::normalize(q *
                           glm::angleAxis(kTurnDegreesPerSecond * math::kDegToRad * dt, math::kUp));
@@ -24,14 +91,88 @@ inline Quat Turn(Quat q, float dt) {
 
 class BenchSpinner final : public Component {
 public:
-    void Update() override {
+    void Tick(float dt) {
         // SetLocalRotation normalises: the same arithmetic as Turn().
         Transform& t = transform();
-        t.SetLocalRotation(
-            t.localRotation() *
-            glm::angleAxis(kTurnDegreesPerSecond * math::kDegToRad * time().deltaTime, math::kUp));
+        t.SetLocalRotation(t.localRotation() *
+                           glm::angleAxis(kTurnDegreesPerSecond * math::kDegToRad * dt, math::kUp));
     }
 };
+
+WAYMARK_COMPONENT(BenchSpinner, "BenchSpinner") {}
+
+[[gnu::noinline]] void FlatTurns(std::vector<Quat>& rotations, float dt) {
+    for (Quat& q : rotations)
+        q = Turn(q, dt);
+    benchmark::ClobberMemory();
+}
+
+void BM_BatchedUpdate(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Quat> rotations(static_cast<size_t>(n), math::Identity());
+    World world;
+    world.CreateScene("Bench");
+    for (int i = 0; i < n; ++i)
+        world.CreateObject("Spinner").AddComponent<BenchSpinner>();
+    world.Step(kDt);  // starts every spinner
+    auto frame = [&] { world.Step(kDt); };
+    auto flat = [&] { FlatTurns(rotations, kDt); };
+    state.counters["allocs_per_frame"] = AllocationsPerCall(frame, 10);
+    Sides sides;
+    for (auto _ : state)
+        sides.Round(1, frame, 1, flat);
+    const double batched = sides.measured(), plain = sides.reference();
+    state.counters["ns_per_object"] = batched / n * 1e9;
+    state.counters["flat_ns_per_object"] = plain / n * 1e9;
+    sides.Report(state, batched / plain, n <= 10000 ? 2.0 : 3.0);
+}
+BENCHMARK(BM_BatchedUpdate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// --------------------------------------------------------------------------------------------
+// The demo's timer, running, at growing counts against its cost per timer at 1,000
+
+struct TimerWorld {
+    explicit TimerWorld(int n) {
+        world.CreateScene("Bench");
+        for (int i = 0; i < n; ++i) {
+            auto& t = world.CreateObject("Timer").AddComponent<game::CouldDown>();
+            t.TimeDelay = 1e9f;  // never fires: every frame is a plain countdown step
+            t._StartTimer();
+        }
+        world.Step(kDt);  // starts every timer
+    }
+    World world;
+};
+
+void BM_RunningTimer(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TimerWorld small(1000);
+    TimerWorld timers(n);
+    auto frame = [&] { timers.world.Step(kDt); };
+    auto smallFrame = [&] { small.world.Step(kDt); };
+    state.counters["allocs_per_frame"] = AllocationsPerCall(frame, 10);
+    Sides sides;
+    // The 1,000 timers run a stretch of frames, as a small scene does, rather than a frame now
+    // and then between the large scene's.
+    for (auto _ : state)
+        sides.Round(1, frame, 400, smallFrame);
+    const double perTimer = sides.measured() / n, perTimer1k = sides.reference() / 1000;
+    state.counters["ns_per_timer"] = perTimer * 1e9;
+    state.counters["ns_per_timer_1k"] = perTimer1k * 1e9;
+    sides.Report(state, perTimer / perTimer1k, 2.0);
+}
+BENCHMARK(BM_RunningTimer)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond);
+
+// --------------------------------------------------------------------------------------------
+// Event lists against plain calls
+
+constexpr int kCalls = 8;
+int gListenerHits = 0;
 
 class BenchCounter final : public Component {
 public:
@@ -39,44 +180,14 @@ public:
     int hits = 0;
 };
 
-WAYMARK_COMPONENT(BenchSpinner, "BenchSpinner") {}
 WAYMARK_COMPONENT(BenchCounter, "BenchCounter") {
     type.Operation<&BenchCounter::Hit>("Hit");
 }
 
-void BM_ComponentUpdate(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    World world;
-    world.CreateScene("Bench");
-    for (int i = 0; i < n; ++i)
-        world.CreateObject("Spinner").AddComponent<BenchSpinner>();
-    world.Step(kDt);  // starts every spinner
-    world.Step(kDt);
-    const uint64_t before = AllocationCount();
-    for (auto _ : state)
-        world.Step(kDt);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / frames;
-    state.SetItemsProcessed(state.iterations() * n);
-}
-BENCHMARK(BM_ComponentUpdate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
-void BM_FlatUpdate(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<Quat> rotations(static_cast<size_t>(n), math::Identity());
-    for (auto _ : state) {
-        for (Quat& q : rotations)
-            q = Turn(q, kDt);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-BENCHMARK(BM_FlatUpdate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
 struct CounterScene {
     CounterScene() {
         world.CreateScene("Bench");
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kCalls; ++i) {
             auto& c = world.CreateObject("Counter").AddComponent<BenchCounter>();
             counters.push_back(&c);
             list.AddEntry(c, *c.type().FindOperation("Hit", ArgKind::None));
@@ -87,28 +198,51 @@ struct CounterScene {
     EventList list;
 };
 
-void BM_EventListRaise(benchmark::State& state) {
-    CounterScene s;
-    const uint64_t before = AllocationCount();
-    for (auto _ : state)
-        s.list.Raise();
-    state.counters["allocs_per_raise"] =
-        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * 8);
+[[gnu::noinline]] void DirectCalls(BenchCounter* const* c) {
+    for (int i = 0; i < kCalls; ++i)
+        c[i]->Hit();
 }
-BENCHMARK(BM_EventListRaise);
 
-void BM_DirectCalls(benchmark::State& state) {
+constexpr int kRaisesPerRound = 1000;
+
+void BM_EventListEntries(benchmark::State& state) {
     CounterScene s;
-    BenchCounter* const* c = s.counters.data();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(c);
-        for (int i = 0; i < 8; ++i)
-            c[i]->Hit();
-    }
-    state.SetItemsProcessed(state.iterations() * 8);
+    auto raise = [&] { s.list.Raise(); };
+    auto direct = [&] { DirectCalls(s.counters.data()); };
+    state.counters["allocs_per_raise"] = AllocationsPerCall(raise, 1000);
+    Sides sides;
+    for (auto _ : state)
+        sides.Round(kRaisesPerRound, raise, kRaisesPerRound, direct);
+    const double entries = sides.measured(), calls = sides.reference();
+    state.counters["ns_per_call"] = entries / kCalls * 1e9;
+    state.counters["direct_ns_per_call"] = calls / kCalls * 1e9;
+    sides.Report(state, entries / calls, 1.5);
 }
-BENCHMARK(BM_DirectCalls);
+BENCHMARK(BM_EventListEntries)->Unit(benchmark::kMicrosecond);
+
+[[gnu::noinline]] void FunctionLoop(const std::vector<std::function<void()>>& fns) {
+    for (const auto& f : fns)
+        f();
+}
+
+void BM_EventListListeners(benchmark::State& state) {
+    auto hit = [] { benchmark::DoNotOptimize(++gListenerHits); };
+    std::vector<std::function<void()>> fns(kCalls, hit);
+    EventList list;
+    for (int i = 0; i < kCalls; ++i)
+        list.AddListener(hit);
+    auto raise = [&] { list.Raise(); };
+    auto loop = [&] { FunctionLoop(fns); };
+    state.counters["allocs_per_raise"] = AllocationsPerCall(raise, 1000);
+    Sides sides;
+    for (auto _ : state)
+        sides.Round(kRaisesPerRound, raise, kRaisesPerRound, loop);
+    const double listeners = sides.measured(), functions = sides.reference();
+    state.counters["ns_per_call"] = listeners / kCalls * 1e9;
+    state.counters["function_ns_per_call"] = functions / kCalls * 1e9;
+    sides.Report(state, listeners / functions, 1.5);
+}
+BENCHMARK(BM_EventListListeners)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace waymark::bench

@@ -155,6 +155,51 @@ TEST_F(EventListTest, ListenersRemovedDuringARaiseAreSkippedAndRunawayRecursionS
     EXPECT_TRUE(log.Contains(LogLevel::Error, "raised more than"));
 }
 
+TEST_F(EventListTest, ListenersChangingTheListWhileItIsRaisedAreCalledInPlace) {
+    // Captures too large for std::function's own buffer: a listener that removes itself must
+    // still read them afterwards (the sanitizer build catches a listener freed under itself).
+    const std::string tag = "a capture too long for the small buffer of a std::function";
+    ListenerId self, later, nested;
+    bool nestedDone = false;
+    self = list.AddListener([&, tag] {
+        list.RemoveListener(self);
+        list.RemoveListener(later);
+        list.AddListener([] { gCalls.push_back("added meanwhile"); });
+        gCalls.push_back("self " + std::to_string(tag.size()));
+    });
+    nested = list.AddListener([&] {
+        gCalls.push_back("nested");
+        if (!nestedDone) {
+            nestedDone = true;
+            list.Raise();  // the inner raise sees the removals, not the addition
+        }
+        list.RemoveListener(nested);
+    });
+    later = list.AddListener([] { gCalls.push_back("later"); });
+    list.Raise();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"self " + std::to_string(tag.size()), "nested",
+                                                "nested"}));
+    EXPECT_EQ(list.listenerCount(), 1u) << "only the listener added meanwhile is left";
+    gCalls.clear();
+    list.Raise();
+    EXPECT_EQ(gCalls, std::vector<std::string>{"added meanwhile"});
+
+    // Removing every listener while raised skips the rest, those just added included.
+    EventList all;
+    all.AddListener([&] {
+        all.AddListener([] { gCalls.push_back("too late"); });
+        all.RemoveAllListeners();
+        gCalls.push_back("first");
+    });
+    all.AddListener([] { gCalls.push_back("second"); });
+    gCalls.clear();
+    all.Raise();
+    all.Raise();
+    EXPECT_EQ(gCalls, std::vector<std::string>{"first"});
+    EXPECT_EQ(all.listenerCount(), 0u);
+    EXPECT_TRUE(all.empty());
+}
+
 TEST_F(EventListTest, ListsOfAComponentAreNamedAfterItsObjectTypeAndField) {
     EXPECT_EQ(Target("Door").other.name(), "Door.TestTarget.other");
 }

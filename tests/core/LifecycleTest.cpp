@@ -24,6 +24,18 @@ public:
 
 WAYMARK_COMPONENT(Recorder, "TestRecorder") {}
 
+// A per-frame step that is handed the frame time.
+class TickRecorder : public Component {
+public:
+    void Tick(float dt) {
+        gEvents.push_back(object().name() + ":Tick");
+        steps.push_back(dt);
+    }
+    std::vector<float> steps;
+};
+
+WAYMARK_COMPONENT(TickRecorder, "TestTickRecorder") {}
+
 class LifecycleTest : public WorldFixture {
 protected:
     LifecycleTest() { gEvents.clear(); }
@@ -89,6 +101,22 @@ TEST_F(LifecycleTest, ReferencesReadEmptyOnceDestroyed) {
     // A new object may take the freed slot; the old reference still reads empty.
     Create("New");
     EXPECT_FALSE(pr);
+}
+
+TEST_F(LifecycleTest, TickIsTheUpdateStepHandedTheScaledFrameTime) {
+    auto& t = Create("T").AddComponent<TickRecorder>();
+    Create("R").AddComponent<Recorder>();
+    gEvents.clear();
+    Step();
+    // Batches run by type name: the ticks come in the update phase, after every start.
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"R:Start", "R:Update", "T:Tick"}));
+    world->time().timeScale = 0.5f;
+    Step();
+    world->time().timeScale = 0.f;
+    Step();
+    t.SetEnabled(false);
+    Step();
+    EXPECT_EQ(t.steps, (std::vector<float>{kDt, kDt * 0.5f, 0.f}));
 }
 
 }  // namespace

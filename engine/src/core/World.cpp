@@ -424,13 +424,13 @@ void World::RunBatches(int which) {
         // Components enabled during the loop join it next frame: the count is taken up front.
         switch (which) {
             case kUpdate:
-                if (!b.update.empty()) t.updateBatch(b.update, b.update.size());
+                if (!b.update.empty()) t.updateBatch(b.update, b.update.size(), time_.deltaTime);
                 break;
             case kFixed:
-                if (!b.fixed.empty()) t.fixedUpdateBatch(b.fixed, b.fixed.size());
+                if (!b.fixed.empty()) t.fixedUpdateBatch(b.fixed, b.fixed.size(), time_.deltaTime);
                 break;
             case kLate:
-                if (!b.late.empty()) t.lateUpdateBatch(b.late, b.late.size());
+                if (!b.late.empty()) t.lateUpdateBatch(b.late, b.late.size(), time_.deltaTime);
                 break;
         }
     }

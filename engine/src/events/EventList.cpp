@@ -53,6 +53,31 @@ namespace waymark {
         Log::Trace(Concat("call ", e.label, " ", e.arg.ToString()));
 }
 
+EventList::~EventList() = default;
+
+EventList::EventList(const EventList& other) : entries_(other.entries_), name_(other.name_) {
+    if (other.extra_)
+        entries_.insert(entries_.end(), other.extra_->addedEntries.begin(),
+                        other.extra_->addedEntries.end());
+}
+
+EventList& EventList::operator=(const EventList& other) {
+    if (this != &other) {
+        WAYMARK_ASSERT(raising_ == 0, "an event list cannot be replaced while it is raised");
+        entries_ = other.entries_;
+        if (other.extra_)
+            entries_.insert(entries_.end(), other.extra_->addedEntries.begin(),
+                            other.extra_->addedEntries.end());
+        name_ = other.name_;
+    }
+    return *this;
+}
+
+EventList::Extra& EventList::extra() {
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    return *extra_;
+}
+
 void EventList::Raise() {
     if (depth_ >= kMaxDepth) [[unlikely]] {
         ReportDepth(name_);
@@ -63,54 +88,64 @@ void EventList::Raise() {
         TraceRaise(name_);
     ++depth_;
     ++raising_;
-    if (listeners_.empty()) {
-        // The common case: designer entries only. A listener added meanwhile waits.
-        CallEntries(trace);
-    } else {
-        const size_t listenerCount = listeners_.size();  // listeners added now wait
-        CallEntries(trace);
-        for (size_t i = 0; i < listenerCount; ++i) {
-            if (!listeners_[i].fn) continue;
-            // Copy: the listener may remove itself (or all listeners) while it runs.
-            auto fn = listeners_[i].fn;
-            fn();
-        }
-    }
+    CallEntries(trace);
+    if (extra_ && !extra_->listeners.empty()) CallListeners();
     if (--raising_ == 0) [[likely]] {
-        if (listenersDirty_) CompactListeners();
-        if (!added_.empty()) [[unlikely]]
-            JoinAddedEntries();
+        if (deferred_) [[unlikely]]
+            EndOutermostRaise();
     }
     --depth_;
 }
 
-void EventList::JoinAddedEntries() {
-    for (EventEntry& e : added_)
+void EventList::CallListeners() {
+    // Nothing moves or destroys a listener while the list is raised (additions wait, removals
+    // only mark), so each is called where it stands, even one that removes itself.
+    std::vector<Listener>& listeners = extra_->listeners;
+    const size_t count = listeners.size();
+    for (size_t i = 0; i < count; ++i)
+        if (listeners[i].id != 0) listeners[i].fn();
+}
+
+void EventList::EndOutermostRaise() {
+    deferred_ = false;
+    Extra& x = *extra_;
+    std::erase_if(x.listeners, [](const Listener& l) { return l.id == 0; });
+    for (Listener& l : x.addedListeners)
+        if (l.id != 0) x.listeners.push_back(std::move(l));
+    x.addedListeners.clear();
+    for (EventEntry& e : x.addedEntries)
         entries_.push_back(std::move(e));
-    added_.clear();
+    x.addedEntries.clear();
 }
 
 void EventList::CallEntries(bool trace) {
-    // The entries stay put while the list is raised (additions wait in added_), so the entry and
+    // The entries stay put while the list is raised (additions wait aside), so the entry and
     // the argument an operation was handed outlive the call, even if it adds to this list.
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        EventEntry& e = entries_[i];
-        Component* target = e.target.Get();
+    EventEntry* const first = entries_.data();
+    EventEntry* const end = first + entries_.size();
+    for (EventEntry* e = first; e != end; ++e) {
+        Component* target = e->target.Get();
         if (!target) [[unlikely]] {
-            if (e.keptWorld) {
-                target = FindKept(name_, i, e);
-                if (!target) continue;
-            } else {
-                ReportDestroyed(name_, i, e);
+            target = e->keptWorld ? FindKept(name_, size_t(e - first), *e) : nullptr;
+            if (!target) {
+                if (!e->keptWorld) ReportDestroyed(name_, size_t(e - first), *e);
                 continue;
             }
         }
-        if (!e.invoke) [[unlikely]]
+        if (!e->invoke) [[unlikely]]
             continue;
         if (trace) [[unlikely]]
-            TraceCall(e);
-        e.invoke(target, e.arg);
+            TraceCall(*e);
+        e->invoke(target, e->arg);
+    }
+}
+
+void EventList::Append(EventEntry e) {
+    if (raising_ > 0) {
+        extra().addedEntries.push_back(std::move(e));
+        deferred_ = true;
+    } else {
+        entries_.push_back(std::move(e));
     }
 }
 
@@ -122,7 +157,7 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
     e.label = Concat(target.object().name(), ".", target.type().name, ".", operation.name);
-    (raising_ > 0 ? added_ : entries_).push_back(std::move(e));
+    Append(std::move(e));
 }
 
 void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& type,
@@ -136,39 +171,53 @@ void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& typ
     e.keptWorld = &world;
     e.keptPath = std::move(path);
     e.keptType = &type;
-    entries_.push_back(std::move(e));
+    Append(std::move(e));
 }
 
 ListenerId EventList::AddListener(std::function<void()> listener) {
     ListenerId id{nextListenerId_++};
-    listeners_.push_back(Listener{id.id, std::move(listener)});
+    Extra& x = extra();
+    if (raising_ > 0) {
+        x.addedListeners.push_back(Listener{id.id, std::move(listener)});
+        deferred_ = true;
+    } else {
+        x.listeners.push_back(Listener{id.id, std::move(listener)});
+    }
     return id;
 }
 
 void EventList::RemoveListener(ListenerId id) {
-    for (auto& l : listeners_)
-        if (l.id == id.id) {
-            l.fn = nullptr;
-            listenersDirty_ = true;
-        }
-    if (raising_ == 0) CompactListeners();
+    if (!id || !extra_) return;
+    if (raising_ == 0) {
+        std::erase_if(extra_->listeners, [&](const Listener& l) { return l.id == id.id; });
+        return;
+    }
+    for (auto* list : {&extra_->listeners, &extra_->addedListeners})
+        for (Listener& l : *list)
+            if (l.id == id.id) {
+                l.id = 0;
+                deferred_ = true;
+            }
 }
 
 void EventList::RemoveAllListeners() {
-    for (auto& l : listeners_)
-        l.fn = nullptr;
-    listenersDirty_ = !listeners_.empty();
-    if (raising_ == 0) CompactListeners();
+    if (!extra_) return;
+    if (raising_ == 0) {
+        extra_->listeners.clear();
+        return;
+    }
+    for (auto* list : {&extra_->listeners, &extra_->addedListeners})
+        for (Listener& l : *list)
+            l.id = 0;
+    deferred_ = true;
 }
 
 size_t EventList::listenerCount() const {
-    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
-                                             [](const Listener& l) { return bool(l.fn); }));
-}
-
-void EventList::CompactListeners() {
-    listenersDirty_ = false;
-    std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
+    if (!extra_) return 0;
+    auto live = [](const Listener& l) { return l.id != 0; };
+    const auto& x = *extra_;
+    return static_cast<size_t>(std::count_if(x.listeners.begin(), x.listeners.end(), live) +
+                               std::count_if(x.addedListeners.begin(), x.addedListeners.end(), live));
 }
 
 }  // namespace waymark

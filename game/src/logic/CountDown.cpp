@@ -13,9 +13,9 @@ void CouldDown::_ResetTimer() {
     remainingTime = TimeDelay;
 }
 
-void CouldDown::Update() {
+void CouldDown::Tick(float dt) {
     if (!isRunning) return;
-    remainingTime -= time().deltaTime;
+    remainingTime -= dt;
     if (remainingTime > kTimerSlack) return;
     // The list runs first; stopping afterwards means a list that restarts this timer leaves it
     // stopped. Time beyond zero is not carried over.

@@ -16,9 +16,9 @@ void RandomCountDown::_StartTimer() {
     isRunning = true;
 }
 
-void RandomCountDown::Update() {
+void RandomCountDown::Tick(float dt) {
     if (!isRunning) return;
-    remainingTime -= time().deltaTime;
+    remainingTime -= dt;
     if (remainingTime > kTimerSlack) return;
     customEvent.Raise();
     isRunning = false;

@@ -2,6 +2,11 @@
 // Base of every component. The engine calls the lifecycle steps below at fixed moments; a
 // component type registers its designer name, fields and operations once (see
 // reflect/TypeRegistry.h), and only the steps a type overrides cost anything per frame.
+//
+// A per-frame step that needs nothing of the world but the frame time is best written as
+// `void Tick(float dt)` in place of Update(): the batch hands it the scaled frame time, so a
+// batch of them reads only the components' own fields. Put the fields such a step reads first
+// in the class: they then share the cache line the batch loads.
 
 #include <string_view>
 
@@ -41,7 +46,8 @@ public:
     bool destroyPending() const { return destroyPending_; }
     bool started() const { return started_; }
 
-    // Lifecycle, called by the engine. Override what the component needs.
+    // Lifecycle, called by the engine. Override what the component needs. (A class may define
+    // a non-virtual `void Tick(float dt)` instead of Update(); see the top of this file.)
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -81,19 +87,19 @@ private:
     friend struct TypeBuilder;
 
     // The owner's transform and world are kept here too: per-frame steps reach them without
-    // touching the owner.
+    // touching the owner. The base fits one cache line; the flags are bits to keep it there.
     SceneObject* object_ = nullptr;
     Transform* transform_ = nullptr;
     World* world_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool live_ = false;  // OnEnable has run and OnDisable has not
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool destroyPending_ = false;
-    bool destroyed_ = false;  // OnDestroy has run
-    bool inBatch_ = false;    // created by a load that has not finished
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool live_ : 1 = false;  // OnEnable has run and OnDisable has not
+    bool started_ : 1 = false;
+    bool startQueued_ : 1 = false;
+    bool destroyPending_ : 1 = false;
+    bool destroyed_ : 1 = false;  // OnDestroy has run
+    bool inBatch_ : 1 = false;    // created by a load that has not finished
     uint32_t updateSlot_ = UINT32_MAX;
     uint32_t fixedSlot_ = UINT32_MAX;
     uint32_t lateSlot_ = UINT32_MAX;

@@ -5,12 +5,14 @@
 //
 // Raising is safe when an operation raises lists (this one included, up to a depth limit), adds
 // or removes listeners, or destroys objects: entries and listeners added during a raise wait for
-// the next one (entries join the list when the outermost raise of it ends, so the entry being
-// called and its argument stay where they are), and a target destroyed before its turn is
-// reported on the error log and skipped.
+// the next one (they join the list when the outermost raise of it ends, so the entry or listener
+// being called and its argument stay where they are), a listener removed during a raise is only
+// marked and goes when that raise ends (so none is copied to be called), and a target destroyed
+// before its turn is reported on the error log and skipped.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,19 +52,10 @@ struct ListenerId {
 class EventList {
 public:
     EventList() = default;
+    ~EventList();
     /// Copies the designer entries; code listeners belong to the original only.
-    EventList(const EventList& other) : entries_(other.entries_), name_(other.name_) {
-        entries_.insert(entries_.end(), other.added_.begin(), other.added_.end());
-    }
-    EventList& operator=(const EventList& other) {
-        if (this != &other) {
-            WAYMARK_ASSERT(raising_ == 0, "an event list cannot be replaced while it is raised");
-            entries_ = other.entries_;
-            entries_.insert(entries_.end(), other.added_.begin(), other.added_.end());
-            name_ = other.name_;
-        }
-        return *this;
-    }
+    EventList(const EventList& other);
+    EventList& operator=(const EventList& other);
 
     /// Calls every entry, then every listener, in order.
     void Raise();
@@ -71,9 +64,11 @@ public:
     /// a raise of this list it joins when that raise ends.
     void AddEntry(Component& target, const OperationInfo& operation, Arg arg = {});
     /// Adds an entry calling `operation` of the `type` component of the object at `path` in the
-    /// persistent area of `world`, looked up when the list is raised.
+    /// persistent area of `world`, looked up when the list is raised. During a raise of this list
+    /// it joins when that raise ends.
     void AddKeptEntry(World& world, std::string path, const TypeInfo& type,
                       const OperationInfo& operation, Arg arg = {});
+    /// The designer entries (those added during a raise not yet among them).
     std::vector<EventEntry>& entries() { return entries_; }
     const std::vector<EventEntry>& entries() const { return entries_; }
 
@@ -92,19 +87,27 @@ public:
 
 private:
     struct Listener {
-        uint64_t id;
-        std::function<void()> fn;  // empty once removed
+        uint64_t id;  // 0 once removed
+        std::function<void()> fn;
+    };
+    // What few lists have (code listeners, additions waiting for a raise to end), kept out of
+    // line so that a list in a component costs little more than its entries and name.
+    struct Extra {
+        std::vector<Listener> listeners;
+        std::vector<Listener> addedListeners;  // added during a raise
+        std::vector<EventEntry> addedEntries;  // added during a raise
     };
     [[gnu::always_inline]] inline void CallEntries(bool trace);
-    void CompactListeners();
-    void JoinAddedEntries();
+    void CallListeners();
+    void EndOutermostRaise();
+    void Append(EventEntry e);
+    Extra& extra();
 
     std::vector<EventEntry> entries_;
-    std::vector<EventEntry> added_;  // added during a raise
-    std::vector<Listener> listeners_;
     std::string name_;
+    std::unique_ptr<Extra> extra_;
     int raising_ = 0;
-    bool listenersDirty_ = false;
+    bool deferred_ = false;  // additions or removals wait for the outermost raise to end
     static inline uint64_t nextListenerId_ = 1;
     static inline int depth_ = 0;
 };

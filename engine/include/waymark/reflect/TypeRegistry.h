@@ -173,10 +173,12 @@ struct TypeInfo {
     std::vector<OperationInfo> operations;
 
     std::unique_ptr<Component> (*create)() = nullptr;
-    // Per-frame steps the class overrides, run over all live instances in one loop.
-    void (*updateBatch)(std::vector<Component*>& items, size_t count) = nullptr;
-    void (*fixedUpdateBatch)(std::vector<Component*>& items, size_t count) = nullptr;
-    void (*lateUpdateBatch)(std::vector<Component*>& items, size_t count) = nullptr;
+    // Per-frame steps the class overrides, run over all live instances in one loop; `dt` is the
+    // step's scaled time (the fixed step for fixed updates).
+    using BatchRunner = void (*)(std::vector<Component*>& items, size_t count, float dt);
+    BatchRunner updateBatch = nullptr;
+    BatchRunner fixedUpdateBatch = nullptr;
+    BatchRunner lateUpdateBatch = nullptr;
 
     const FieldInfo* FindField(std::string_view name) const;
     /// The operation with that name taking that kind of argument.
@@ -432,22 +434,34 @@ void InvokeOperation(Component* c, const Arg& a) {
     }
 }
 
-// Qualified calls, so that each instance costs a direct call rather than a virtual one.
+// Qualified calls, so that each instance costs a direct call rather than a virtual one. The
+// list may change while it runs (an update can disable or destroy any component, or enable one,
+// which may grow the list), so it is indexed afresh for each instance.
 template <class T>
-void RunUpdates(std::vector<Component*>& items, size_t count) {
+void RunUpdates(std::vector<Component*>& items, size_t count, float) {
     for (size_t i = 0; i < count; ++i)
         if (Component* c = items[i]) static_cast<T*>(c)->T::Update();
 }
 template <class T>
-void RunFixedUpdates(std::vector<Component*>& items, size_t count) {
+void RunTicks(std::vector<Component*>& items, size_t count, float dt) {
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = items[i]) static_cast<T*>(c)->T::Tick(dt);
+}
+template <class T>
+void RunFixedUpdates(std::vector<Component*>& items, size_t count, float) {
     for (size_t i = 0; i < count; ++i)
         if (Component* c = items[i]) static_cast<T*>(c)->T::FixedUpdate();
 }
 template <class T>
-void RunLateUpdates(std::vector<Component*>& items, size_t count) {
+void RunLateUpdates(std::vector<Component*>& items, size_t count, float) {
     for (size_t i = 0; i < count; ++i)
         if (Component* c = items[i]) static_cast<T*>(c)->T::LateUpdate();
 }
+
+/// A class whose per-frame step takes the frame time (see core/Component.h): a member exactly
+/// `void Tick(float)`, so that an operation of another shape named Tick is not taken for one.
+template <class T>
+concept HasTick = requires { static_cast<void (T::*)(float)>(&T::Tick); };
 
 }  // namespace detail
 
@@ -594,7 +608,11 @@ void FillLifecycle(TypeInfo& info, bool abstract) {
             info.create = +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     }
     // Only steps the class (or a registered ancestor below Component) overrides are batched.
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+    constexpr bool overridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    static_assert(!(overridesUpdate && HasTick<T>), "define Update() or Tick(float), not both");
+    if constexpr (HasTick<T>)
+        info.updateBatch = &RunTicks<T>;
+    else if constexpr (overridesUpdate)
         info.updateBatch = &RunUpdates<T>;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         info.fixedUpdateBatch = &RunFixedUpdates<T>;

@@ -15,12 +15,13 @@ public:
     void _ResetTimer();
 
     void Start() override { remainingTime = TimeDelay; }
-    void Update() override;
+    void Tick(float dt);
 
-    float TimeDelay = 0.f;
-    EventList customEvent;
+    // What every frame reads comes first, next to the base (see core/Component.h).
     float remainingTime = 0.f;
     bool isRunning = false;
+    float TimeDelay = 0.f;
+    EventList customEvent;
 };
 
 }  // namespace waymark::game

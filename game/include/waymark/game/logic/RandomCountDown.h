@@ -14,13 +14,14 @@ public:
     /// Stops; the next start draws a fresh delay.
     void _ResetTimer() { isRunning = false; }
 
-    void Update() override;
+    void Tick(float dt);
 
+    // What every frame reads comes first, next to the base (see core/Component.h).
+    float remainingTime = 0.f;
+    bool isRunning = false;
     float minTime = 0.f;
     float maxTime = 0.f;
     EventList customEvent;
-    float remainingTime = 0.f;
-    bool isRunning = false;
 };
 
 }  // namespace waymark::game
