@@ -47,17 +47,22 @@ bool BlankComments(char* text, size_t size) {
 }
 
 bool HasComment(const char* text, size_t size) {
-    return memmem(text, size, "//", 2) || memmem(text, size, "/*", 2);
+    const char* end = text + size;
+    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '/', end - at)));
+         ++at)
+        if (at + 1 < end && (at[1] == '/' || at[1] == '*')) return true;
+    return false;
 }
 
 // nlohmann-json reads -0 as a signed integer, simdjson as 0 like any other: such texts go to
 // the exact reader.
 bool HasMinusZero(const char* text, size_t size) {
-    for (const char* at = text; (at = static_cast<const char*>(
-                                     memmem(at, size - static_cast<size_t>(at - text), "-0", 2)));
+    const char* end = text + size;
+    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '-', end - at)));
          ++at) {
+        if (at + 1 >= end || at[1] != '0') continue;
         const char before = at == text ? ' ' : at[-1];
-        const char after = at + 2 < text + size ? at[2] : ' ';
+        const char after = at + 2 < end ? at[2] : ' ';
         const bool numberStart = before == ' ' || before == '\t' || before == '\n' ||
                                  before == '\r' || before == '[' || before == ',' || before == ':';
         const bool integerEnd =

@@ -213,6 +213,62 @@ std::string ArgKindPhrase(ArgKind k) {
     return Concat(vowel ? "an " : "a ", name, " argument");
 }
 
+// A place in a file: its JSON pointer, and the label of the field there ("cases[0].event", as
+// event lists are named), put into words only when a message or an event list needs them.
+class Path {
+public:
+    /// A place whose pointer is known ("/objects/3/components/1"); its label is empty.
+    explicit Path(std::string_view pointer) : base_(pointer) {}
+    Path(const Path& up, std::string_view key) : up_(&up), key_(key), kind_(Kind::Key) {}
+    Path(const Path& up, size_t index) : up_(&up), index_(index), kind_(Kind::Index) {}
+    /// The field a struct's shorthand value stands for: a step in the label, not the pointer.
+    static Path LabelOnly(const Path& up, std::string_view key) {
+        Path p(up, key);
+        p.kind_ = Kind::LabelKey;
+        return p;
+    }
+
+    std::string Pointer() const {
+        std::vector<const Path*> steps;
+        const Path* at = this;
+        for (; at->up_; at = at->up_)
+            steps.push_back(at);
+        std::string out(at->base_);
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if ((*it)->kind_ == Kind::LabelKey) continue;
+            out += '/';
+            out += (*it)->kind_ == Kind::Index ? std::to_string((*it)->index_)
+                                               : PointerToken((*it)->key_);
+        }
+        return out;
+    }
+    operator std::string() const { return Pointer(); }
+
+    std::string Label() const {
+        std::vector<const Path*> steps;
+        for (const Path* at = this; at->up_; at = at->up_)
+            steps.push_back(at);
+        std::string out;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if ((*it)->kind_ == Kind::Index) {
+                out += '[' + std::to_string((*it)->index_) + ']';
+                continue;
+            }
+            if (!out.empty()) out += '.';
+            out += (*it)->key_;
+        }
+        return out;
+    }
+
+private:
+    enum class Kind : uint8_t { Base, Key, Index, LabelKey };
+    const Path* up_ = nullptr;
+    std::string_view base_;
+    std::string_view key_;
+    size_t index_ = 0;
+    Kind kind_ = Kind::Base;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The value walker checks values, records their problems and loads the assets they name; with
 // a plan to record into, it also writes down each value that passes, decoded, for building.
@@ -225,9 +281,12 @@ public:
     void Error(const std::string& pointer, std::string message) {
         if (report_) report_->Add(plan_.file, pointer, std::move(message));
     }
+    void Error(const Path& at, std::string message) {
+        if (report_) report_->Add(plan_.file, at.Pointer(), std::move(message));
+    }
 
     // The object a reference value names: >= 0 an index, -1 none (null), -2 a problem.
-    int Reference(const JsonNode& v, const std::string& ptr, bool allowNone) {
+    int Reference(const JsonNode& v, const Path& ptr, bool allowNone) {
         if (v.is_null()) {
             if (!allowNone) Error(ptr, "expected a reference to an object, got null");
             return -1;
@@ -253,7 +312,7 @@ public:
         if (v.is_object() && v.size() == 1 && v.contains("id")) {
             const JsonNode& id = v["id"];
             if (!IsIdValue(id)) {
-                Error(ptr + "/id", Concat("expected an id (a string or an integer)", Got(id)));
+                Error(Path(ptr, "id"), Concat("expected an id (a string or an integer)", Got(id)));
                 return -2;
             }
             auto it = plan_.ids.find(IdKey(id));
@@ -262,7 +321,7 @@ public:
                 for (const auto& [k, _] : plan_.ids)
                     ids.push_back(k);
                 std::string near = TypeRegistry::Nearest(IdKey(id), ids);
-                Error(ptr + "/id", near.empty() ? Concat("no object with id \"", IdKey(id), "\"")
+                Error(Path(ptr, "id"), near.empty() ? Concat("no object with id \"", IdKey(id), "\"")
                                                 : Concat("no object with id \"", IdKey(id),
                                                          "\"; did you mean \"", near, "\"?"));
                 return -2;
@@ -311,17 +370,16 @@ public:
     }
 
     void VectorError(const JsonNode& v, std::initializer_list<size_t> sizes,
-                     const std::string& ptr, std::string otherwise) {
+                     const Path& ptr, std::string otherwise) {
         std::string at, message;
         if (VectorRangeProblem(v, sizes, ptr, at, message)) return Error(at, std::move(message));
         Error(ptr, std::move(otherwise));
     }
 
     // One field's value, with the field's name check when it has one.
-    void Field(const FieldInfo& field, const JsonNode& v, ValueRecipe* out, const std::string& fp,
-               const std::string& label) {
+    void Field(const FieldInfo& field, const JsonNode& v, ValueRecipe* out, const Path& fp) {
         const size_t before = report_ ? report_->errors().size() : 0;
-        Value(*field.type, v, out, fp, label);
+        Value(*field.type, v, out, fp);
         if (field.check && checks_ && v.is_string() && report_ &&
             report_->errors().size() == before)
             if (std::string problem = field.check(v.str(), *checks_); !problem.empty())
@@ -331,11 +389,11 @@ public:
     /// Checks the fields of an object value; with `out`, records those that pass (in key
     /// order, the order building writes them in).
     void Fields(const std::vector<FieldInfo>& fields, const std::string& owner,
-                const JsonNode& node, std::vector<FieldRecipe>* out, const std::string& ptr,
-                const std::string& label, const std::vector<std::string>& reserved) {
+                const JsonNode& node, std::vector<FieldRecipe>* out, const Path& ptr,
+                const std::vector<std::string>& reserved) {
         for (const auto& [key, v] : node.items()) {
             if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
-            const std::string fp = Concat(ptr, "/", PointerToken(key));
+            const Path fp(ptr, key);
             const FieldInfo* field = nullptr;
             for (auto it = fields.rbegin(); it != fields.rend(); ++it)
                 if (it->name == key) {
@@ -353,14 +411,12 @@ public:
             }
             FieldRecipe r;
             r.field = field;
-            Field(*field, v, out ? &r.value : nullptr, fp,
-                  label.empty() ? std::string(key) : Concat(label, ".", key));
+            Field(*field, v, out ? &r.value : nullptr, fp);
             if (out) out->push_back(r);
         }
     }
 
-    void Value(const TypeDesc& t, const JsonNode& v, ValueRecipe* out, const std::string& ptr,
-               const std::string& label) {
+    void Value(const TypeDesc& t, const JsonNode& v, ValueRecipe* out, const Path& ptr) {
         switch (t.kind) {
             case ValueKind::Bool:
                 if (!v.is_boolean()) return Error(ptr, Concat("expected a bool", Got(v)));
@@ -453,8 +509,7 @@ public:
                 if (!v.is_array()) return Error(ptr, Concat("expected a list (an array)", Got(v)));
                 std::vector<ValueRecipe> elements(out ? v.size() : 0);
                 for (size_t i = 0; i < v.size(); ++i)
-                    Value(*t.element, v[i], out ? &elements[i] : nullptr,
-                          Concat(ptr, "/", i), Concat(label, "[", i, "]"));
+                    Value(*t.element, v[i], out ? &elements[i] : nullptr, Path(ptr, i));
                 if (out) {
                     out->first = static_cast<uint32_t>(plan_.values.size());
                     out->count = static_cast<uint32_t>(elements.size());
@@ -470,7 +525,7 @@ public:
                     if (const FieldInfo* f = s->FindField(s->shorthand)) {
                         FieldRecipe r;
                         r.field = f;
-                        Field(*f, v, out ? &r.value : nullptr, ptr, Concat(label, ".", f->name));
+                        Field(*f, v, out ? &r.value : nullptr, Path::LabelOnly(ptr, f->name));
                         fields.push_back(r);
                         return Keep(fields, out);
                     }
@@ -478,7 +533,7 @@ public:
                 if (!v.is_object())
                     return Error(ptr,
                                  Concat("expected an object with the fields of ", s->name, Got(v)));
-                Fields(s->fields, s->name, v, out ? &fields : nullptr, ptr, label, kNoKeys);
+                Fields(s->fields, s->name, v, out ? &fields : nullptr, ptr, kNoKeys);
                 return Keep(fields, out);
             }
             case ValueKind::ObjectRef: {
@@ -517,7 +572,7 @@ public:
                 return;
             }
             case ValueKind::EventList:
-                return EventListValue(v, out, ptr, label);
+                return EventListValue(v, out, ptr);
         }
     }
 
@@ -528,14 +583,14 @@ public:
         plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());
     }
 
-    void LayerMaskValue(const JsonNode& v, ValueRecipe* out, const std::string& ptr) {
+    void LayerMaskValue(const JsonNode& v, ValueRecipe* out, const Path& ptr) {
         // Layer names are the loader's: the project's, which the world it builds in has too.
         uint32_t bits = 0;
         if (v.is_number_unsigned() && v.get_uint64() <= 0xFFFFFFFFull) {
             bits = static_cast<uint32_t>(v.get_uint64());
         } else if (v.is_array()) {
             for (size_t i = 0; i < v.size(); ++i) {
-                int layer = LayerOf(v[i], Concat(ptr, "/", i));
+                int layer = LayerOf(v[i], Path(ptr, i));
                 if (layer >= 0) bits |= 1u << layer;
             }
         } else {
@@ -546,7 +601,7 @@ public:
         if (out) out->number = bits;
     }
 
-    int LayerOf(const JsonNode& v, const std::string& ptr) {
+    int LayerOf(const JsonNode& v, const Path& ptr) {
         if (v.is_number_integer()) {
             int64_t i = v.get_int64();
             if (i >= 0 && i <= 31) return static_cast<int>(i);
@@ -568,29 +623,28 @@ public:
         return -1;
     }
 
-    void EventListValue(const JsonNode& v, ValueRecipe* out, const std::string& ptr,
-                        const std::string& label) {
+    void EventListValue(const JsonNode& v, ValueRecipe* out, const Path& ptr) {
         if (!v.is_array())
             return Error(ptr, Concat("expected an event list (an array of entries)", Got(v)));
         std::vector<EntryRecipe> entries;
         for (size_t i = 0; i < v.size(); ++i)
-            Entry(v[i], out ? &entries : nullptr, Concat(ptr, "/", i));
+            Entry(v[i], out ? &entries : nullptr, Path(ptr, i));
         if (out) {
-            out->text = plan_.text.Intern(label);
+            out->text = plan_.text.Intern(ptr.Label());
             out->first = static_cast<uint32_t>(plan_.entries.size());
             out->count = static_cast<uint32_t>(entries.size());
             plan_.entries.insert(plan_.entries.end(), entries.begin(), entries.end());
         }
     }
 
-    void Entry(const JsonNode& e, std::vector<EntryRecipe>* out, const std::string& ptr) {
+    void Entry(const JsonNode& e, std::vector<EntryRecipe>* out, const Path& ptr) {
         if (!e.is_object())
             return Error(ptr, Concat("expected an entry {\"target\", \"component\", \"operation\"}",
                                      Got(e)));
         bool ok = true;
         for (const auto& [key, _] : e.items())
             if (std::find(kEntryKeys.begin(), kEntryKeys.end(), key) == kEntryKeys.end()) {
-                Error(Concat(ptr, "/", PointerToken(key)), Unknown("key", key, kEntryKeys));
+                Error(Path(ptr, key), Unknown("key", key, kEntryKeys));
                 ok = false;
             }
         for (const char* need : {"target", "component", "operation"})
@@ -601,16 +655,16 @@ public:
         if (!ok) return;
         const JsonNode& tj = e["target"];
         const bool kept = tj.is_object() && tj.contains("persistent");
-        int target = kept ? -1 : Reference(tj, ptr + "/target", false);
+        int target = kept ? -1 : Reference(tj, Path(ptr, "target"), false);
         std::string keptPath;
-        if (kept && !KeptPath(tj, ptr + "/target", keptPath)) return;
+        if (kept && !KeptPath(tj, Path(ptr, "target"), keptPath)) return;
         const JsonNode& cj = e["component"];
         if (!cj.is_string())
-            return Error(ptr + "/component", Concat("expected a component type name", Got(cj)));
+            return Error(Path(ptr, "component"), Concat("expected a component type name", Got(cj)));
         const std::string_view cname = cj.str();
         const TypeInfo* ct = TypeRegistry::Get().Find(cname);
         if (!ct)
-            return Error(ptr + "/component",
+            return Error(Path(ptr, "component"),
                          Unknown("component type", cname, PlaceableTypeNames()));
         int component = -1;  // on the target
         if (target >= 0) {
@@ -622,14 +676,14 @@ public:
                     if (component < 0 && t->IsA(*ct)) component = static_cast<int>(k);
                 }
             if (component < 0 && !o.unknownComponent)
-                Error(ptr + "/component",
+                Error(Path(ptr, "component"),
                       Concat("object \"", o.name, "\" has no component ", cname,
                              present.empty() ? std::string(" (it has none)")
                                              : Concat(" (it has ", Join(present), ")")));
         }
         const JsonNode& oj = e["operation"];
         if (!oj.is_string())
-            return Error(ptr + "/operation", Concat("expected an operation name", Got(oj)));
+            return Error(Path(ptr, "operation"), Concat("expected an operation name", Got(oj)));
         const std::string_view oname = oj.str();
         std::vector<ArgKind> offered;
         for (const auto& op : ct->operations)
@@ -641,7 +695,7 @@ public:
             for (const auto& op : ct->operations)
                 if (std::find(opNames.begin(), opNames.end(), op.name) == opNames.end())
                     opNames.push_back(op.name);
-            return Error(ptr + "/operation",
+            return Error(Path(ptr, "operation"),
                          Unknown("operation", oname, opNames, true, Concat(" of ", cname)));
         }
 
@@ -660,7 +714,7 @@ public:
                 std::vector<std::string> names;
                 for (ArgKind k : offered)
                     names.push_back(ArgKindName(k));
-                return Error(ptr + "/argumentKind",
+                return Error(Path(ptr, "argumentKind"),
                              Concat("expected one of the argument kinds of ", cname, ".", oname,
                                     ": ", Join(names), Got(kj)));
             }
@@ -694,12 +748,12 @@ public:
             for (ArgKind k : offered)
                 phrases.push_back(ArgKindPhrase(k));
             return Error(
-                hasArg ? ptr + "/argument" : ptr,
+                hasArg ? Path(ptr, "argument").Pointer() : ptr.Pointer(),
                 Concat("operation ", cname, ".", oname, " takes ", Join(phrases, " or "), "; got ",
                        hasArg ? DescribeJsonValue(a) : std::string("no argument")));
         }
         EntryRecipe r;
-        if (!ArgumentValue(want, a, ptr + "/argument", r.arg)) return;
+        if (!ArgumentValue(want, a, Path(ptr, "argument"), r.arg)) return;
         if (kept) {
             if (facts_) facts_->calls.push_back({plan_.file, ptr, keptPath, ct});
             r.keptType = ct;
@@ -721,14 +775,14 @@ public:
 
     // {"persistent": "GameManager"}: an object kept across scene loads, found when the list is
     // raised.
-    bool KeptPath(const JsonNode& v, const std::string& ptr, std::string& path) {
+    bool KeptPath(const JsonNode& v, const Path& ptr, std::string& path) {
         if (v.size() != 1) {
             Error(ptr, "expected {\"persistent\": \"Path/Of/Object\"} with no other key");
             return false;
         }
         const JsonNode& p = v["persistent"];
         if (!p.is_string() || p.str().empty()) {
-            Error(ptr + "/persistent",
+            Error(Path(ptr, "persistent"),
                   Concat("expected a path of object names in the persistent area", Got(p)));
             return false;
         }
@@ -736,7 +790,7 @@ public:
         return true;
     }
 
-    bool ArgumentValue(ArgKind kind, const JsonNode& a, const std::string& ptr, ArgRecipe& out) {
+    bool ArgumentValue(ArgKind kind, const JsonNode& a, const Path& ptr, ArgRecipe& out) {
         const size_t before = report_ ? report_->errors().size() : 0;
         out.kind = kind;
         switch (kind) {
@@ -809,7 +863,10 @@ public:
     void Component(std::string_view objectName, const PlannedComponent& c, Component& comp) {
         objectName_ = objectName;
         componentName_ = c.type->name;
-        auto* listener = dynamic_cast<LevelFieldListener*>(&comp);
+        // Few types listen; a cross-cast costs more than the fields of most components.
+        int8_t& listens = listens_.try_emplace(c.type, int8_t{-1}).first->second;
+        auto* listener = listens == 0 ? nullptr : dynamic_cast<LevelFieldListener*>(&comp);
+        listens = listener ? 1 : 0;
         for (uint32_t k = 0; k < c.fieldCount; ++k) {
             const FieldRecipe& f = plan_.fields[c.firstField + k];
             Value(*f.field->type, f.value, f.field->address(&comp));
@@ -934,6 +991,7 @@ private:
     const std::vector<SceneObject*>& built_;
     World* world_;
     std::string_view objectName_, componentName_;
+    std::unordered_map<const TypeInfo*, int8_t> listens_;  // -1 not known yet
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1019,7 +1077,7 @@ private:
             return Error(ptr, Concat("expected an object", Got(o)));
         }
         for (const auto& [key, v] : o.items()) {
-            const std::string kp = Concat(ptr, "/", PointerToken(key));
+            const std::string kp = ptr + "/" + PointerToken(key);
             if (key == "name") {
                 if (!v.is_string()) {
                     Error(kp, Concat("expected a string", Got(v)));
@@ -1053,7 +1111,7 @@ private:
             } else if (key == "layer") {
                 Walker w(plan_, assets_, &report_);
                 w.SetSettings(&settings_);
-                int layer = w.LayerOf(v, kp);
+                int layer = w.LayerOf(v, Path(kp));
                 if (layer >= 0) p.layer = layer;
             } else if (key == "active") {
                 if (!v.is_boolean())
@@ -1111,7 +1169,7 @@ private:
         if (!v.is_array()) return Error(ptr, Concat("expected an array of components", Got(v)));
         for (size_t i = 0; i < v.size(); ++i) {
             const JsonNode& c = v[i];
-            const std::string cp = Concat(ptr, "/", i);
+            const std::string cp = ptr + "/" + std::to_string(i);
             PlannedComponent pc;
             pc.fileIndex = static_cast<uint32_t>(i);
             pc.node = &c;
@@ -1204,7 +1262,8 @@ private:
         for (size_t i = 0; i < n; ++i)
             if (parent[i] == -2) {
                 Walker w(plan_, assets_, &report_);
-                w.Reference(*pathParents[i], ScenePlan::ObjectPointer(i) + "/parent", false);
+                const std::string at = ScenePlan::ObjectPointer(i) + "/parent";
+                w.Reference(*pathParents[i], Path(at), false);
                 parent[i] = -3;
             }
         // Cycles: follow each chain; an object met twice closes one.
@@ -1312,8 +1371,8 @@ private:
             for (PlannedComponent& c : plan_.objects[i].components) {
                 if (!c.type) continue;
                 fields.clear();
-                w.Fields(c.type->fields, c.type->name, *c.node, &fields,
-                         plan_.ComponentPointer(i, c), "", kComponentKeys);
+                const std::string at = plan_.ComponentPointer(i, c);
+                w.Fields(c.type->fields, c.type->name, *c.node, &fields, Path(at), kComponentKeys);
                 c.firstField = static_cast<uint32_t>(plan_.fields.size());
                 c.fieldCount = static_cast<uint32_t>(fields.size());
                 plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());
@@ -1333,7 +1392,8 @@ private:
         const FieldInfo* ref = c.type->FindField(f.namesIn);
         if (!ref || ref->type->kind != ValueKind::ComponentRef) return;
         const std::string pointer = plan_.ComponentPointer(object, c);
-        const int target = w.Reference(*holder, pointer + "/" + PointerToken(f.namesIn), true);
+        const Path at(pointer);
+        const int target = w.Reference(*holder, Path(at, f.namesIn), true);
         if (target < 0) return;
         for (const PlannedComponent& h : plan_.objects[static_cast<size_t>(target)].components) {
             if (!h.type ||
@@ -1519,7 +1579,7 @@ bool ReadDataAsset(const StructInfo& info, const nlohmann::json& doc, void* dst,
     Walker check(plan, *store, &report);
     check.SetSettings(store->settings());
     std::vector<FieldRecipe> fields;
-    check.Fields(info.fields, info.name, plan.doc->root(), &fields, "", "", {"$schema"});
+    check.Fields(info.fields, info.name, plan.doc->root(), &fields, Path(""), {"$schema"});
     for (const auto& e : report.errors()) {
         if (e.file == ctx.path())
             ctx.Error(e.pointer, e.message);
