@@ -227,6 +227,12 @@ public:
         p.kind_ = Kind::LabelKey;
         return p;
     }
+    /// An element whose labels start afresh below it (a component in its object's list).
+    static Path LabelRoot(const Path& up, size_t index) {
+        Path p(up, index);
+        p.labelRoot_ = true;
+        return p;
+    }
 
     std::string Pointer() const {
         std::vector<const Path*> steps;
@@ -246,7 +252,7 @@ public:
 
     std::string Label() const {
         std::vector<const Path*> steps;
-        for (const Path* at = this; at->up_; at = at->up_)
+        for (const Path* at = this; at->up_ && !at->labelRoot_; at = at->up_)
             steps.push_back(at);
         std::string out;
         for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
@@ -267,6 +273,7 @@ private:
     std::string_view key_;
     size_t index_ = 0;
     Kind kind_ = Kind::Base;
+    bool labelRoot_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1011,6 +1018,7 @@ public:
     void Error(const std::string& ptr, std::string message) {
         report_.Add(plan_.file, ptr, std::move(message));
     }
+    void Error(const Path& at, std::string message) { Error(at.Pointer(), std::move(message)); }
 
     void Run() {
         const JsonNode& doc = plan_.doc->root();
@@ -1071,13 +1079,13 @@ private:
 
     void Object(size_t index, const JsonNode& o) {
         PlannedObject& p = plan_.objects[index];
-        const std::string ptr = ScenePlan::ObjectPointer(index);
+        const Path objects("/objects"), ptr(objects, index);
         if (!o.is_object()) {
             p.broken = true;
             return Error(ptr, Concat("expected an object", Got(o)));
         }
         for (const auto& [key, v] : o.items()) {
-            const std::string kp = ptr + "/" + PointerToken(key);
+            const Path kp(ptr, key);
             if (key == "name") {
                 if (!v.is_string()) {
                     Error(kp, Concat("expected a string", Got(v)));
@@ -1111,7 +1119,7 @@ private:
             } else if (key == "layer") {
                 Walker w(plan_, assets_, &report_);
                 w.SetSettings(&settings_);
-                int layer = w.LayerOf(v, Path(kp));
+                int layer = w.LayerOf(v, kp);
                 if (layer >= 0) p.layer = layer;
             } else if (key == "active") {
                 if (!v.is_boolean())
@@ -1165,11 +1173,11 @@ private:
         return tags_.count(std::string(tag)) != 0;
     }
 
-    void Components(PlannedObject& p, const JsonNode& v, const std::string& ptr) {
+    void Components(PlannedObject& p, const JsonNode& v, const Path& ptr) {
         if (!v.is_array()) return Error(ptr, Concat("expected an array of components", Got(v)));
         for (size_t i = 0; i < v.size(); ++i) {
             const JsonNode& c = v[i];
-            const std::string cp = ptr + "/" + std::to_string(i);
+            const Path cp(ptr, i);
             PlannedComponent pc;
             pc.fileIndex = static_cast<uint32_t>(i);
             pc.node = &c;
@@ -1183,18 +1191,18 @@ private:
             }
             const JsonNode& t = c["type"];
             if (!t.is_string()) {
-                Error(cp + "/type", Concat("expected a component type name", Got(t)));
+                Error(Path(cp, "type"), Concat("expected a component type name", Got(t)));
                 continue;
             }
             const std::string_view name = t.str();
             pc.type = TypeRegistry::Get().Find(name);
             if (!pc.type) {
-                Error(cp + "/type", Unknown("component type", name, PlaceableTypeNames(), false));
+                Error(Path(cp, "type"), Unknown("component type", name, PlaceableTypeNames(), false));
                 p.unknownComponent = true;
                 continue;
             }
             if (pc.type->abstract || !pc.type->create) {
-                Error(cp + "/type", Concat("component type \"", name,
+                Error(Path(cp, "type"), Concat("component type \"", name,
                                            "\" is a base type and cannot be placed on an object"));
                 pc.type = nullptr;
                 p.unknownComponent = true;
@@ -1202,7 +1210,7 @@ private:
             }
             if (c.contains("enabled")) {
                 if (!c["enabled"].is_boolean())
-                    Error(cp + "/enabled", Concat("expected a bool", Got(c["enabled"])));
+                    Error(Path(cp, "enabled"), Concat("expected a bool", Got(c["enabled"])));
                 else
                     pc.enabled = c["enabled"].get_bool();
             }
@@ -1371,8 +1379,9 @@ private:
             for (PlannedComponent& c : plan_.objects[i].components) {
                 if (!c.type) continue;
                 fields.clear();
-                const std::string at = plan_.ComponentPointer(i, c);
-                w.Fields(c.type->fields, c.type->name, *c.node, &fields, Path(at), kComponentKeys);
+                const Path objects("/objects"), object(objects, i), list(object, "components"),
+                    at = Path::LabelRoot(list, c.fileIndex);
+                w.Fields(c.type->fields, c.type->name, *c.node, &fields, at, kComponentKeys);
                 c.firstField = static_cast<uint32_t>(plan_.fields.size());
                 c.fieldCount = static_cast<uint32_t>(fields.size());
                 plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());

@@ -133,6 +133,7 @@ struct ScenePlan {
     /// Rebuilds `byName` from `roots` and the children lists.
     void IndexNames() {
         byName.clear();
+        byName.reserve(objects.size());
         for (int r : roots)
             byName[{-1, objects[static_cast<size_t>(r)].name}].push_back(r);
         for (size_t i = 0; i < objects.size(); ++i)
