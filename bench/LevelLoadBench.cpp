@@ -127,27 +127,28 @@ void BM_LoadScene(benchmark::State& state, const std::string& kind) {
     const int n = static_cast<int>(state.range(0));
     const auto& projectFile = Project(kind, n);
     size_t objects = 0;
+    double seconds = 0;
     std::string error;
     for (auto _ : state) {
         state.PauseTiming();
         auto world = Ready(projectFile);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         if (!world || !LoadAndRun(*world, error)) {
             state.SkipWithError(error.empty() ? "no project" : error.c_str());
             return;
         }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         objects = world->objects().size();
         world.reset();
         state.ResumeTiming();
     }
+    const double perSecond = n * static_cast<double>(state.iterations()) / seconds;
     state.counters["objects"] = static_cast<double>(objects);
-    state.counters["objects/s"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["objects/s"] = perSecond;
     // The time an object takes over the time the limit allows it.
-    state.counters["ratio to limit"] = benchmark::Counter(
-        static_cast<double>(n) / kObjectsPerSecondLimit,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ratio to limit"] = kObjectsPerSecondLimit / perSecond;
 }
 
 // Memory of one load: the heap the loaded scene and its kept plan hold, and the peak on the way.

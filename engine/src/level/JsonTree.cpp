@@ -1,4 +1,4 @@
-#include "JsonTree.h"
+#include "waymark/level/JsonTree.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "JsonTree.h"
+#include "waymark/level/JsonTree.h"
 #include "waymark/core/Math.h"
 #include "waymark/reflect/Arg.h"
 
