@@ -7,23 +7,26 @@
 // Limits: at least 100,000 objects a second, and at most 1 KB of memory an object once loaded,
 // the plan the scene manager keeps included. Each figure comes with its ratio to the limit
 // (at most 1 meets it). Memory is the heap the load leaves in use, counted block by block by the
-// program's operator new and delete (AllocCounter.h); "peak bytes/object" is the high-water mark
-// of the same count during the load (simdjson's buffers are counted at their full capacity,
-// more than what is touched).
+// program's operator new and delete (AllocCounter.h), with the slots taken in the pools objects
+// and components live in; the peaks on the way are given as that
+// count's high-water mark and as the rise of the resident set's.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "AllocCounter.h"
 #include "waymark/core/Log.h"
+#include "waymark/core/ObjectPool.h"
 #include "waymark/core/World.h"
 #include "waymark/level/LevelAssets.h"
 #include "waymark/level/SceneLoader.h"
@@ -151,28 +154,60 @@ void BM_LoadScene(benchmark::State& state, const std::string& kind) {
     state.counters["ratio to limit"] = kObjectsPerSecondLimit / perSecond;
 }
 
-// Memory of one load: the heap the loaded scene and its kept plan hold, and the peak on the way.
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
+int64_t StatusBytes(const char* key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(key) && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
+            return std::stoll(line.substr(std::strlen(key) + 1)) * 1024;
+    return -1;
+}
+
+// Memory of one load: the heap the loaded scene and its kept plan hold, and the peak on the way,
+// both as heap counted and as resident memory (the high-water mark of the process's resident
+// set, reset just before the load; freed heap is handed back first so that reusing it counts).
 void BM_LoadMemory(benchmark::State& state, const std::string& kind) {
     const int n = static_cast<int>(state.range(0));
     const auto& projectFile = Project(kind, n);
-    int64_t held = 0, peak = 0;
+    int64_t held = 0, peak = 0, residentPeak = -1, planBytes = 0;
     std::string error;
     for (auto _ : state) {
         auto world = Ready(projectFile);
+        malloc_trim(0);
+        const bool reset = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
+        const int64_t before = StatusBytes("VmRSS");
+        const auto poolUse = static_cast<int64_t>(detail::PoolBytesInUse());
+        const auto poolBlocks = static_cast<int64_t>(detail::PoolBlockBytes());
         bench::StartByteCount();
         const bool ok = world && LoadAndRun(*world, error);
         const bench::ByteCount count = bench::StopByteCount();
+        // Objects and components live in pools whose freed slots are reused: count the slots
+        // the load takes, not the blocks the pools happened to add.
+        const int64_t pooled = static_cast<int64_t>(detail::PoolBytesInUse()) - poolUse -
+                               (static_cast<int64_t>(detail::PoolBlockBytes()) - poolBlocks);
+        const int64_t high = StatusBytes("VmHWM");
         if (!ok) {
             state.SkipWithError(error.empty() ? "no project" : error.c_str());
             return;
         }
-        held = count.net;
-        peak = count.peak;
+        held = count.net + pooled;
+        peak = count.peak + std::max<int64_t>(0, pooled);
+        if (reset && before >= 0 && high >= 0) residentPeak = high - before;
+        // The part of it that is the plan the scene manager keeps.
+        SceneLoader loader(world->GetSystem<LevelAssets>()->store(), world->settings());
+        LevelReport report;
+        bench::StartByteCount();
+        auto plan = loader.PlanFile(SceneManager::Of(*world).BuildSceneAt(0)->path, report);
+        planBytes = bench::StopByteCount().net;
     }
     const double perObject = static_cast<double>(held) / n;
     state.counters["bytes/object"] = perObject;
-    state.counters["peak bytes/object"] = static_cast<double>(peak) / n;
     state.counters["ratio to limit"] = perObject / kBytesPerObjectLimit;
+    state.counters["plan bytes/object"] = static_cast<double>(planBytes) / n;
+    // simdjson's buffers count at their full capacity here, of which a load touches a part.
+    state.counters["peak heap bytes/object"] = static_cast<double>(peak) / n;
+    if (residentPeak >= 0)
+        state.counters["peak resident bytes/object"] = static_cast<double>(residentPeak) / n;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -449,7 +449,7 @@ public:
             }
             case ValueKind::String:
                 if (!v.is_string()) return Error(ptr, Concat("expected a string", Got(v)));
-                if (out) out->text = plan_.text.Intern(v.str());
+                if (out) out->SetText(plan_.text.Intern(v.str()));
                 return;
             case ValueKind::Vec2: {
                 float f[2];
@@ -563,15 +563,12 @@ public:
                 return;
             }
             case ValueKind::AssetRef: {
-                if (v.is_null() || (v.is_string() && v.str().empty())) {
-                    if (out) out->set = false;
-                    return;
-                }
+                if (v.is_null() || (v.is_string() && v.str().empty())) return;
                 if (!v.is_string())
                     return Error(ptr,
                                  Concat("expected the path of a ", t.assetKind, " file", Got(v)));
                 const std::string path(v.str());
-                if (out) out->text = plan_.text.Intern(path);
+                if (out) out->SetText(plan_.text.Intern(path));
                 if (Asset* a = report_ ? assets_.Load(t.assetKind, path, *report_, plan_.file, ptr)
                                        : nullptr)
                     if (!t.acceptsAsset(a))
@@ -637,7 +634,7 @@ public:
         for (size_t i = 0; i < v.size(); ++i)
             Entry(v[i], out ? &entries : nullptr, Path(ptr, i));
         if (out) {
-            out->text = plan_.text.Intern(ptr.Label());
+            out->SetText(plan_.text.Intern(ptr.Label()));
             out->first = static_cast<uint32_t>(plan_.entries.size());
             out->count = static_cast<uint32_t>(entries.size());
             plan_.entries.insert(plan_.entries.end(), entries.begin(), entries.end());
@@ -763,8 +760,8 @@ public:
         if (!ArgumentValue(want, a, Path(ptr, "argument"), r.arg)) return;
         if (kept) {
             if (facts_) facts_->calls.push_back({plan_.file, ptr, keptPath, ct});
-            r.keptType = ct;
-            r.keptPath = plan_.text.Intern(keptPath);
+            r.kept = static_cast<int32_t>(plan_.kept.size());
+            plan_.kept.push_back({ct, plan_.text.Intern(keptPath)});
             r.operation = ct->FindOperation(oname, want);
         } else if (target >= 0 && component >= 0) {
             r.target = target;
@@ -817,7 +814,7 @@ public:
             }
             case ArgKind::String:
                 if (!a.is_string()) break;
-                out.text = plan_.text.Intern(a.str());
+                out.SetText(plan_.text.Intern(a.str()));
                 return true;
             case ArgKind::Object: {
                 int i = Reference(a, ptr, true);
@@ -834,7 +831,7 @@ public:
                 const std::string path(a.str());
                 if (report_) assets_.Load(assetKind, path, *report_, plan_.file, ptr);
                 if (report_ && report_->errors().size() != before) return false;
-                out.text = plan_.text.Intern(path);
+                out.SetText(plan_.text.Intern(path));
                 return true;
             }
         }
@@ -900,7 +897,7 @@ public:
                 *static_cast<float*>(dst) = r.f[0];
                 return;
             case ValueKind::String:
-                *static_cast<std::string*>(dst) = r.text;
+                *static_cast<std::string*>(dst) = r.Text();
                 return;
             case ValueKind::Vec2:
                 *static_cast<Vec2*>(dst) = Vec2(r.f[0], r.f[1]);
@@ -941,12 +938,12 @@ public:
                     }
                 return;
             case ValueKind::AssetRef:
-                if (r.set) t.setAsset(dst, assets_.Find(t.assetKind, std::string(r.text)));
+                if (r.size) t.setAsset(dst, assets_.Find(t.assetKind, std::string(r.Text())));
                 return;
             case ValueKind::EventList: {
                 auto* list = static_cast<EventList*>(dst);
                 list->entries().clear();
-                list->SetName(Concat(objectName_, ".", componentName_, ".", r.text));
+                list->SetName(Concat(objectName_, ".", componentName_, ".", r.Text()));
                 for (uint32_t i = 0; i < r.count; ++i)
                     Entry(plan_.entries[r.first + i], *list);
                 return;
@@ -955,9 +952,10 @@ public:
     }
 
     void Entry(const EntryRecipe& e, EventList& list) {
-        if (e.keptType) {
+        if (e.kept >= 0) {
+            const KeptTarget& k = plan_.kept[static_cast<size_t>(e.kept)];
             if (world_)
-                list.AddKeptEntry(*world_, std::string(e.keptPath), *e.keptType, *e.operation,
+                list.AddKeptEntry(*world_, std::string(k.path), *k.type, *e.operation,
                                   Argument(e.arg));
             return;
         }
@@ -977,7 +975,7 @@ public:
             case ArgKind::Float:
                 return Arg::Float(a.f);
             case ArgKind::String:
-                return Arg::String(std::string(a.text));
+                return Arg::String(std::string(a.Text()));
             case ArgKind::Object:
                 return Arg::ObjectRef(a.object >= 0 && !built_.empty()
                                           ? built_[static_cast<size_t>(a.object)]
@@ -985,9 +983,9 @@ public:
             case ArgKind::Material:
             case ArgKind::SoundClip:
             case ArgKind::AnimationClip:
-                return Arg::AssetRef(a.kind, a.text.empty() ? nullptr
-                                                            : assets_.Find(AssetKindOfArg(a.kind),
-                                                                           std::string(a.text)));
+                return Arg::AssetRef(a.kind, a.size == 0 ? nullptr
+                                                         : assets_.Find(AssetKindOfArg(a.kind),
+                                                                        std::string(a.Text())));
         }
         return Arg::None();
     }
@@ -1175,6 +1173,7 @@ private:
 
     void Components(PlannedObject& p, const JsonNode& v, const Path& ptr) {
         if (!v.is_array()) return Error(ptr, Concat("expected an array of components", Got(v)));
+        p.components = ComponentRun(plan_.components);
         for (size_t i = 0; i < v.size(); ++i) {
             const JsonNode& c = v[i];
             const Path cp(ptr, i);
@@ -1214,7 +1213,7 @@ private:
                 else
                     pc.enabled = c["enabled"].get_bool();
             }
-            p.components.push_back(pc);
+            p.components.Add(pc);
         }
     }
 

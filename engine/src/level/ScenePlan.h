@@ -23,13 +23,21 @@ struct TypeInfo;
 
 /// A decoded field value. Which members mean something depends on the field's type.
 struct ValueRecipe {
-    int64_t number = 0;  // bool, int, enum value, layer bits
-    float f[4] = {};     // float, vectors, rotation (a Quat), colour
+    union {
+        int64_t number = 0;  // bool, int, enum value, layer bits
+        float f[4];          // float, vectors, rotation (a Quat), colour
+        const char* chars;   // string, asset path ("" for none), event-list label
+    };
+    uint32_t size = 0;   // of the text
     int32_t index = -1;  // the object a reference names (-1: none)
-    bool set = true;     // false: leave the default (a null asset)
-    std::string_view text;  // string, asset path, event-list label (in ScenePlan::text)
     // List elements (ScenePlan::values), struct fields (fields) or list entries (entries).
     uint32_t first = 0, count = 0;
+
+    std::string_view Text() const { return size ? std::string_view(chars, size) : ""; }
+    void SetText(std::string_view s) {
+        chars = s.data();
+        size = static_cast<uint32_t>(s.size());
+    }
 };
 
 struct FieldRecipe {
@@ -38,21 +46,35 @@ struct FieldRecipe {
 };
 
 struct ArgRecipe {
+    const char* chars = nullptr;  // string, or asset path (none when empty)
+    uint32_t size = 0;
+    union {
+        int32_t i = 0;
+        float f;
+    };
+    int32_t object = -1;
     ArgKind kind = ArgKind::None;
     bool b = false;
-    int32_t i = 0;
-    float f = 0.f;
-    int32_t object = -1;
-    std::string_view text;  // string, or asset path ("" for none)
+
+    std::string_view Text() const { return size ? std::string_view(chars, size) : ""; }
+    void SetText(std::string_view s) {
+        chars = s.data();
+        size = static_cast<uint32_t>(s.size());
+    }
 };
 
 struct EntryRecipe {
-    int32_t target = -1;     // object index; -1 for an entry calling a kept object
-    int32_t component = -1;  // index among the target's components
     const OperationInfo* operation = nullptr;
-    const TypeInfo* keptType = nullptr;
-    std::string_view keptPath;
     ArgRecipe arg;
+    int32_t target = -1;     // object index; -1 for an entry calling a kept object
+    int32_t kept = -1;       // in ScenePlan::kept
+    int32_t component = -1;  // index among the target's components
+};
+
+/// The object a {"persistent": path} entry calls, found when its list is raised.
+struct KeptTarget {
+    const TypeInfo* type = nullptr;
+    std::string_view path;
 };
 
 struct PlannedComponent {
@@ -61,6 +83,25 @@ struct PlannedComponent {
     uint32_t fileIndex = 0;  // in the object's "components" array
     uint32_t firstField = 0, fieldCount = 0;  // in ScenePlan::fields
     const JsonNode* node = nullptr;           // while planning
+};
+
+/// An object's components: a run of ScenePlan::components.
+class ComponentRun {
+public:
+    ComponentRun() = default;
+    ComponentRun(std::vector<PlannedComponent>& all) : all_(&all), first_(all.size()) {}
+    void Add(const PlannedComponent& c) {
+        all_->push_back(c);
+        ++count_;
+    }
+    size_t size() const { return count_; }
+    PlannedComponent* begin() const { return all_ ? all_->data() + first_ : nullptr; }
+    PlannedComponent* end() const { return begin() + count_; }
+    PlannedComponent& operator[](size_t i) const { return begin()[i]; }
+
+private:
+    std::vector<PlannedComponent>* all_ = nullptr;
+    uint32_t first_ = 0, count_ = 0;
 };
 
 struct PlannedObject {
@@ -76,7 +117,7 @@ struct PlannedObject {
     Vec3 position{0.f};
     Quat rotation{1.f, 0.f, 0.f, 0.f};
     Vec3 scale{1.f};
-    std::vector<PlannedComponent> components;
+    ComponentRun components;
     std::vector<int> children;  // in file order; while planning
 };
 
@@ -99,15 +140,21 @@ private:
 };
 
 struct ScenePlan {
+    ScenePlan() = default;
+    ScenePlan(const ScenePlan&) = delete;  // objects point into `components`
+    ScenePlan& operator=(const ScenePlan&) = delete;
+
     std::string file;
     std::unique_ptr<JsonTree> doc;  // while planning
     bool isTemplate = false;
     std::vector<PlannedObject> objects;
     std::vector<int> roots;       // in file order
     std::vector<int> buildOrder;  // parents before children
+    std::vector<PlannedComponent> components;
     std::vector<FieldRecipe> fields;
     std::vector<ValueRecipe> values;
     std::vector<EntryRecipe> entries;
+    std::vector<KeptTarget> kept;
     PlanText text;
 
     // While planning: ids, and paths (the objects named so under a parent, -1 for the roots,
@@ -146,12 +193,11 @@ struct ScenePlan {
         doc.reset();
         std::unordered_map<std::string, int>().swap(ids);
         decltype(byName)().swap(byName);
-        for (PlannedObject& o : objects) {
+        for (PlannedObject& o : objects)
             std::vector<int>().swap(o.children);
-            o.components.shrink_to_fit();
-            for (PlannedComponent& c : o.components)
-                c.node = nullptr;
-        }
+        for (PlannedComponent& c : components)
+            c.node = nullptr;
+        objects.shrink_to_fit();
         fields.shrink_to_fit();
         values.shrink_to_fit();
         entries.shrink_to_fit();
