@@ -322,11 +322,10 @@ bool ParseFastInPlace(char* data, size_t size, size_t capacity, JsonTree& out) {
     if (size >= 1 && static_cast<unsigned char>(data[0]) == 0xEF) return false;  // a BOM
     if (HasComment(data, size) && !BlankComments(data, size)) return false;
     if (HasMinusZero(data, size)) return false;
+    if (capacity < size + simdjson::SIMDJSON_PADDING) return false;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(reinterpret_cast<const uint8_t*>(data), size, false).get(root) ||
-        capacity < size + simdjson::SIMDJSON_PADDING)
-        return false;
+    if (parser.parse(reinterpret_cast<const uint8_t*>(data), size, false).get(root)) return false;
     JsonTree tree;
     JsonTreeBuilder b(tree);
     if (!b.Fill(root, b.Root(), 0)) return false;
