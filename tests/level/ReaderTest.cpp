@@ -68,6 +68,7 @@ TEST(FastReader, ReadsValuesAsTheExactReaderDoesAndLeavesTheRestToIt) {
         {"{\"a\": 1 /* never closed", false},
         {"{\"a\": [1,]}", false},
         {"{\"a\": \"\x01\"}", false},
+        {std::string("{\"a\": 1} // a NUL \0 ends this comment, ] then fails", 51), false},
         {std::string(600, '[') + std::string(600, ']'), false},
     };
     for (const Case& c : cases) {

@@ -320,6 +320,8 @@ namespace {
 // text); it may be changed.
 bool ParseFastInPlace(char* data, size_t size, size_t capacity, JsonTree& out) {
     if (size >= 1 && static_cast<unsigned char>(data[0]) == 0xEF) return false;  // a BOM
+    // A NUL ends a line comment for nlohmann-json, and is wrong anywhere else.
+    if (std::memchr(data, '\0', size)) return false;
     if (HasComment(data, size) && !BlankComments(data, size)) return false;
     if (HasMinusZero(data, size)) return false;
     if (capacity < size + simdjson::SIMDJSON_PADDING) return false;

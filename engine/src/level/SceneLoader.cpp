@@ -943,7 +943,10 @@ public:
             case ValueKind::EventList: {
                 auto* list = static_cast<EventList*>(dst);
                 list->entries().clear();
-                list->SetName(Concat(objectName_, ".", componentName_, ".", r.Text()));
+                std::string name;
+                name.reserve(objectName_.size() + componentName_.size() + r.size + 2);
+                name.append(objectName_).append(".").append(componentName_).append(".");
+                list->SetName(std::move(name.append(r.Text())));
                 for (uint32_t i = 0; i < r.count; ++i)
                     Entry(plan_.entries[r.first + i], *list);
                 return;
