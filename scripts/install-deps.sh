@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
           librecast-dev libopenal-dev libsdl2-dev libimgui-dev libstb-dev nlohmann-json3-dev
-          libglm-dev libtweeny-dev libepoxy-dev libtinygltf-dev fonts-dejavu-core xvfb xauth
+          libglm-dev libtweeny-dev libepoxy-dev libtinygltf-dev libsimdjson-dev fonts-dejavu-core xvfb xauth
           python3 python3-jsonschema)
 # `install-deps.sh fuzz`: also what the fuzz build needs (clang with libFuzzer and sanitizers).
 if [ "${1:-}" = fuzz ]; then

@@ -11,6 +11,7 @@
 #include "support/WorldFixture.h"
 #include "waymark/app/InputScript.h"
 #include "waymark/input/InputAction.h"
+#include "waymark/level/JsonTree.h"
 #include "waymark/level/ProjectFile.h"
 #include "waymark/render/Texture.h"
 
@@ -35,6 +36,59 @@ TEST(JsonPlaces, KeysAndElementsArePlacedPastCommentsAndUnknownPointersFallBackT
     EXPECT_EQ(at("/objects/1/components/0/type"), "5:49");
     EXPECT_EQ(at("/objects/1/nope"), "5:19");
     EXPECT_EQ(at(""), "1:1");
+}
+
+// Level files are read by simdjson when they are plain JSON; whatever it cannot take as
+// nlohmann-json would goes to the exact reader, so values and messages are that reader's.
+TEST(FastReader, ReadsValuesAsTheExactReaderDoesAndLeavesTheRestToIt) {
+    JsonTree tree;
+    ASSERT_TRUE(JsonTree::ParseFast(
+        "// a comment\n{\"z\": [1, -2, 1.5, 18446744073709551615, \"//x\u00e9\", true, null],"
+        " /* and another */ \"a\": {}}",
+        tree));
+    const JsonNode& z = tree.root()["z"];
+    EXPECT_EQ(tree.root().items()[0].key, "a");  // members in key order
+    EXPECT_TRUE(z[0].is_number_unsigned());
+    EXPECT_TRUE(z[1].is_number_integer() && !z[1].is_number_unsigned());
+    EXPECT_TRUE(z[2].is_number_float());
+    EXPECT_EQ(z[3].get_uint64(), 18446744073709551615ull);
+    EXPECT_EQ(z[4].str(), "//x\xc3\xa9");
+    EXPECT_TRUE(z[5].get_bool() && z[6].is_null());
+
+    struct Case {
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"{\"a\": -0}", true},                        // a signed zero
+        {"\xEF\xBB\xBF{\"a\": 1}", true},             // a byte order mark
+        {"{\"a\": 123456789012345678901234567890}", true},  // beyond 64 bits: a double
+        {"{\"a\": 1, \"a\": 2}", false},
+        {"{\"a\": 1e400}", false},
+        {"{\"a\": 1 /* never closed", false},
+        {"{\"a\": [1,]}", false},
+        {"{\"a\": \"\x01\"}", false},
+        {std::string("{\"a\": 1} // a NUL \0 ends this comment, ] then fails", 51), false},
+        {std::string(600, '[') + std::string(600, ']'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        JsonTree fast;
+        EXPECT_FALSE(JsonTree::ParseFast(c.text, fast));
+        LevelReport exact, ours;
+        auto doc = ParseLevelJson(c.text, "f.json", exact);
+        auto read = JsonTree::Parse(c.text, "f.json", ours);
+        EXPECT_EQ(doc.has_value(), c.loads);
+        EXPECT_EQ(read != nullptr, c.loads);
+        EXPECT_EQ(ours.Lines(), exact.Lines());
+        if (doc && read) {
+            EXPECT_EQ(ToJson(read->root()), *doc);
+        }
+    }
+    LevelReport report;
+    auto minusZero = JsonTree::Parse("[-0]", "f.json", report);
+    ASSERT_TRUE(minusZero);
+    EXPECT_FALSE(minusZero->root()[0].is_number_unsigned());
 }
 
 TEST(JsonPlaces, LintLinesNameTheObject) {

@@ -38,10 +38,8 @@ inline std::vector<std::string> RunSnippet(World& world, std::string_view json, 
                                            std::vector<SceneObject*>* roots) {
     LevelReport report;
     AssetStore& store = SnippetStore(world);
-    auto doc = ParseLevelJson(json, "snippet", report);
-    if (!doc) return report.Lines();
     SceneLoader loader(store, world.settings());
-    auto plan = loader.Plan(std::move(*doc), "snippet", report);
+    auto plan = loader.PlanText(json, "snippet", report);
     if (!plan) return report.Lines();
     if (build) {
         Scene* scene = world.activeScene();

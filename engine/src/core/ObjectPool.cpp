@@ -12,6 +12,12 @@ void* PoolAllocate(std::size_t size) {
 void PoolFree(void* p, std::size_t) noexcept {
     ::operator delete(p);
 }
+std::size_t PoolBytesInUse() {
+    return 0;
+}
+std::size_t PoolBlockBytes() {
+    return 0;
+}
 
 #else
 
@@ -20,6 +26,7 @@ namespace {
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 1024;  // larger objects go to the general heap
 constexpr std::size_t kBlockBytes = 256 * 1024;
+std::size_t inUse = 0, blocks = 0;
 
 struct FreeSlot {
     FreeSlot* next;
@@ -47,6 +54,7 @@ void* PoolAllocate(std::size_t size) {
     if (size == 0 || size > kLargest) return ::operator new(size);
     const std::size_t index = ClassOf(size);
     SizeClass& c = Classes()[index];
+    inUse += index * kGranule;
     if (c.free) {
         FreeSlot* s = c.free;
         c.free = s->next;
@@ -57,6 +65,7 @@ void* PoolAllocate(std::size_t size) {
         // operator new's alignment holds for every slot: slots are multiples of 16 bytes.
         c.cursor = static_cast<char*>(::operator new(kBlockBytes));
         c.end = c.cursor + kBlockBytes;
+        blocks += kBlockBytes;
     }
     void* p = c.cursor;
     c.cursor += slot;
@@ -70,9 +79,17 @@ void PoolFree(void* p, std::size_t size) noexcept {
         return;
     }
     SizeClass& c = Classes()[ClassOf(size)];
+    inUse -= ClassOf(size) * kGranule;
     auto* s = static_cast<FreeSlot*>(p);
     s->next = c.free;
     c.free = s;
+}
+
+std::size_t PoolBytesInUse() {
+    return inUse;
+}
+std::size_t PoolBlockBytes() {
+    return blocks;
 }
 
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <unordered_set>
@@ -47,7 +48,7 @@ std::string Join(const std::vector<std::string>& items, std::string_view sep = "
 }
 
 // "unknown <what> "<name>"<after>; did you mean ...?"
-std::string Unknown(std::string_view what, const std::string& name,
+std::string Unknown(std::string_view what, std::string_view name,
                     const std::vector<std::string>& valid, bool listAll = true,
                     std::string_view after = "") {
     std::string near = TypeRegistry::Nearest(name, valid);
@@ -58,29 +59,29 @@ std::string Unknown(std::string_view what, const std::string& name,
     return head;
 }
 
-std::string Got(const Json& v) {
+std::string Got(const JsonNode& v) {
     return Concat(", got ", DescribeJsonValue(v));
 }
 
-bool ReadFloat(const Json& v, float& out) {
+bool ReadFloat(const JsonNode& v, float& out) {
     if (!v.is_number()) return false;
-    double d = v.get<double>();
+    double d = v.get_double();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;
 }
 
-bool ReadVec(const Json& v, float* out, size_t n) {
+bool ReadVec(const JsonNode& v, float* out, size_t n) {
     if (!v.is_array() || v.size() != n) return false;
     for (size_t i = 0; i < n; ++i)
         if (!ReadFloat(v[i], out[i])) return false;
     return true;
 }
 
-bool ReadInt32(const Json& v, int32_t& out) {
+bool ReadInt32(const JsonNode& v, int32_t& out) {
     if (v.is_number_float()) {
         // 3.0 is an integer written as a number; 3.5 is not.
-        const double d = v.get<double>();
+        const double d = v.get_double();
         if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int32_t>::min() ||
             d > std::numeric_limits<int32_t>::max())
             return false;
@@ -88,13 +89,13 @@ bool ReadInt32(const Json& v, int32_t& out) {
         return true;
     }
     if (v.is_number_unsigned()) {
-        uint64_t u = v.get<uint64_t>();
+        uint64_t u = v.get_uint64();
         if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
         out = static_cast<int32_t>(u);
         return true;
     }
     if (!v.is_number_integer()) return false;
-    int64_t i = v.get<int64_t>();
+    int64_t i = v.get_int64();
     if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
         return false;
     out = static_cast<int32_t>(i);
@@ -103,27 +104,27 @@ bool ReadInt32(const Json& v, int32_t& out) {
 
 // Numbers that are numbers but too large for their field get a message of their own: "expected a
 // number, got a number" helps nobody.
-bool FloatOutOfRange(const Json& v) {
+bool FloatOutOfRange(const JsonNode& v) {
     float f;
     return v.is_number() && !ReadFloat(v, f);
 }
 
-bool IntOutOfRange(const Json& v) {
+bool IntOutOfRange(const JsonNode& v) {
     int32_t i;
     if (!v.is_number() || ReadInt32(v, i)) return false;
-    const double d = v.get<double>();
+    const double d = v.get_double();
     return v.is_number_integer() || !std::isfinite(d) || d == std::floor(d);
 }
 
-std::string Got(const Json& v);
+std::string Got(const JsonNode& v);
 
-std::string FloatRangeMessage(const Json& v) {
+std::string FloatRangeMessage(const JsonNode& v) {
     return Concat("out of range: expected a number from -3.4e38 to 3.4e38", Got(v));
 }
 
 // For a vector (or colour) of `sizes` numbers whose fault is a number out of range: the pointer
 // of that number and the message. False when that is not the fault.
-bool VectorRangeProblem(const Json& v, std::initializer_list<size_t> sizes, const std::string& ptr,
+bool VectorRangeProblem(const JsonNode& v, std::initializer_list<size_t> sizes, const std::string& ptr,
                         std::string& at, std::string& message) {
     if (!v.is_array() || std::find(sizes.begin(), sizes.end(), v.size()) == sizes.end())
         return false;
@@ -143,7 +144,7 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool ReadColor(const Json& v, Color& out) {
+bool ReadColor(const JsonNode& v, Color& out) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         float c[4] = {1.f, 1.f, 1.f, 1.f};
         for (size_t i = 0; i < v.size(); ++i)
@@ -152,7 +153,7 @@ bool ReadColor(const Json& v, Color& out) {
         return true;
     }
     if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
+        const std::string_view s = v.str();
         if (s.size() != 7 && s.size() != 9) return false;
         if (s[0] != '#') return false;
         float c[4] = {1.f, 1.f, 1.f, 1.f};
@@ -167,15 +168,15 @@ bool ReadColor(const Json& v, Color& out) {
     return false;
 }
 
-std::string IdKey(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_unsigned()) return std::to_string(v.get<uint64_t>());
-    if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
+std::string IdKey(const JsonNode& v) {
+    if (v.is_string()) return std::string(v.str());
+    if (v.is_number_unsigned()) return std::to_string(v.get_uint64());
+    if (v.is_number_integer()) return std::to_string(v.get_int64());
     return {};
 }
 
-bool IsIdValue(const Json& v) {
-    return (v.is_string() && !v.get_ref<const std::string&>().empty()) || v.is_number_integer();
+bool IsIdValue(const JsonNode& v) {
+    return (v.is_string() && !v.str().empty()) || v.is_number_integer();
 }
 
 std::vector<std::string> FieldNames(const std::vector<FieldInfo>& fields) {
@@ -212,30 +213,93 @@ std::string ArgKindPhrase(ArgKind k) {
     return Concat(vowel ? "an " : "a ", name, " argument");
 }
 
+// A place in a file: its JSON pointer, and the label of the field there ("cases[0].event", as
+// event lists are named), put into words only when a message or an event list needs them.
+class Path {
+public:
+    /// A place whose pointer is known ("/objects/3/components/1"); its label is empty.
+    explicit Path(std::string_view pointer) : base_(pointer) {}
+    Path(const Path& up, std::string_view key) : up_(&up), key_(key), kind_(Kind::Key) {}
+    Path(const Path& up, size_t index) : up_(&up), index_(index), kind_(Kind::Index) {}
+    /// The field a struct's shorthand value stands for: a step in the label, not the pointer.
+    static Path LabelOnly(const Path& up, std::string_view key) {
+        Path p(up, key);
+        p.kind_ = Kind::LabelKey;
+        return p;
+    }
+    /// An element whose labels start afresh below it (a component in its object's list).
+    static Path LabelRoot(const Path& up, size_t index) {
+        Path p(up, index);
+        p.labelRoot_ = true;
+        return p;
+    }
+
+    std::string Pointer() const {
+        std::vector<const Path*> steps;
+        const Path* at = this;
+        for (; at->up_; at = at->up_)
+            steps.push_back(at);
+        std::string out(at->base_);
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if ((*it)->kind_ == Kind::LabelKey) continue;
+            out += '/';
+            out += (*it)->kind_ == Kind::Index ? std::to_string((*it)->index_)
+                                               : PointerToken((*it)->key_);
+        }
+        return out;
+    }
+    operator std::string() const { return Pointer(); }
+
+    std::string Label() const {
+        std::vector<const Path*> steps;
+        for (const Path* at = this; at->up_ && !at->labelRoot_; at = at->up_)
+            steps.push_back(at);
+        std::string out;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if ((*it)->kind_ == Kind::Index) {
+                out += '[' + std::to_string((*it)->index_) + ']';
+                continue;
+            }
+            if (!out.empty()) out += '.';
+            out += (*it)->key_;
+        }
+        return out;
+    }
+
+private:
+    enum class Kind : uint8_t { Base, Key, Index, LabelKey };
+    const Path* up_ = nullptr;
+    std::string_view base_;
+    std::string_view key_;
+    size_t index_ = 0;
+    Kind kind_ = Kind::Base;
+    bool labelRoot_ = false;
+};
+
 // ---------------------------------------------------------------------------------------------
-// The value walker. Checking (built == nullptr) records problems and loads assets; building
-// (built set) writes the values of a plan already checked, so it meets no problem.
+// The value walker checks values, records their problems and loads the assets they name; with
+// a plan to record into, it also writes down each value that passes, decoded, for building.
 
 class Walker {
 public:
-    Walker(const ScenePlan& plan, AssetStore& assets, LevelReport* report,
-           const std::vector<SceneObject*>* built)
-        : plan_(plan), assets_(assets), report_(report), built_(built) {}
-
-    bool building() const { return built_ != nullptr; }
+    Walker(ScenePlan& plan, AssetStore& assets, LevelReport* report)
+        : plan_(plan), assets_(assets), report_(report) {}
 
     void Error(const std::string& pointer, std::string message) {
         if (report_) report_->Add(plan_.file, pointer, std::move(message));
     }
+    void Error(const Path& at, std::string message) {
+        if (report_) report_->Add(plan_.file, at.Pointer(), std::move(message));
+    }
 
     // The object a reference value names: >= 0 an index, -1 none (null), -2 a problem.
-    int Reference(const Json& v, const std::string& ptr, bool allowNone) {
+    int Reference(const JsonNode& v, const Path& ptr, bool allowNone) {
         if (v.is_null()) {
             if (!allowNone) Error(ptr, "expected a reference to an object, got null");
             return -1;
         }
         if (v.is_string()) {
-            const std::string& path = v.get_ref<const std::string&>();
+            const std::string_view path = v.str();
             if (path.empty()) {
                 if (!allowNone) Error(ptr, "expected a path of object names, got an empty string");
                 return -1;
@@ -253,9 +317,9 @@ public:
             return found;
         }
         if (v.is_object() && v.size() == 1 && v.contains("id")) {
-            const Json& id = v["id"];
+            const JsonNode& id = v["id"];
             if (!IsIdValue(id)) {
-                Error(ptr + "/id", Concat("expected an id (a string or an integer)", Got(id)));
+                Error(Path(ptr, "id"), Concat("expected an id (a string or an integer)", Got(id)));
                 return -2;
             }
             auto it = plan_.ids.find(IdKey(id));
@@ -264,7 +328,7 @@ public:
                 for (const auto& [k, _] : plan_.ids)
                     ids.push_back(k);
                 std::string near = TypeRegistry::Nearest(IdKey(id), ids);
-                Error(ptr + "/id", near.empty() ? Concat("no object with id \"", IdKey(id), "\"")
+                Error(Path(ptr, "id"), near.empty() ? Concat("no object with id \"", IdKey(id), "\"")
                                                 : Concat("no object with id \"", IdKey(id),
                                                          "\"; did you mean \"", near, "\"?"));
                 return -2;
@@ -301,9 +365,8 @@ public:
         std::vector<std::string> out;
         auto walk = [&](auto& self, int i, const std::string& prefix) -> void {
             if (out.size() > 5000) return;
-            std::string p = prefix.empty()
-                                ? plan_.objects[static_cast<size_t>(i)].name
-                                : prefix + "/" + plan_.objects[static_cast<size_t>(i)].name;
+            const std::string_view name = plan_.objects[static_cast<size_t>(i)].name;
+            std::string p = prefix.empty() ? std::string(name) : Concat(prefix, "/", name);
             out.push_back(p);
             for (int c : plan_.objects[static_cast<size_t>(i)].children)
                 self(self, c, p);
@@ -313,36 +376,31 @@ public:
         return out;
     }
 
-    std::string ObjectLabel(int index) const {
-        const PlannedObject& o = plan_.objects[static_cast<size_t>(index)];
-        return o.name;
-    }
-
-    void VectorError(const Json& v, std::initializer_list<size_t> sizes, const std::string& ptr,
-                     std::string otherwise) {
+    void VectorError(const JsonNode& v, std::initializer_list<size_t> sizes,
+                     const Path& ptr, std::string otherwise) {
         std::string at, message;
         if (VectorRangeProblem(v, sizes, ptr, at, message)) return Error(at, std::move(message));
         Error(ptr, std::move(otherwise));
     }
 
     // One field's value, with the field's name check when it has one.
-    void Field(const FieldInfo& field, const Json& v, void* dst, const std::string& fp,
-               const std::string& label) {
+    void Field(const FieldInfo& field, const JsonNode& v, ValueRecipe* out, const Path& fp) {
         const size_t before = report_ ? report_->errors().size() : 0;
-        Value(*field.type, v, dst ? field.address(dst) : nullptr, fp, label);
-        if (field.check && checks_ && !building() && v.is_string() && report_ &&
+        Value(*field.type, v, out, fp);
+        if (field.check && checks_ && v.is_string() && report_ &&
             report_->errors().size() == before)
-            if (std::string problem = field.check(v.get_ref<const std::string&>(), *checks_);
-                !problem.empty())
+            if (std::string problem = field.check(v.str(), *checks_); !problem.empty())
                 Error(fp, std::move(problem));
     }
 
-    void Fields(const std::vector<FieldInfo>& fields, const std::string& owner, const Json& node,
-                void* dst, const std::string& ptr, const std::string& label,
-                const std::vector<std::string>& reserved, LevelFieldListener* listener) {
+    /// Checks the fields of an object value; with `out`, records those that pass (in key
+    /// order, the order building writes them in).
+    void Fields(const std::vector<FieldInfo>& fields, const std::string& owner,
+                const JsonNode& node, std::vector<FieldRecipe>* out, const Path& ptr,
+                const std::vector<std::string>& reserved) {
         for (const auto& [key, v] : node.items()) {
             if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
-            const std::string fp = ptr + "/" + PointerToken(key);
+            const Path fp(ptr, key);
             const FieldInfo* field = nullptr;
             for (auto it = fields.rbegin(); it != fields.rend(); ++it)
                 if (it->name == key) {
@@ -358,17 +416,18 @@ public:
                                  " is run-time state and cannot be set from level data"));
                 continue;
             }
-            Field(*field, v, dst, fp, label.empty() ? key : label + "." + key);
-            if (listener) listener->OnFieldLoaded(*field);
+            FieldRecipe r;
+            r.field = field;
+            Field(*field, v, out ? &r.value : nullptr, fp);
+            if (out) out->push_back(r);
         }
     }
 
-    void Value(const TypeDesc& t, const Json& v, void* dst, const std::string& ptr,
-               const std::string& label) {
+    void Value(const TypeDesc& t, const JsonNode& v, ValueRecipe* out, const Path& ptr) {
         switch (t.kind) {
             case ValueKind::Bool:
                 if (!v.is_boolean()) return Error(ptr, Concat("expected a bool", Got(v)));
-                if (dst) *static_cast<bool*>(dst) = v.get<bool>();
+                if (out) out->number = v.get_bool();
                 return;
             case ValueKind::Int: {
                 int32_t i = 0;
@@ -378,25 +437,25 @@ public:
                                              Got(v)));
                 if (!ReadInt32(v, i))
                     return Error(ptr, Concat("expected a 32-bit integer", Got(v)));
-                if (dst) *static_cast<int32_t*>(dst) = i;
+                if (out) out->number = i;
                 return;
             }
             case ValueKind::Float: {
                 float f = 0.f;
                 if (FloatOutOfRange(v)) return Error(ptr, FloatRangeMessage(v));
                 if (!ReadFloat(v, f)) return Error(ptr, Concat("expected a number", Got(v)));
-                if (dst) *static_cast<float*>(dst) = f;
+                if (out) out->f[0] = f;
                 return;
             }
             case ValueKind::String:
                 if (!v.is_string()) return Error(ptr, Concat("expected a string", Got(v)));
-                if (dst) *static_cast<std::string*>(dst) = v.get<std::string>();
+                if (out) out->SetText(plan_.text.Intern(v.str()));
                 return;
             case ValueKind::Vec2: {
                 float f[2];
                 if (!ReadVec(v, f, 2))
                     return VectorError(v, {2}, ptr, Concat("expected a vector2 ([x, y])", Got(v)));
-                if (dst) *static_cast<Vec2*>(dst) = Vec2(f[0], f[1]);
+                if (out) std::copy(f, f + 2, out->f);
                 return;
             }
             case ValueKind::Vec3: {
@@ -404,7 +463,7 @@ public:
                 if (!ReadVec(v, f, 3))
                     return VectorError(v, {3}, ptr,
                                        Concat("expected a vector3 ([x, y, z])", Got(v)));
-                if (dst) *static_cast<Vec3*>(dst) = Vec3(f[0], f[1], f[2]);
+                if (out) std::copy(f, f + 3, out->f);
                 return;
             }
             case ValueKind::Rotation: {
@@ -414,7 +473,11 @@ public:
                                        Concat("expected a rotation as Euler angles in degrees "
                                               "([x, y, z])",
                                               Got(v)));
-                if (dst) *static_cast<Quat*>(dst) = math::Euler(Vec3(f[0], f[1], f[2]));
+                if (out) {
+                    const Quat q = math::Euler(Vec3(f[0], f[1], f[2]));
+                    static_assert(sizeof(Quat) == sizeof(out->f));
+                    std::memcpy(out->f, &q, sizeof(Quat));
+                }
                 return;
             }
             case ValueKind::Color: {
@@ -425,63 +488,70 @@ public:
                         Concat("expected a colour ([r, g, b], [r, g, b, a] from 0 to "
                                "1, or \"#RRGGBB\" / \"#RRGGBBAA\")",
                                Got(v)));
-                if (dst) *static_cast<Color*>(dst) = c;
+                if (out) {
+                    static_assert(sizeof(Color) == sizeof(out->f));
+                    std::memcpy(out->f, &c, sizeof(Color));
+                }
                 return;
             }
             case ValueKind::Enum: {
+                if (v.is_string()) {
+                    const std::string_view s = v.str();
+                    for (const auto& e : t.enumEntries)
+                        if (s == e.name) {
+                            if (out) out->number = e.value;
+                            return;
+                        }
+                }
                 std::vector<std::string> names;
                 for (const auto& e : t.enumEntries)
                     names.push_back(e.name);
                 if (!v.is_string())
                     return Error(ptr, Concat("expected one of ", Join(names), Got(v)));
-                const std::string& s = v.get_ref<const std::string&>();
-                for (const auto& e : t.enumEntries)
-                    if (s == e.name) {
-                        if (dst) t.enumSet(dst, e.value);
-                        return;
-                    }
-                return Error(ptr, Unknown("value", s, names));
+                return Error(ptr, Unknown("value", v.str(), names));
             }
             case ValueKind::LayerMask:
-                return LayerMaskValue(v, dst, ptr);
+                return LayerMaskValue(v, out, ptr);
             case ValueKind::List: {
                 if (!v.is_array()) return Error(ptr, Concat("expected a list (an array)", Got(v)));
-                if (dst) t.listResize(dst, v.size());
+                std::vector<ValueRecipe> elements(out ? v.size() : 0);
                 for (size_t i = 0; i < v.size(); ++i)
-                    Value(*t.element, v[i], dst ? t.listAt(dst, i) : nullptr,
-                          ptr + "/" + std::to_string(i), label + "[" + std::to_string(i) + "]");
+                    Value(*t.element, v[i], out ? &elements[i] : nullptr, Path(ptr, i));
+                if (out) {
+                    out->first = static_cast<uint32_t>(plan_.values.size());
+                    out->count = static_cast<uint32_t>(elements.size());
+                    plan_.values.insert(plan_.values.end(), elements.begin(), elements.end());
+                }
                 return;
             }
             case ValueKind::Struct: {
                 const StructInfo* s = t.structInfo ? t.structInfo() : nullptr;
                 if (!s) return Error(ptr, "this field's value type is not registered");
-                if (!v.is_object() && !s->shorthand.empty())
-                    if (const FieldInfo* f = s->FindField(s->shorthand))
-                        return Field(*f, v, dst, ptr, label + "." + f->name);
+                std::vector<FieldRecipe> fields;
+                if (!v.is_object() && !s->shorthand.empty()) {
+                    if (const FieldInfo* f = s->FindField(s->shorthand)) {
+                        FieldRecipe r;
+                        r.field = f;
+                        Field(*f, v, out ? &r.value : nullptr, Path::LabelOnly(ptr, f->name));
+                        fields.push_back(r);
+                        return Keep(fields, out);
+                    }
+                }
                 if (!v.is_object())
                     return Error(ptr,
                                  Concat("expected an object with the fields of ", s->name, Got(v)));
-                Fields(s->fields, s->name, v, dst, ptr, label, kNoKeys, nullptr);
-                return;
+                Fields(s->fields, s->name, v, out ? &fields : nullptr, ptr, kNoKeys);
+                return Keep(fields, out);
             }
             case ValueKind::ObjectRef: {
-                int i = Reference(v, ptr, true);
-                if (dst && i >= 0)
-                    *static_cast<Ref<SceneObject>*>(dst) =
-                        Ref<SceneObject>((*built_)[static_cast<size_t>(i)]);
+                const int i = Reference(v, ptr, true);
+                if (out) out->index = i;
                 return;
             }
             case ValueKind::ComponentRef: {
                 int i = Reference(v, ptr, true);
                 if (i < 0) return;
-                if (dst) {
-                    for (const auto& c : (*built_)[static_cast<size_t>(i)]->components())
-                        if (t.acceptsComponent(c.get())) {
-                            t.setComponent(dst, c.get());
-                            break;
-                        }
-                    return;
-                }
+                if (out) out->index = i;
                 const PlannedObject& o = plan_.objects[static_cast<size_t>(i)];
                 for (const auto& c : o.components)
                     if (c.type && t.acceptsComponent(const_cast<Component*>(&c.type->prototype())))
@@ -493,16 +563,12 @@ public:
                 return;
             }
             case ValueKind::AssetRef: {
-                if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty()))
-                    return;
+                if (v.is_null() || (v.is_string() && v.str().empty())) return;
                 if (!v.is_string())
                     return Error(ptr,
                                  Concat("expected the path of a ", t.assetKind, " file", Got(v)));
-                const std::string& path = v.get_ref<const std::string&>();
-                if (dst) {
-                    t.setAsset(dst, assets_.Find(t.assetKind, path));
-                    return;
-                }
+                const std::string path(v.str());
+                if (out) out->SetText(plan_.text.Intern(path));
                 if (Asset* a = report_ ? assets_.Load(t.assetKind, path, *report_, plan_.file, ptr)
                                        : nullptr)
                     if (!t.acceptsAsset(a))
@@ -510,18 +576,25 @@ public:
                 return;
             }
             case ValueKind::EventList:
-                return EventListValue(v, dst, ptr, label);
+                return EventListValue(v, out, ptr);
         }
     }
 
-    void LayerMaskValue(const Json& v, void* dst, const std::string& ptr) {
-        // Settings are those of the world (when building) or the loader (when checking).
+    void Keep(const std::vector<FieldRecipe>& fields, ValueRecipe* out) {
+        if (!out) return;
+        out->first = static_cast<uint32_t>(plan_.fields.size());
+        out->count = static_cast<uint32_t>(fields.size());
+        plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());
+    }
+
+    void LayerMaskValue(const JsonNode& v, ValueRecipe* out, const Path& ptr) {
+        // Layer names are the loader's: the project's, which the world it builds in has too.
         uint32_t bits = 0;
-        if (v.is_number_unsigned() && v.get<uint64_t>() <= 0xFFFFFFFFull) {
-            bits = static_cast<uint32_t>(v.get<uint64_t>());
+        if (v.is_number_unsigned() && v.get_uint64() <= 0xFFFFFFFFull) {
+            bits = static_cast<uint32_t>(v.get_uint64());
         } else if (v.is_array()) {
             for (size_t i = 0; i < v.size(); ++i) {
-                int layer = LayerOf(v[i], ptr + "/" + std::to_string(i));
+                int layer = LayerOf(v[i], Path(ptr, i));
                 if (layer >= 0) bits |= 1u << layer;
             }
         } else {
@@ -529,18 +602,18 @@ public:
                                      "an unsigned 32-bit integer",
                                      Got(v)));
         }
-        if (dst) static_cast<LayerMask*>(dst)->bits = bits;
+        if (out) out->number = bits;
     }
 
-    int LayerOf(const Json& v, const std::string& ptr) {
+    int LayerOf(const JsonNode& v, const Path& ptr) {
         if (v.is_number_integer()) {
-            int64_t i = v.get<int64_t>();
+            int64_t i = v.get_int64();
             if (i >= 0 && i <= 31) return static_cast<int>(i);
             Error(ptr, Concat("expected a layer number from 0 to 31", Got(v)));
             return -1;
         }
         if (v.is_string()) {
-            const std::string& name = v.get_ref<const std::string&>();
+            const std::string name(v.str());
             int i = settings_ ? settings_->LayerIndex(name) : -1;
             if (i >= 0) return i;
             std::vector<std::string> names;
@@ -554,27 +627,28 @@ public:
         return -1;
     }
 
-    void EventListValue(const Json& v, void* dst, const std::string& ptr,
-                        const std::string& label) {
+    void EventListValue(const JsonNode& v, ValueRecipe* out, const Path& ptr) {
         if (!v.is_array())
             return Error(ptr, Concat("expected an event list (an array of entries)", Got(v)));
-        auto* list = static_cast<EventList*>(dst);
-        if (list) {
-            list->entries().clear();
-            list->SetName(objectName_ + "." + componentName_ + "." + label);
-        }
+        std::vector<EntryRecipe> entries;
         for (size_t i = 0; i < v.size(); ++i)
-            Entry(v[i], list, ptr + "/" + std::to_string(i));
+            Entry(v[i], out ? &entries : nullptr, Path(ptr, i));
+        if (out) {
+            out->SetText(plan_.text.Intern(ptr.Label()));
+            out->first = static_cast<uint32_t>(plan_.entries.size());
+            out->count = static_cast<uint32_t>(entries.size());
+            plan_.entries.insert(plan_.entries.end(), entries.begin(), entries.end());
+        }
     }
 
-    void Entry(const Json& e, EventList* list, const std::string& ptr) {
+    void Entry(const JsonNode& e, std::vector<EntryRecipe>* out, const Path& ptr) {
         if (!e.is_object())
             return Error(ptr, Concat("expected an entry {\"target\", \"component\", \"operation\"}",
                                      Got(e)));
         bool ok = true;
         for (const auto& [key, _] : e.items())
             if (std::find(kEntryKeys.begin(), kEntryKeys.end(), key) == kEntryKeys.end()) {
-                Error(ptr + "/" + PointerToken(key), Unknown("key", key, kEntryKeys));
+                Error(Path(ptr, key), Unknown("key", key, kEntryKeys));
                 ok = false;
             }
         for (const char* need : {"target", "component", "operation"})
@@ -583,38 +657,38 @@ public:
                 ok = false;
             }
         if (!ok) return;
-        const Json& tj = e["target"];
+        const JsonNode& tj = e["target"];
         const bool kept = tj.is_object() && tj.contains("persistent");
-        int target = kept ? -1 : Reference(tj, ptr + "/target", false);
+        int target = kept ? -1 : Reference(tj, Path(ptr, "target"), false);
         std::string keptPath;
-        if (kept && !KeptPath(tj, ptr + "/target", keptPath)) return;
-        const Json& cj = e["component"];
+        if (kept && !KeptPath(tj, Path(ptr, "target"), keptPath)) return;
+        const JsonNode& cj = e["component"];
         if (!cj.is_string())
-            return Error(ptr + "/component", Concat("expected a component type name", Got(cj)));
-        const std::string& cname = cj.get_ref<const std::string&>();
+            return Error(Path(ptr, "component"), Concat("expected a component type name", Got(cj)));
+        const std::string_view cname = cj.str();
         const TypeInfo* ct = TypeRegistry::Get().Find(cname);
         if (!ct)
-            return Error(ptr + "/component",
+            return Error(Path(ptr, "component"),
                          Unknown("component type", cname, PlaceableTypeNames()));
-        if (target >= 0 && !building()) {
+        int component = -1;  // on the target
+        if (target >= 0) {
             const PlannedObject& o = plan_.objects[static_cast<size_t>(target)];
-            bool has = false;
             std::vector<std::string> present;
-            for (const auto& c : o.components)
-                if (c.type) {
-                    present.push_back(c.type->name);
-                    if (c.type->IsA(*ct)) has = true;
+            for (size_t k = 0; k < o.components.size(); ++k)
+                if (const TypeInfo* t = o.components[k].type) {
+                    present.push_back(t->name);
+                    if (component < 0 && t->IsA(*ct)) component = static_cast<int>(k);
                 }
-            if (!has && !o.unknownComponent)
-                Error(ptr + "/component",
+            if (component < 0 && !o.unknownComponent)
+                Error(Path(ptr, "component"),
                       Concat("object \"", o.name, "\" has no component ", cname,
                              present.empty() ? std::string(" (it has none)")
                                              : Concat(" (it has ", Join(present), ")")));
         }
-        const Json& oj = e["operation"];
+        const JsonNode& oj = e["operation"];
         if (!oj.is_string())
-            return Error(ptr + "/operation", Concat("expected an operation name", Got(oj)));
-        const std::string& oname = oj.get_ref<const std::string&>();
+            return Error(Path(ptr, "operation"), Concat("expected an operation name", Got(oj)));
+        const std::string_view oname = oj.str();
         std::vector<ArgKind> offered;
         for (const auto& op : ct->operations)
             if (op.name == oname &&
@@ -625,7 +699,7 @@ public:
             for (const auto& op : ct->operations)
                 if (std::find(opNames.begin(), opNames.end(), op.name) == opNames.end())
                     opNames.push_back(op.name);
-            return Error(ptr + "/operation",
+            return Error(Path(ptr, "operation"),
                          Unknown("operation", oname, opNames, true, Concat(" of ", cname)));
         }
 
@@ -633,18 +707,18 @@ public:
             return std::find(offered.begin(), offered.end(), k) != offered.end();
         };
         const bool hasArg = e.contains("argument") && !e["argument"].is_null();
-        const Json none;
-        const Json& a = hasArg ? e["argument"] : none;
+        const JsonNode none;
+        const JsonNode& a = hasArg ? e["argument"] : none;
         ArgKind want = ArgKind::None;
         if (e.contains("argumentKind")) {
-            const Json& kj = e["argumentKind"];
+            const JsonNode& kj = e["argumentKind"];
             bool found = false;
-            if (kj.is_string()) want = ArgKindByName(kj.get_ref<const std::string&>(), found);
+            if (kj.is_string()) want = ArgKindByName(kj.str(), found);
             if (!found) {
                 std::vector<std::string> names;
                 for (ArgKind k : offered)
                     names.push_back(ArgKindName(k));
-                return Error(ptr + "/argumentKind",
+                return Error(Path(ptr, "argumentKind"),
                              Concat("expected one of the argument kinds of ", cname, ".", oname,
                                     ": ", Join(names), Got(kj)));
             }
@@ -678,96 +752,86 @@ public:
             for (ArgKind k : offered)
                 phrases.push_back(ArgKindPhrase(k));
             return Error(
-                hasArg ? ptr + "/argument" : ptr,
+                hasArg ? Path(ptr, "argument").Pointer() : ptr.Pointer(),
                 Concat("operation ", cname, ".", oname, " takes ", Join(phrases, " or "), "; got ",
                        hasArg ? DescribeJsonValue(a) : std::string("no argument")));
         }
-        Arg arg;
-        if (!ArgumentValue(want, a, ptr + "/argument", arg)) return;
+        EntryRecipe r;
+        if (!ArgumentValue(want, a, Path(ptr, "argument"), r.arg)) return;
         if (kept) {
-            if (facts_ && !building()) facts_->calls.push_back({plan_.file, ptr, keptPath, ct});
-            if (list && world_)
-                list->AddKeptEntry(*world_, keptPath, *ct, *ct->FindOperation(oname, want),
-                                   std::move(arg));
+            if (facts_) facts_->calls.push_back({plan_.file, ptr, keptPath, ct});
+            r.kept = static_cast<int32_t>(plan_.kept.size());
+            plan_.kept.push_back({ct, plan_.text.Intern(keptPath)});
+            r.operation = ct->FindOperation(oname, want);
+        } else if (target >= 0 && component >= 0) {
+            r.target = target;
+            r.component = component;
+            const TypeInfo& on = *plan_.objects[static_cast<size_t>(target)]
+                                      .components[static_cast<size_t>(component)]
+                                      .type;
+            r.operation = on.FindOperation(oname, want);
+            if (!r.operation) r.operation = ct->FindOperation(oname, want);
+        } else {
             return;
         }
-        if (list && target >= 0) {
-            SceneObject* o = (*built_)[static_cast<size_t>(target)];
-            for (const auto& c : o->components())
-                if (c->type().IsA(*ct)) {
-                    const OperationInfo* op = c->type().FindOperation(oname, want);
-                    if (!op) op = ct->FindOperation(oname, want);
-                    list->AddEntry(*c, *op, std::move(arg));
-                    break;
-                }
-        }
+        if (out) out->push_back(r);
     }
 
     // {"persistent": "GameManager"}: an object kept across scene loads, found when the list is
     // raised.
-    bool KeptPath(const Json& v, const std::string& ptr, std::string& path) {
+    bool KeptPath(const JsonNode& v, const Path& ptr, std::string& path) {
         if (v.size() != 1) {
             Error(ptr, "expected {\"persistent\": \"Path/Of/Object\"} with no other key");
             return false;
         }
-        const Json& p = v["persistent"];
-        if (!p.is_string() || p.get_ref<const std::string&>().empty()) {
-            Error(ptr + "/persistent",
+        const JsonNode& p = v["persistent"];
+        if (!p.is_string() || p.str().empty()) {
+            Error(Path(ptr, "persistent"),
                   Concat("expected a path of object names in the persistent area", Got(p)));
             return false;
         }
-        path = p.get<std::string>();
+        path = std::string(p.str());
         return true;
     }
 
-    bool ArgumentValue(ArgKind kind, const Json& a, const std::string& ptr, Arg& out) {
+    bool ArgumentValue(ArgKind kind, const JsonNode& a, const Path& ptr, ArgRecipe& out) {
         const size_t before = report_ ? report_->errors().size() : 0;
+        out.kind = kind;
         switch (kind) {
             case ArgKind::None:
-                out = Arg::None();
                 return true;
             case ArgKind::Bool:
                 if (!a.is_boolean()) break;
-                out = Arg::Bool(a.get<bool>());
+                out.b = a.get_bool();
                 return true;
             case ArgKind::Int: {
-                int32_t i = 0;
-                if (!ReadInt32(a, i)) break;
-                out = Arg::Int(i);
+                if (!ReadInt32(a, out.i)) break;
                 return true;
             }
             case ArgKind::Float: {
-                float f = 0.f;
-                if (!ReadFloat(a, f)) break;
-                out = Arg::Float(f);
+                if (!ReadFloat(a, out.f)) break;
                 return true;
             }
             case ArgKind::String:
                 if (!a.is_string()) break;
-                out = Arg::String(a.get<std::string>());
+                out.SetText(plan_.text.Intern(a.str()));
                 return true;
             case ArgKind::Object: {
                 int i = Reference(a, ptr, true);
                 if (i == -2) return false;
-                out = Arg::ObjectRef(building() && i >= 0 ? (*built_)[static_cast<size_t>(i)]
-                                                          : nullptr);
+                out.object = i;
                 return true;
             }
             case ArgKind::Material:
             case ArgKind::SoundClip:
             case ArgKind::AnimationClip: {
                 const char* assetKind = AssetKindOfArg(kind);
-                if (a.is_null()) {
-                    out = Arg::AssetRef(kind, nullptr);
-                    return true;
-                }
+                if (a.is_null()) return true;
                 if (!a.is_string()) break;
-                const std::string& path = a.get_ref<const std::string&>();
-                Asset* asset = building() ? assets_.Find(assetKind, path)
-                               : report_  ? assets_.Load(assetKind, path, *report_, plan_.file, ptr)
-                                          : nullptr;
-                if (!building() && report_ && report_->errors().size() != before) return false;
-                out = Arg::AssetRef(kind, asset);
+                const std::string path(a.str());
+                if (report_) assets_.Load(assetKind, path, *report_, plan_.file, ptr);
+                if (report_ && report_->errors().size() != before) return false;
+                out.SetText(plan_.text.Intern(path));
                 return true;
             }
         }
@@ -775,27 +839,167 @@ public:
         return false;
     }
 
-    void SetOwner(std::string objectName, std::string componentName) {
-        objectName_ = std::move(objectName);
-        componentName_ = std::move(componentName);
-    }
     void SetSettings(const ProjectSettings* s) { settings_ = s; }
     void SetChecks(ValueCheckContext* checks, BuildOrderFacts* facts) {
         checks_ = checks;
         facts_ = facts;
     }
-    void SetWorld(World* world) { world_ = world; }
+
+private:
+    ScenePlan& plan_;
+    AssetStore& assets_;
+    LevelReport* report_;
+    const ProjectSettings* settings_ = nullptr;
+    ValueCheckContext* checks_ = nullptr;
+    BuildOrderFacts* facts_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing recipes into built objects (or a data asset): a plan already checked, so nothing can
+// go wrong here.
+
+class Writer {
+public:
+    Writer(const ScenePlan& plan, AssetStore& assets, const std::vector<SceneObject*>& built,
+           World* world)
+        : plan_(plan), assets_(assets), built_(built), world_(world) {}
+
+    void Component(std::string_view objectName, const PlannedComponent& c, Component& comp) {
+        objectName_ = objectName;
+        componentName_ = c.type->name;
+        // Few types listen; a cross-cast costs more than the fields of most components.
+        int8_t& listens = listens_.try_emplace(c.type, int8_t{-1}).first->second;
+        auto* listener = listens == 0 ? nullptr : dynamic_cast<LevelFieldListener*>(&comp);
+        listens = listener ? 1 : 0;
+        for (uint32_t k = 0; k < c.fieldCount; ++k) {
+            const FieldRecipe& f = plan_.fields[c.firstField + k];
+            Value(*f.field->type, f.value, f.field->address(&comp));
+            if (listener) listener->OnFieldLoaded(*f.field);
+        }
+    }
+
+    void Fields(uint32_t first, uint32_t count, void* owner) {
+        for (uint32_t k = 0; k < count; ++k) {
+            const FieldRecipe& f = plan_.fields[first + k];
+            Value(*f.field->type, f.value, f.field->address(owner));
+        }
+    }
+
+    void Value(const TypeDesc& t, const ValueRecipe& r, void* dst) {
+        switch (t.kind) {
+            case ValueKind::Bool:
+                *static_cast<bool*>(dst) = r.number != 0;
+                return;
+            case ValueKind::Int:
+                *static_cast<int32_t*>(dst) = static_cast<int32_t>(r.number);
+                return;
+            case ValueKind::Float:
+                *static_cast<float*>(dst) = r.f[0];
+                return;
+            case ValueKind::String:
+                *static_cast<std::string*>(dst) = r.Text();
+                return;
+            case ValueKind::Vec2:
+                *static_cast<Vec2*>(dst) = Vec2(r.f[0], r.f[1]);
+                return;
+            case ValueKind::Vec3:
+                *static_cast<Vec3*>(dst) = Vec3(r.f[0], r.f[1], r.f[2]);
+                return;
+            case ValueKind::Rotation:
+                std::memcpy(dst, r.f, sizeof(Quat));
+                return;
+            case ValueKind::Color:
+                std::memcpy(dst, r.f, sizeof(Color));
+                return;
+            case ValueKind::Enum:
+                t.enumSet(dst, r.number);
+                return;
+            case ValueKind::LayerMask:
+                static_cast<LayerMask*>(dst)->bits = static_cast<uint32_t>(r.number);
+                return;
+            case ValueKind::List:
+                t.listResize(dst, r.count);
+                for (uint32_t i = 0; i < r.count; ++i)
+                    Value(*t.element, plan_.values[r.first + i], t.listAt(dst, i));
+                return;
+            case ValueKind::Struct:
+                return Fields(r.first, r.count, dst);
+            case ValueKind::ObjectRef:
+                if (r.index >= 0)
+                    *static_cast<Ref<SceneObject>*>(dst) =
+                        Ref<SceneObject>(built_[static_cast<size_t>(r.index)]);
+                return;
+            case ValueKind::ComponentRef:
+                if (r.index < 0) return;
+                for (const auto& c : built_[static_cast<size_t>(r.index)]->components())
+                    if (t.acceptsComponent(c.get())) {
+                        t.setComponent(dst, c.get());
+                        break;
+                    }
+                return;
+            case ValueKind::AssetRef:
+                if (r.size) t.setAsset(dst, assets_.Find(t.assetKind, std::string(r.Text())));
+                return;
+            case ValueKind::EventList: {
+                auto* list = static_cast<EventList*>(dst);
+                list->entries().clear();
+                std::string name;
+                name.reserve(objectName_.size() + componentName_.size() + r.size + 2);
+                name.append(objectName_).append(".").append(componentName_).append(".");
+                list->SetName(std::move(name.append(r.Text())));
+                for (uint32_t i = 0; i < r.count; ++i)
+                    Entry(plan_.entries[r.first + i], *list);
+                return;
+            }
+        }
+    }
+
+    void Entry(const EntryRecipe& e, EventList& list) {
+        if (e.kept >= 0) {
+            const KeptTarget& k = plan_.kept[static_cast<size_t>(e.kept)];
+            if (world_)
+                list.AddKeptEntry(*world_, std::string(k.path), *k.type, *e.operation,
+                                  Argument(e.arg));
+            return;
+        }
+        SceneObject* o = built_[static_cast<size_t>(e.target)];
+        list.AddEntry(*o->components()[static_cast<size_t>(e.component)], *e.operation,
+                      Argument(e.arg));
+    }
+
+    Arg Argument(const ArgRecipe& a) {
+        switch (a.kind) {
+            case ArgKind::None:
+                return Arg::None();
+            case ArgKind::Bool:
+                return Arg::Bool(a.b);
+            case ArgKind::Int:
+                return Arg::Int(a.i);
+            case ArgKind::Float:
+                return Arg::Float(a.f);
+            case ArgKind::String:
+                return Arg::String(std::string(a.Text()));
+            case ArgKind::Object:
+                return Arg::ObjectRef(a.object >= 0 && !built_.empty()
+                                          ? built_[static_cast<size_t>(a.object)]
+                                          : nullptr);
+            case ArgKind::Material:
+            case ArgKind::SoundClip:
+            case ArgKind::AnimationClip:
+                return Arg::AssetRef(a.kind, a.size == 0 ? nullptr
+                                                         : assets_.Find(AssetKindOfArg(a.kind),
+                                                                        std::string(a.Text())));
+        }
+        return Arg::None();
+    }
 
 private:
     const ScenePlan& plan_;
     AssetStore& assets_;
-    LevelReport* report_;
-    const std::vector<SceneObject*>* built_;
-    const ProjectSettings* settings_ = nullptr;
-    ValueCheckContext* checks_ = nullptr;
-    BuildOrderFacts* facts_ = nullptr;
-    World* world_ = nullptr;
-    std::string objectName_, componentName_;
+    const std::vector<SceneObject*>& built_;
+    World* world_;
+    std::string_view objectName_, componentName_;
+    std::unordered_map<const TypeInfo*, int8_t> listens_;  // -1 not known yet
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -815,16 +1019,17 @@ public:
     void Error(const std::string& ptr, std::string message) {
         report_.Add(plan_.file, ptr, std::move(message));
     }
+    void Error(const Path& at, std::string message) { Error(at.Pointer(), std::move(message)); }
 
     void Run() {
-        const Json& doc = plan_.doc;
+        const JsonNode& doc = plan_.doc->root();
         if (!doc.is_object())
             return Error("", Concat("expected an object with \"objects\"", Got(doc)));
         for (const auto& [key, _] : doc.items())
             if (std::find(kSceneKeys.begin(), kSceneKeys.end(), key) == kSceneKeys.end())
                 Error("/" + PointerToken(key), Unknown("key", key, kSceneKeys));
         if (!doc.contains("objects")) return Error("", "missing key \"objects\"");
-        const Json& objects = doc["objects"];
+        const JsonNode& objects = doc["objects"];
         if (!objects.is_array())
             return Error("/objects", Concat("expected an array of objects", Got(objects)));
         plan_.objects.resize(objects.size());
@@ -859,7 +1064,7 @@ private:
         auto add = [&](auto& self, int i, const std::string& prefix) -> void {
             const PlannedObject& o = plan_.objects[static_cast<size_t>(i)];
             BuildOrderFacts::KeptObject k;
-            k.path = prefix.empty() ? o.name : prefix + "/" + o.name;
+            k.path = prefix.empty() ? std::string(o.name) : Concat(prefix, "/", o.name);
             k.file = plan_.file;
             k.unknownComponent = o.unknownComponent;
             for (const PlannedComponent& c : o.components)
@@ -873,21 +1078,20 @@ private:
             if (keptRoot[static_cast<size_t>(r)]) add(add, r, "");
     }
 
-    void Object(size_t index, const Json& o) {
+    void Object(size_t index, const JsonNode& o) {
         PlannedObject& p = plan_.objects[index];
-        p.pointer = "/objects/" + std::to_string(index);
-        const std::string& ptr = p.pointer;
+        const Path objects("/objects"), ptr(objects, index);
         if (!o.is_object()) {
             p.broken = true;
             return Error(ptr, Concat("expected an object", Got(o)));
         }
         for (const auto& [key, v] : o.items()) {
-            const std::string kp = ptr + "/" + PointerToken(key);
+            const Path kp(ptr, key);
             if (key == "name") {
                 if (!v.is_string()) {
                     Error(kp, Concat("expected a string", Got(v)));
                 } else {
-                    p.name = v.get<std::string>();
+                    p.name = plan_.text.Intern(v.str());
                     if (p.name.find('/') != std::string::npos)
                         Error(kp, "an object name may not contain \"/\" (paths are made of names)");
                 }
@@ -896,11 +1100,12 @@ private:
                     Error(kp, Concat("expected an id (a string or an integer)", Got(v)));
                     continue;
                 }
-                p.id = IdKey(v);
-                auto [it, fresh] = plan_.ids.emplace(p.id, static_cast<int>(index));
+                const std::string id = IdKey(v);
+                auto [it, fresh] = plan_.ids.emplace(id, static_cast<int>(index));
                 if (!fresh)
-                    Error(kp, Concat("duplicate id \"", p.id, "\" (first used at ",
-                                     plan_.objects[static_cast<size_t>(it->second)].pointer, ")"));
+                    Error(kp, Concat("duplicate id \"", id, "\" (first used at ",
+                                     ScenePlan::ObjectPointer(static_cast<size_t>(it->second)),
+                                     ")"));
             } else if (key == "parent") {
                 // Resolved once every object is known.
             } else if (key == "tag") {
@@ -908,12 +1113,12 @@ private:
                     Error(kp, Concat("expected a tag name", Got(v)));
                     continue;
                 }
-                p.tag = v.get<std::string>();
+                p.tag = plan_.text.Intern(v.str());
                 if (!KnownTag(p.tag))
                     Error(kp, Unknown("tag", p.tag, TagSuggestions(), true,
                                       " (not among the project's tags)"));
             } else if (key == "layer") {
-                Walker w(plan_, assets_, &report_, nullptr);
+                Walker w(plan_, assets_, &report_);
                 w.SetSettings(&settings_);
                 int layer = w.LayerOf(v, kp);
                 if (layer >= 0) p.layer = layer;
@@ -921,7 +1126,7 @@ private:
                 if (!v.is_boolean())
                     Error(kp, Concat("expected a bool", Got(v)));
                 else
-                    p.active = v.get<bool>();
+                    p.active = v.get_bool();
             } else if (key == "position" || key == "scale") {
                 float f[3];
                 std::string at, message;
@@ -961,21 +1166,22 @@ private:
         return tagNames_;
     }
 
-    bool KnownTag(const std::string& tag) {
+    bool KnownTag(std::string_view tag) {
         if (tags_.empty()) {
             tags_.insert(kBuiltinTags.begin(), kBuiltinTags.end());
             tags_.insert(settings_.tags.begin(), settings_.tags.end());
         }
-        return tags_.count(tag) != 0;
+        return tags_.count(std::string(tag)) != 0;
     }
 
-    void Components(PlannedObject& p, const Json& v, const std::string& ptr) {
+    void Components(PlannedObject& p, const JsonNode& v, const Path& ptr) {
         if (!v.is_array()) return Error(ptr, Concat("expected an array of components", Got(v)));
+        p.components = ComponentRun(plan_.components);
         for (size_t i = 0; i < v.size(); ++i) {
-            const Json& c = v[i];
-            const std::string cp = ptr + "/" + std::to_string(i);
+            const JsonNode& c = v[i];
+            const Path cp(ptr, i);
             PlannedComponent pc;
-            pc.pointer = cp;
+            pc.fileIndex = static_cast<uint32_t>(i);
             pc.node = &c;
             if (!c.is_object()) {
                 Error(cp, Concat("expected a component {\"type\": ...}", Got(c)));
@@ -985,20 +1191,20 @@ private:
                 Error(cp, "missing key \"type\" (the component's type name)");
                 continue;
             }
-            const Json& t = c["type"];
+            const JsonNode& t = c["type"];
             if (!t.is_string()) {
-                Error(cp + "/type", Concat("expected a component type name", Got(t)));
+                Error(Path(cp, "type"), Concat("expected a component type name", Got(t)));
                 continue;
             }
-            const std::string& name = t.get_ref<const std::string&>();
+            const std::string_view name = t.str();
             pc.type = TypeRegistry::Get().Find(name);
             if (!pc.type) {
-                Error(cp + "/type", Unknown("component type", name, PlaceableTypeNames(), false));
+                Error(Path(cp, "type"), Unknown("component type", name, PlaceableTypeNames(), false));
                 p.unknownComponent = true;
                 continue;
             }
             if (pc.type->abstract || !pc.type->create) {
-                Error(cp + "/type", Concat("component type \"", name,
+                Error(Path(cp, "type"), Concat("component type \"", name,
                                            "\" is a base type and cannot be placed on an object"));
                 pc.type = nullptr;
                 p.unknownComponent = true;
@@ -1006,25 +1212,25 @@ private:
             }
             if (c.contains("enabled")) {
                 if (!c["enabled"].is_boolean())
-                    Error(cp + "/enabled", Concat("expected a bool", Got(c["enabled"])));
+                    Error(Path(cp, "enabled"), Concat("expected a bool", Got(c["enabled"])));
                 else
-                    pc.enabled = c["enabled"].get<bool>();
+                    pc.enabled = c["enabled"].get_bool();
             }
-            p.components.push_back(pc);
+            p.components.Add(pc);
         }
     }
 
-    void Parents(const Json& objects) {
+    void Parents(const JsonNode& objects) {
         const size_t n = plan_.objects.size();
         // -1 root; -2 not yet resolved (a path whose first part is not known yet); -3 a problem.
         std::vector<int> parent(n, -1);
-        std::vector<const Json*> pathParents(n, nullptr);
+        std::vector<const JsonNode*> pathParents(n, nullptr);
         for (size_t i = 0; i < n; ++i) {
             if (!objects[i].is_object() || !objects[i].contains("parent")) continue;
-            const Json& v = objects[i]["parent"];
-            const std::string ptr = plan_.objects[i].pointer + "/parent";
+            const JsonNode& v = objects[i]["parent"];
+            const std::string ptr = ScenePlan::ObjectPointer(i) + "/parent";
             if (v.is_null()) continue;
-            if (v.is_string() && !v.get_ref<const std::string&>().empty()) {
+            if (v.is_string() && !v.str().empty()) {
                 parent[i] = -2;
                 pathParents[i] = &v;
             } else if (v.is_object() && v.size() == 1 && v.contains("id") && IsIdValue(v["id"])) {
@@ -1055,8 +1261,8 @@ private:
             RebuildTree(parent, known);
             for (size_t i = 0; i < n; ++i) {
                 if (parent[i] != -2) continue;
-                Walker w(plan_, assets_, nullptr, nullptr);
-                int found = w.FindPath(pathParents[i]->get_ref<const std::string&>());
+                Walker w(plan_, assets_, nullptr);
+                int found = w.FindPath(pathParents[i]->str());
                 if (found >= 0) {
                     parent[i] = found == static_cast<int>(i) ? -3 : found;
                     progress = true;
@@ -1065,8 +1271,9 @@ private:
         }
         for (size_t i = 0; i < n; ++i)
             if (parent[i] == -2) {
-                Walker w(plan_, assets_, &report_, nullptr);
-                w.Reference(*pathParents[i], plan_.objects[i].pointer + "/parent", false);
+                Walker w(plan_, assets_, &report_);
+                const std::string at = ScenePlan::ObjectPointer(i) + "/parent";
+                w.Reference(*pathParents[i], Path(at), false);
                 parent[i] = -3;
             }
         // Cycles: follow each chain; an object met twice closes one.
@@ -1083,9 +1290,9 @@ private:
                 auto from = std::find(chain.begin(), chain.end(), at);
                 std::string names;
                 for (auto it = from; it != chain.end(); ++it)
-                    names += plan_.objects[static_cast<size_t>(*it)].name + " -> ";
+                    names += Concat(plan_.objects[static_cast<size_t>(*it)].name, " -> ");
                 names += plan_.objects[static_cast<size_t>(at)].name;
-                Error(plan_.objects[static_cast<size_t>(at)].pointer + "/parent",
+                Error(ScenePlan::ObjectPointer(static_cast<size_t>(at)) + "/parent",
                       Concat("parent cycle: ", names));
                 for (auto it = from; it != chain.end(); ++it)
                     parent[static_cast<size_t>(*it)] = -3;
@@ -1097,7 +1304,7 @@ private:
         Depths(parent, depth);
         for (size_t i = 0; i < n; ++i)
             if (depth[i] == kMaxNesting + 1)
-                Error(plan_.objects[i].pointer + "/parent",
+                Error(ScenePlan::ObjectPointer(i) + "/parent",
                       Concat("objects may nest at most ", kMaxNesting, " levels deep"));
         for (size_t i = 0; i < n; ++i)
             if (depth[i] > kMaxNesting) depth[i] = -1;
@@ -1166,43 +1373,47 @@ private:
     }
 
     void FieldsPass() {
-        Walker w(plan_, assets_, &report_, nullptr);
+        Walker w(plan_, assets_, &report_);
         w.SetSettings(&settings_);
         w.SetChecks(checks_, facts_);
-        for (const PlannedObject& o : plan_.objects)
-            for (const PlannedComponent& c : o.components) {
+        std::vector<FieldRecipe> fields;
+        for (size_t i = 0; i < plan_.objects.size(); ++i)
+            for (PlannedComponent& c : plan_.objects[i].components) {
                 if (!c.type) continue;
-                w.SetOwner(o.name, c.type->name);
-                w.Fields(c.type->fields, c.type->name, *c.node, nullptr, c.pointer, "",
-                         kComponentKeys, nullptr);
+                fields.clear();
+                const Path objects("/objects"), object(objects, i), list(object, "components"),
+                    at = Path::LabelRoot(list, c.fileIndex);
+                w.Fields(c.type->fields, c.type->name, *c.node, &fields, at, kComponentKeys);
+                c.firstField = static_cast<uint32_t>(plan_.fields.size());
+                c.fieldCount = static_cast<uint32_t>(fields.size());
+                plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());
             }
         // After every field, so that the assets of the components referred to are loaded.
-        for (const PlannedObject& o : plan_.objects)
-            for (const PlannedComponent& c : o.components)
+        for (size_t i = 0; i < plan_.objects.size(); ++i)
+            for (const PlannedComponent& c : plan_.objects[i].components)
                 if (c.type)
                     for (const FieldInfo& f : c.type->fields)
-                        if (!f.namesIn.empty()) NameField(w, c, f);
+                        if (!f.namesIn.empty()) NameField(w, i, c, f);
     }
 
-    void NameField(Walker& w, const PlannedComponent& c, const FieldInfo& f) {
-        auto name = c.node->find(f.name);
-        auto holder = c.node->find(f.namesIn);
-        if (name == c.node->end() || !name->is_string() ||
-            name->get_ref<const std::string&>().empty() || holder == c.node->end())
-            return;
+    void NameField(Walker& w, size_t object, const PlannedComponent& c, const FieldInfo& f) {
+        const JsonNode* name = c.node->find(f.name);
+        const JsonNode* holder = c.node->find(f.namesIn);
+        if (!name || !name->is_string() || name->str().empty() || !holder) return;
         const FieldInfo* ref = c.type->FindField(f.namesIn);
         if (!ref || ref->type->kind != ValueKind::ComponentRef) return;
-        const int target = w.Reference(*holder, c.pointer + "/" + PointerToken(f.namesIn), true);
+        const std::string pointer = plan_.ComponentPointer(object, c);
+        const Path at(pointer);
+        const int target = w.Reference(*holder, Path(at, f.namesIn), true);
         if (target < 0) return;
         for (const PlannedComponent& h : plan_.objects[static_cast<size_t>(target)].components) {
             if (!h.type ||
                 !ref->type->acceptsComponent(const_cast<Component*>(&h.type->prototype())))
                 continue;
             if (NameCheck check = FindNameCheck(*h.type->cppType)) {
-                std::string problem =
-                    check(*h.node, assets_, f.nameKind, name->get_ref<const std::string&>());
+                std::string problem = check(ToJson(*h.node), assets_, f.nameKind, name->str());
                 if (!problem.empty())
-                    Error(c.pointer + "/" + PointerToken(f.name), std::move(problem));
+                    Error(pointer + "/" + PointerToken(f.name), std::move(problem));
             }
             return;
         }
@@ -1277,13 +1488,28 @@ std::shared_ptr<const ScenePlan> SceneLoader::PlanFile(const std::string& path,
         report.Add(path, "", "expected a path relative to the project folder, inside it");
         return nullptr;
     }
-    auto doc = ReadLevelJson(file, path, report);
+    auto doc = JsonTree::Read(file, path, report);
     if (!doc) return nullptr;
-    return Plan(std::move(*doc), path, report);
+    return PlanTree(std::move(doc), path, report, false);
 }
 
-std::shared_ptr<const ScenePlan> SceneLoader::Plan(Json doc, const std::string& file,
+std::shared_ptr<const ScenePlan> SceneLoader::PlanText(std::string_view text,
+                                                       const std::string& file,
+                                                       LevelReport& report) {
+    auto doc = JsonTree::Parse(text, file, report);
+    if (!doc) return nullptr;
+    return PlanTree(std::move(doc), file, report, false);
+}
+
+std::shared_ptr<const ScenePlan> SceneLoader::Plan(const Json& doc, const std::string& file,
                                                    LevelReport& report, bool isTemplate) {
+    return PlanTree(std::make_unique<JsonTree>(JsonTree::FromJson(doc)), file, report,
+                    isTemplate);
+}
+
+std::shared_ptr<const ScenePlan> SceneLoader::PlanTree(std::unique_ptr<JsonTree> doc,
+                                                       const std::string& file,
+                                                       LevelReport& report, bool isTemplate) {
     auto plan = std::make_shared<ScenePlan>();
     plan->file = file;
     plan->doc = std::move(doc);
@@ -1292,6 +1518,7 @@ std::shared_ptr<const ScenePlan> SceneLoader::Plan(Json doc, const std::string& 
     Planner(*plan, *assets_, *settings_, own, checks_.get(), facts_).Run();
     report.Append(own);
     if (!own.ok()) return nullptr;
+    plan->Seal();
     return plan;
 }
 
@@ -1304,14 +1531,14 @@ std::vector<SceneObject*> SceneLoader::Build(const ScenePlan& plan, World& world
         const PlannedObject& p = plan.objects[static_cast<size_t>(i)];
         SceneObject* o;
         if (p.parent >= 0)
-            o = &world.CreateObject(p.name, nullptr,
+            o = &world.CreateObject(std::string(p.name), nullptr,
                                     &built[static_cast<size_t>(p.parent)]->transform());
         else if (parent)
-            o = &world.CreateObject(p.name, nullptr, parent);
+            o = &world.CreateObject(std::string(p.name), nullptr, parent);
         else
-            o = &world.CreateObject(p.name, &scene, nullptr);
+            o = &world.CreateObject(std::string(p.name), &scene, nullptr);
         if (p.parent < 0) roots.push_back(o);
-        o->SetTag(p.tag);
+        if (o->tag() != p.tag) o->SetTag(std::string(p.tag));
         o->SetLayer(p.layer);
         o->transform().SetLocalPositionAndRotation(p.position, p.rotation);
         o->transform().SetLocalScale(p.scale);
@@ -1322,19 +1549,12 @@ std::vector<SceneObject*> SceneLoader::Build(const ScenePlan& plan, World& world
         }
         built[static_cast<size_t>(i)] = o;
     }
-    Walker w(plan, *assets_, nullptr, &built);
-    w.SetSettings(&world.settings());
-    w.SetWorld(&world);
+    Writer w(plan, *assets_, built, &world);
     for (int i : plan.buildOrder) {
         const PlannedObject& p = plan.objects[static_cast<size_t>(i)];
         SceneObject* o = built[static_cast<size_t>(i)];
-        for (size_t k = 0; k < p.components.size(); ++k) {
-            const PlannedComponent& c = p.components[k];
-            Component* comp = o->components()[k].get();
-            w.SetOwner(p.name, c.type->name);
-            w.Fields(c.type->fields, c.type->name, *c.node, comp, c.pointer, "", kComponentKeys,
-                     dynamic_cast<LevelFieldListener*>(comp));
-        }
+        for (size_t k = 0; k < p.components.size(); ++k)
+            w.Component(p.name, p.components[k], *o->components()[k]);
     }
     world.EndLoad();
     return roots;
@@ -1357,17 +1577,20 @@ bool ReadDataAsset(const StructInfo& info, const nlohmann::json& doc, void* dst,
         return false;
     }
     if (!doc.is_object()) {
-        ctx.Error("", Concat("expected an object with the fields of ", info.name, Got(doc)));
+        ctx.Error("", Concat("expected an object with the fields of ", info.name, ", got ",
+                             DescribeJsonValue(doc)));
         return false;
     }
     // An empty plan: the walker then finds no object for a reference, which is the message a
     // data asset naming a scene object should get.
     ScenePlan plan;
     plan.file = ctx.path();
+    plan.doc = std::make_unique<JsonTree>(JsonTree::FromJson(doc));
     LevelReport report;
-    Walker check(plan, *store, &report, nullptr);
+    Walker check(plan, *store, &report);
     check.SetSettings(store->settings());
-    check.Fields(info.fields, info.name, doc, nullptr, "", "", {"$schema"}, nullptr);
+    std::vector<FieldRecipe> fields;
+    check.Fields(info.fields, info.name, plan.doc->root(), &fields, Path(""), {"$schema"});
     for (const auto& e : report.errors()) {
         if (e.file == ctx.path())
             ctx.Error(e.pointer, e.message);
@@ -1375,10 +1598,10 @@ bool ReadDataAsset(const StructInfo& info, const nlohmann::json& doc, void* dst,
             ctx.Error("", e.ToString());
     }
     if (!report.ok()) return false;
+    const auto first = static_cast<uint32_t>(plan.fields.size());
+    plan.fields.insert(plan.fields.end(), fields.begin(), fields.end());
     const std::vector<SceneObject*> none;
-    Walker build(plan, *store, nullptr, &none);
-    build.SetSettings(store->settings());
-    build.Fields(info.fields, info.name, doc, dst, "", "", {"$schema"}, nullptr);
+    Writer(plan, *store, none, nullptr).Fields(first, static_cast<uint32_t>(fields.size()), dst);
     return true;
 }
 

@@ -13,4 +13,9 @@ namespace waymark::detail {
 void* PoolAllocate(std::size_t size);
 void PoolFree(void* p, std::size_t size) noexcept;
 
+/// Bytes of pool slots in use, and of the blocks the pools took from the heap: for memory
+/// measures, which would otherwise see reused slots as free.
+std::size_t PoolBytesInUse();
+std::size_t PoolBlockBytes();
+
 }  // namespace waymark::detail

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "waymark/level/AssetStore.h"
@@ -23,6 +24,7 @@ struct FieldInfo;
 struct TypeInfo;
 struct ProjectSettings;
 struct ScenePlan;
+class JsonTree;
 
 /// A component that wants to know which of its fields a level set (to tell a field left out
 /// from one set to its default value) implements this; the loader calls it for each such field
@@ -67,9 +69,12 @@ public:
     /// Reads and checks a scene file given relative to the project folder. Null (with the
     /// problems in `report`) when the file is missing or has any problem.
     std::shared_ptr<const ScenePlan> PlanFile(const std::string& path, LevelReport& report);
-    /// Same for parsed JSON; `file` names it in messages. A template must have one root object.
-    std::shared_ptr<const ScenePlan> Plan(Json doc, const std::string& file, LevelReport& report,
-                                          bool isTemplate = false);
+    /// Same for the text of a scene file; `file` names it in messages.
+    std::shared_ptr<const ScenePlan> PlanText(std::string_view text, const std::string& file,
+                                              LevelReport& report);
+    /// Same for parsed JSON. A template must have one root object.
+    std::shared_ptr<const ScenePlan> Plan(const Json& doc, const std::string& file,
+                                          LevelReport& report, bool isTemplate = false);
 
     /// Creates the objects of a checked plan in `scene`; the roots go under `parent` when given.
     /// Awakes happen at the outermost World::EndLoad (here, unless the caller opened a load).
@@ -89,6 +94,10 @@ public:
     void CollectFacts(BuildOrderFacts* facts) { facts_ = facts; }
 
 private:
+    std::shared_ptr<const ScenePlan> PlanTree(std::unique_ptr<JsonTree> doc,
+                                              const std::string& file, LevelReport& report,
+                                              bool isTemplate);
+
     AssetStore* assets_;
     const ProjectSettings* settings_;
     std::shared_ptr<LevelChecks> checks_;
