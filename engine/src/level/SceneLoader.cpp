@@ -943,10 +943,8 @@ public:
             case ValueKind::EventList: {
                 auto* list = static_cast<EventList*>(dst);
                 list->entries().clear();
-                std::string name;
-                name.reserve(objectName_.size() + componentName_.size() + r.size + 2);
-                name.append(objectName_).append(".").append(componentName_).append(".");
-                list->SetName(std::move(name.append(r.Text())));
+                listName_.assign(objectName_).append(".").append(componentName_).append(".");
+                list->SetName(listName_.append(r.Text()));
                 for (uint32_t i = 0; i < r.count; ++i)
                     Entry(plan_.entries[r.first + i], *list);
                 return;
@@ -999,6 +997,7 @@ private:
     const std::vector<SceneObject*>& built_;
     World* world_;
     std::string_view objectName_, componentName_;
+    std::string listName_;  // reused for every list's name
     std::unordered_map<const TypeInfo*, int8_t> listens_;  // -1 not known yet
 };
 
