@@ -368,7 +368,7 @@ public:
             const std::string_view name = plan_.objects[static_cast<size_t>(i)].name;
             std::string p = prefix.empty() ? std::string(name) : Concat(prefix, "/", name);
             out.push_back(p);
-            for (int c : plan_.objects[static_cast<size_t>(i)].children)
+            for (int c : plan_.children[static_cast<size_t>(i)])
                 self(self, c, p);
         };
         for (int r : plan_.roots)
@@ -976,7 +976,7 @@ public:
             case ArgKind::Float:
                 return Arg::Float(a.f);
             case ArgKind::String:
-                return Arg::String(std::string(a.Text()));
+                return Arg::String(a.Text());
             case ArgKind::Object:
                 return Arg::ObjectRef(a.object >= 0 && !built_.empty()
                                           ? built_[static_cast<size_t>(a.object)]
@@ -1032,6 +1032,7 @@ public:
         if (!objects.is_array())
             return Error("/objects", Concat("expected an array of objects", Got(objects)));
         plan_.objects.resize(objects.size());
+        plan_.children.resize(objects.size());
         for (size_t i = 0; i < objects.size(); ++i)
             Object(i, objects[i]);
         Parents(objects);
@@ -1070,7 +1071,7 @@ private:
                 if (c.type) k.components.push_back(c.type);
             const std::string path = k.path;
             facts_->kept.push_back(std::move(k));
-            for (int c : o.children)
+            for (int c : plan_.children[static_cast<size_t>(i)])
                 self(self, c, path);
         };
         for (int r : plan_.roots)
@@ -1181,7 +1182,6 @@ private:
             const Path cp(ptr, i);
             PlannedComponent pc;
             pc.fileIndex = static_cast<uint32_t>(i);
-            pc.node = &c;
             if (!c.is_object()) {
                 Error(cp, Concat("expected a component {\"type\": ...}", Got(c)));
                 continue;
@@ -1216,6 +1216,7 @@ private:
                     pc.enabled = c["enabled"].get_bool();
             }
             p.components.Add(pc);
+            plan_.componentNodes.push_back(&c);
         }
     }
 
@@ -1317,7 +1318,7 @@ private:
         // Build order: depth first from the roots, children in file order.
         auto visit = [&](auto& self, int i) -> void {
             plan_.buildOrder.push_back(i);
-            for (int c : plan_.objects[static_cast<size_t>(i)].children)
+            for (int c : plan_.children[static_cast<size_t>(i)])
                 self(self, c);
         };
         for (int r : plan_.roots)
@@ -1358,15 +1359,13 @@ private:
     template <class Known>
     void RebuildTree(const std::vector<int>& parent, Known& known) {
         plan_.roots.clear();
-        for (auto& o : plan_.objects)
-            o.children.clear();
+        plan_.children.assign(plan_.objects.size(), {});
         for (size_t i = 0; i < plan_.objects.size(); ++i) {
             if (!known(i)) continue;
             if (parent[i] == -1)
                 plan_.roots.push_back(static_cast<int>(i));
             else
-                plan_.objects[static_cast<size_t>(parent[i])].children.push_back(
-                    static_cast<int>(i));
+                plan_.children[static_cast<size_t>(parent[i])].push_back(static_cast<int>(i));
         }
         plan_.IndexNames();
     }
@@ -1382,7 +1381,7 @@ private:
                 fields.clear();
                 const Path objects("/objects"), object(objects, i), list(object, "components"),
                     at = Path::LabelRoot(list, c.fileIndex);
-                w.Fields(c.type->fields, c.type->name, *c.node, &fields, at, kComponentKeys);
+                w.Fields(c.type->fields, c.type->name, plan_.NodeOf(c), &fields, at, kComponentKeys);
                 c.firstField = static_cast<uint32_t>(plan_.fields.size());
                 c.fieldCount = static_cast<uint32_t>(fields.size());
                 plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());
@@ -1396,8 +1395,8 @@ private:
     }
 
     void NameField(Walker& w, size_t object, const PlannedComponent& c, const FieldInfo& f) {
-        const JsonNode* name = c.node->find(f.name);
-        const JsonNode* holder = c.node->find(f.namesIn);
+        const JsonNode* name = plan_.NodeOf(c).find(f.name);
+        const JsonNode* holder = plan_.NodeOf(c).find(f.namesIn);
         if (!name || !name->is_string() || name->str().empty() || !holder) return;
         const FieldInfo* ref = c.type->FindField(f.namesIn);
         if (!ref || ref->type->kind != ValueKind::ComponentRef) return;
@@ -1410,7 +1409,7 @@ private:
                 !ref->type->acceptsComponent(const_cast<Component*>(&h.type->prototype())))
                 continue;
             if (NameCheck check = FindNameCheck(*h.type->cppType)) {
-                std::string problem = check(ToJson(*h.node), assets_, f.nameKind, name->str());
+                std::string problem = check(ToJson(plan_.NodeOf(h)), assets_, f.nameKind, name->str());
                 if (!problem.empty())
                     Error(pointer + "/" + PointerToken(f.name), std::move(problem));
             }

@@ -82,7 +82,6 @@ struct PlannedComponent {
     bool enabled = true;
     uint32_t fileIndex = 0;  // in the object's "components" array
     uint32_t firstField = 0, fieldCount = 0;  // in ScenePlan::fields
-    const JsonNode* node = nullptr;           // while planning
 };
 
 /// An object's components: a run of ScenePlan::components.
@@ -118,7 +117,6 @@ struct PlannedObject {
     Quat rotation{1.f, 0.f, 0.f, 0.f};
     Vec3 scale{1.f};
     ComponentRun components;
-    std::vector<int> children;  // in file order; while planning
 };
 
 /// Strings of a plan, each kept once.
@@ -157,8 +155,11 @@ struct ScenePlan {
     std::vector<KeptTarget> kept;
     PlanText text;
 
-    // While planning: ids, and paths (the objects named so under a parent, -1 for the roots,
+    // While planning: each object's children in file order, each component's file entry (by
+    // index in `components`), ids, and paths (the objects named so under a parent, -1 for the roots,
     // in file order).
+    std::vector<std::vector<int>> children;
+    std::vector<const JsonNode*> componentNodes;
     std::unordered_map<std::string, int> ids;
     struct NameKey {
         int parent;
@@ -172,6 +173,10 @@ struct ScenePlan {
     };
     std::unordered_map<NameKey, std::vector<int>, NameKeyHash> byName;
 
+    const JsonNode& NodeOf(const PlannedComponent& c) const {
+        return *componentNodes[static_cast<size_t>(&c - components.data())];
+    }
+
     static std::string ObjectPointer(size_t index) { return "/objects/" + std::to_string(index); }
     std::string ComponentPointer(size_t object, const PlannedComponent& c) const {
         return ObjectPointer(object) + "/components/" + std::to_string(c.fileIndex);
@@ -184,7 +189,7 @@ struct ScenePlan {
         for (int r : roots)
             byName[{-1, objects[static_cast<size_t>(r)].name}].push_back(r);
         for (size_t i = 0; i < objects.size(); ++i)
-            for (int c : objects[i].children)
+            for (int c : children[i])
                 byName[{static_cast<int>(i), objects[static_cast<size_t>(c)].name}].push_back(c);
     }
 
@@ -193,11 +198,10 @@ struct ScenePlan {
         doc.reset();
         std::unordered_map<std::string, int>().swap(ids);
         decltype(byName)().swap(byName);
-        for (PlannedObject& o : objects)
-            std::vector<int>().swap(o.children);
-        for (PlannedComponent& c : components)
-            c.node = nullptr;
+        decltype(children)().swap(children);
+        decltype(componentNodes)().swap(componentNodes);
         objects.shrink_to_fit();
+        components.shrink_to_fit();
         fields.shrink_to_fit();
         values.shrink_to_fit();
         entries.shrink_to_fit();
