@@ -518,8 +518,8 @@ public:
                 for (size_t i = 0; i < v.size(); ++i)
                     Value(*t.element, v[i], out ? &elements[i] : nullptr, Path(ptr, i));
                 if (out) {
-                    out->first = static_cast<uint32_t>(plan_.values.size());
-                    out->count = static_cast<uint32_t>(elements.size());
+                    out->run.first = static_cast<uint32_t>(plan_.values.size());
+                    out->run.count = static_cast<uint32_t>(elements.size());
                     plan_.values.insert(plan_.values.end(), elements.begin(), elements.end());
                 }
                 return;
@@ -582,8 +582,8 @@ public:
 
     void Keep(const std::vector<FieldRecipe>& fields, ValueRecipe* out) {
         if (!out) return;
-        out->first = static_cast<uint32_t>(plan_.fields.size());
-        out->count = static_cast<uint32_t>(fields.size());
+        out->run.first = static_cast<uint32_t>(plan_.fields.size());
+        out->run.count = static_cast<uint32_t>(fields.size());
         plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());
     }
 
@@ -635,8 +635,8 @@ public:
             Entry(v[i], out ? &entries : nullptr, Path(ptr, i));
         if (out) {
             out->SetText(plan_.text.Intern(ptr.Label()));
-            out->first = static_cast<uint32_t>(plan_.entries.size());
-            out->count = static_cast<uint32_t>(entries.size());
+            out->run.first = static_cast<uint32_t>(plan_.entries.size());
+            out->run.count = static_cast<uint32_t>(entries.size());
             plan_.entries.insert(plan_.entries.end(), entries.begin(), entries.end());
         }
     }
@@ -918,12 +918,12 @@ public:
                 static_cast<LayerMask*>(dst)->bits = static_cast<uint32_t>(r.number);
                 return;
             case ValueKind::List:
-                t.listResize(dst, r.count);
-                for (uint32_t i = 0; i < r.count; ++i)
-                    Value(*t.element, plan_.values[r.first + i], t.listAt(dst, i));
+                t.listResize(dst, r.run.count);
+                for (uint32_t i = 0; i < r.run.count; ++i)
+                    Value(*t.element, plan_.values[r.run.first + i], t.listAt(dst, i));
                 return;
             case ValueKind::Struct:
-                return Fields(r.first, r.count, dst);
+                return Fields(r.run.first, r.run.count, dst);
             case ValueKind::ObjectRef:
                 if (r.index >= 0)
                     *static_cast<Ref<SceneObject>*>(dst) =
@@ -945,8 +945,8 @@ public:
                 list->entries().clear();
                 listName_.assign(objectName_).append(".").append(componentName_).append(".");
                 list->SetName(listName_.append(r.Text()));
-                for (uint32_t i = 0; i < r.count; ++i)
-                    Entry(plan_.entries[r.first + i], *list);
+                for (uint32_t i = 0; i < r.run.count; ++i)
+                    Entry(plan_.entries[r.run.first + i], *list);
                 return;
             }
         }
@@ -1121,7 +1121,7 @@ private:
                 Walker w(plan_, assets_, &report_);
                 w.SetSettings(&settings_);
                 int layer = w.LayerOf(v, kp);
-                if (layer >= 0) p.layer = layer;
+                if (layer >= 0) p.layer = static_cast<uint8_t>(layer);
             } else if (key == "active") {
                 if (!v.is_boolean())
                     Error(kp, Concat("expected a bool", Got(v)));

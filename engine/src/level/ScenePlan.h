@@ -24,18 +24,21 @@ struct TypeInfo;
 /// A decoded field value. Which members mean something depends on the field's type.
 struct ValueRecipe {
     union {
-        int64_t number = 0;  // bool, int, enum value, layer bits
-        float f[4];          // float, vectors, rotation (a Quat), colour
-        const char* chars;   // string, asset path ("" for none), event-list label
+        int64_t number;                    // bool, int, enum value, layer bits
+        float f[4] = {0.f, 0.f, 0.f, 0.f};  // float, vectors, rotation (a Quat), colour
+        struct {
+            const char* chars;  // string, asset path ("" for none), event-list label
+            // List elements (ScenePlan::values), struct fields (fields) or list entries
+            // (entries).
+            uint32_t first, count;
+        } run;
     };
     uint32_t size = 0;   // of the text
     int32_t index = -1;  // the object a reference names (-1: none)
-    // List elements (ScenePlan::values), struct fields (fields) or list entries (entries).
-    uint32_t first = 0, count = 0;
 
-    std::string_view Text() const { return size ? std::string_view(chars, size) : ""; }
+    std::string_view Text() const { return size ? std::string_view(run.chars, size) : ""; }
     void SetText(std::string_view s) {
-        chars = s.data();
+        run.chars = s.data();
         size = static_cast<uint32_t>(s.size());
     }
 };
@@ -107,7 +110,7 @@ struct PlannedObject {
     std::string_view name;  // in ScenePlan::text
     std::string_view tag = "Untagged";
     int parent = -1;
-    int layer = 0;
+    uint8_t layer = 0;  // 0 to 31
     bool active = true;
     bool broken = false;  // its entry, or its parent's, has a problem
     // One of its components names no type: already reported, so references to its components
