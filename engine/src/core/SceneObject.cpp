@@ -8,8 +8,14 @@
 
 namespace waymark {
 
+// Held for the whole run, so that the default tag is never looked up again.
+static const SharedText& Untagged() {
+    static const SharedText* untagged = new SharedText("Untagged");
+    return *untagged;
+}
+
 SceneObject::SceneObject(World& world, Scene& scene, std::string name)
-    : world_(&world), scene_(&scene), name_(std::move(name)) {}
+    : world_(&world), scene_(&scene), name_(std::move(name)), tag_(Untagged()) {}
 
 SceneObject::~SceneObject() {
     // Components go first, while the object they point at still exists.
@@ -22,7 +28,7 @@ void SceneObject::SetLayer(int layer) {
         Log::Error(Concat("SceneObject ", name_, ": layer ", layer, " is outside 0 to 31"));
         return;
     }
-    layer_ = layer;
+    layer_ = static_cast<uint8_t>(layer);
 }
 
 void SceneObject::SetActive(bool active) {

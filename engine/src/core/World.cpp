@@ -114,7 +114,7 @@ SceneObject& World::CreateObject(std::string name, Scene* scene, Transform* pare
     SceneObject& o = *owned;
     static uint64_t nextSeq = 1;
     o.seq_ = nextSeq++;
-    o.worldIndex_ = objects_.size();
+    o.worldIndex_ = static_cast<uint32_t>(objects_.size());
     objects_.push_back(std::move(owned));
     if (parent) {
         o.transform_.parent_ = parent;
@@ -479,7 +479,7 @@ void World::RemoveObject(SceneObject& object) {
     std::unique_ptr<SceneObject> owned = std::move(objects_[i]);
     if (i + 1 != objects_.size()) {
         objects_[i] = std::move(objects_.back());
-        objects_[i]->worldIndex_ = i;
+        objects_[i]->worldIndex_ = static_cast<uint32_t>(i);
     }
     objects_.pop_back();
     for (const auto& c : owned->components_)

@@ -18,7 +18,7 @@ namespace waymark {
 
 [[gnu::cold, gnu::noinline]] static void ReportDestroyed(const std::string& name, size_t i,
                                                          const EventEntry& e) {
-    Log::Error(Concat("Event list ", name, ": target of entry ", i, " (", e.label,
+    Log::Error(Concat("Event list ", name, ": target of entry ", i, " (", e.label.str(),
                       ") is destroyed; skipped"));
 }
 
@@ -26,19 +26,20 @@ namespace waymark {
 // persistent area has no such object or component now.
 [[gnu::cold, gnu::noinline]] static Component* FindKept(const std::string& name, size_t i,
                                                         EventEntry& e) {
-    SceneObject* o = e.keptWorld->FindPersistentObject(e.keptPath);
+    const EventEntry::Kept& k = *e.kept;
+    SceneObject* o = k.world->FindPersistentObject(k.path);
     if (!o) {
-        Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label, ") calls \"",
-                          e.keptPath, "\", which is not kept across scene loads now; skipped"));
+        Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label.str(), ") calls \"",
+                          k.path, "\", which is not kept across scene loads now; skipped"));
         return nullptr;
     }
     for (const auto& c : o->components())
-        if (!c->destroyPending() && c->type().IsA(*e.keptType)) {
+        if (!c->destroyPending() && c->type().IsA(*k.type)) {
             e.target = Ref<Component>(c.get());
             return c.get();
         }
-    Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label, "): object \"", e.keptPath,
-                      "\" has no component ", e.keptType->name, "; skipped"));
+    Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label.str(), "): object \"",
+                      k.path, "\" has no component ", k.type->name, "; skipped"));
     return nullptr;
 }
 
@@ -48,9 +49,17 @@ namespace waymark {
 
 [[gnu::cold, gnu::noinline]] static void TraceCall(const EventEntry& e) {
     if (e.arg.kind == ArgKind::None)
-        Log::Trace(Concat("call ", e.label));
+        Log::Trace(Concat("call ", e.label.str()));
     else
-        Log::Trace(Concat("call ", e.label, " ", e.arg.ToString()));
+        Log::Trace(Concat("call ", e.label.str(), " ", e.arg.ToString()));
+}
+
+// "<prefix><object>.<component>.<operation>", built in a buffer kept for the next entry.
+static SharedText Label(std::string_view prefix, std::string_view object,
+                        std::string_view component, std::string_view operation) {
+    static std::string text;
+    text.assign(prefix).append(object).append(".").append(component).append(".").append(operation);
+    return SharedText(text);
 }
 
 EventList::~EventList() = default;
@@ -80,12 +89,12 @@ EventList::Extra& EventList::extra() {
 
 void EventList::Raise() {
     if (depth_ >= kMaxDepth) [[unlikely]] {
-        ReportDepth(name_);
+        ReportDepth(name_.str());
         return;
     }
     const bool trace = Log::TraceEnabled();
     if (trace) [[unlikely]]
-        TraceRaise(name_);
+        TraceRaise(name_.str());
     ++depth_;
     ++raising_;
     CallEntries(trace);
@@ -126,9 +135,9 @@ void EventList::CallEntries(bool trace) {
     for (EventEntry* e = first; e != end; ++e) {
         Component* target = e->target.Get();
         if (!target) [[unlikely]] {
-            target = e->keptWorld ? FindKept(name_, size_t(e - first), *e) : nullptr;
+            target = e->kept ? FindKept(name_.str(), size_t(e - first), *e) : nullptr;
             if (!target) {
-                if (!e->keptWorld) ReportDestroyed(name_, size_t(e - first), *e);
+                if (!e->kept) ReportDestroyed(name_.str(), size_t(e - first), *e);
                 continue;
             }
         }
@@ -156,7 +165,7 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     e.operation = &operation;
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
-    e.label = Concat(target.object().name(), ".", target.type().name, ".", operation.name);
+    e.label = Label("", target.object().name(), target.type().name, operation.name);
     Append(std::move(e));
 }
 
@@ -167,10 +176,9 @@ void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& typ
     e.operation = &operation;
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
-    e.label = Concat("(persistent) ", path, ".", type.name, ".", operation.name);
-    e.keptWorld = &world;
-    e.keptPath = std::move(path);
-    e.keptType = &type;
+    e.label = Label("(persistent) ", path, type.name, operation.name);
+    e.kept = std::make_shared<const EventEntry::Kept>(
+        EventEntry::Kept{&world, std::move(path), &type});
     Append(std::move(e));
 }
 

@@ -368,7 +368,7 @@ public:
             const std::string_view name = plan_.objects[static_cast<size_t>(i)].name;
             std::string p = prefix.empty() ? std::string(name) : Concat(prefix, "/", name);
             out.push_back(p);
-            for (int c : plan_.objects[static_cast<size_t>(i)].children)
+            for (int c : plan_.children[static_cast<size_t>(i)])
                 self(self, c, p);
         };
         for (int r : plan_.roots)
@@ -518,8 +518,8 @@ public:
                 for (size_t i = 0; i < v.size(); ++i)
                     Value(*t.element, v[i], out ? &elements[i] : nullptr, Path(ptr, i));
                 if (out) {
-                    out->first = static_cast<uint32_t>(plan_.values.size());
-                    out->count = static_cast<uint32_t>(elements.size());
+                    out->run.first = static_cast<uint32_t>(plan_.values.size());
+                    out->run.count = static_cast<uint32_t>(elements.size());
                     plan_.values.insert(plan_.values.end(), elements.begin(), elements.end());
                 }
                 return;
@@ -582,8 +582,8 @@ public:
 
     void Keep(const std::vector<FieldRecipe>& fields, ValueRecipe* out) {
         if (!out) return;
-        out->first = static_cast<uint32_t>(plan_.fields.size());
-        out->count = static_cast<uint32_t>(fields.size());
+        out->run.first = static_cast<uint32_t>(plan_.fields.size());
+        out->run.count = static_cast<uint32_t>(fields.size());
         plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());
     }
 
@@ -635,8 +635,8 @@ public:
             Entry(v[i], out ? &entries : nullptr, Path(ptr, i));
         if (out) {
             out->SetText(plan_.text.Intern(ptr.Label()));
-            out->first = static_cast<uint32_t>(plan_.entries.size());
-            out->count = static_cast<uint32_t>(entries.size());
+            out->run.first = static_cast<uint32_t>(plan_.entries.size());
+            out->run.count = static_cast<uint32_t>(entries.size());
             plan_.entries.insert(plan_.entries.end(), entries.begin(), entries.end());
         }
     }
@@ -918,12 +918,12 @@ public:
                 static_cast<LayerMask*>(dst)->bits = static_cast<uint32_t>(r.number);
                 return;
             case ValueKind::List:
-                t.listResize(dst, r.count);
-                for (uint32_t i = 0; i < r.count; ++i)
-                    Value(*t.element, plan_.values[r.first + i], t.listAt(dst, i));
+                t.listResize(dst, r.run.count);
+                for (uint32_t i = 0; i < r.run.count; ++i)
+                    Value(*t.element, plan_.values[r.run.first + i], t.listAt(dst, i));
                 return;
             case ValueKind::Struct:
-                return Fields(r.first, r.count, dst);
+                return Fields(r.run.first, r.run.count, dst);
             case ValueKind::ObjectRef:
                 if (r.index >= 0)
                     *static_cast<Ref<SceneObject>*>(dst) =
@@ -943,12 +943,10 @@ public:
             case ValueKind::EventList: {
                 auto* list = static_cast<EventList*>(dst);
                 list->entries().clear();
-                std::string name;
-                name.reserve(objectName_.size() + componentName_.size() + r.size + 2);
-                name.append(objectName_).append(".").append(componentName_).append(".");
-                list->SetName(std::move(name.append(r.Text())));
-                for (uint32_t i = 0; i < r.count; ++i)
-                    Entry(plan_.entries[r.first + i], *list);
+                listName_.assign(objectName_).append(".").append(componentName_).append(".");
+                list->SetName(listName_.append(r.Text()));
+                for (uint32_t i = 0; i < r.run.count; ++i)
+                    Entry(plan_.entries[r.run.first + i], *list);
                 return;
             }
         }
@@ -978,7 +976,7 @@ public:
             case ArgKind::Float:
                 return Arg::Float(a.f);
             case ArgKind::String:
-                return Arg::String(std::string(a.Text()));
+                return Arg::String(a.Text());
             case ArgKind::Object:
                 return Arg::ObjectRef(a.object >= 0 && !built_.empty()
                                           ? built_[static_cast<size_t>(a.object)]
@@ -999,6 +997,7 @@ private:
     const std::vector<SceneObject*>& built_;
     World* world_;
     std::string_view objectName_, componentName_;
+    std::string listName_;  // reused for every list's name
     std::unordered_map<const TypeInfo*, int8_t> listens_;  // -1 not known yet
 };
 
@@ -1033,6 +1032,7 @@ public:
         if (!objects.is_array())
             return Error("/objects", Concat("expected an array of objects", Got(objects)));
         plan_.objects.resize(objects.size());
+        plan_.children.resize(objects.size());
         for (size_t i = 0; i < objects.size(); ++i)
             Object(i, objects[i]);
         Parents(objects);
@@ -1071,7 +1071,7 @@ private:
                 if (c.type) k.components.push_back(c.type);
             const std::string path = k.path;
             facts_->kept.push_back(std::move(k));
-            for (int c : o.children)
+            for (int c : plan_.children[static_cast<size_t>(i)])
                 self(self, c, path);
         };
         for (int r : plan_.roots)
@@ -1121,7 +1121,7 @@ private:
                 Walker w(plan_, assets_, &report_);
                 w.SetSettings(&settings_);
                 int layer = w.LayerOf(v, kp);
-                if (layer >= 0) p.layer = layer;
+                if (layer >= 0) p.layer = static_cast<uint8_t>(layer);
             } else if (key == "active") {
                 if (!v.is_boolean())
                     Error(kp, Concat("expected a bool", Got(v)));
@@ -1182,7 +1182,6 @@ private:
             const Path cp(ptr, i);
             PlannedComponent pc;
             pc.fileIndex = static_cast<uint32_t>(i);
-            pc.node = &c;
             if (!c.is_object()) {
                 Error(cp, Concat("expected a component {\"type\": ...}", Got(c)));
                 continue;
@@ -1217,6 +1216,7 @@ private:
                     pc.enabled = c["enabled"].get_bool();
             }
             p.components.Add(pc);
+            plan_.componentNodes.push_back(&c);
         }
     }
 
@@ -1318,7 +1318,7 @@ private:
         // Build order: depth first from the roots, children in file order.
         auto visit = [&](auto& self, int i) -> void {
             plan_.buildOrder.push_back(i);
-            for (int c : plan_.objects[static_cast<size_t>(i)].children)
+            for (int c : plan_.children[static_cast<size_t>(i)])
                 self(self, c);
         };
         for (int r : plan_.roots)
@@ -1359,15 +1359,13 @@ private:
     template <class Known>
     void RebuildTree(const std::vector<int>& parent, Known& known) {
         plan_.roots.clear();
-        for (auto& o : plan_.objects)
-            o.children.clear();
+        plan_.children.assign(plan_.objects.size(), {});
         for (size_t i = 0; i < plan_.objects.size(); ++i) {
             if (!known(i)) continue;
             if (parent[i] == -1)
                 plan_.roots.push_back(static_cast<int>(i));
             else
-                plan_.objects[static_cast<size_t>(parent[i])].children.push_back(
-                    static_cast<int>(i));
+                plan_.children[static_cast<size_t>(parent[i])].push_back(static_cast<int>(i));
         }
         plan_.IndexNames();
     }
@@ -1383,7 +1381,7 @@ private:
                 fields.clear();
                 const Path objects("/objects"), object(objects, i), list(object, "components"),
                     at = Path::LabelRoot(list, c.fileIndex);
-                w.Fields(c.type->fields, c.type->name, *c.node, &fields, at, kComponentKeys);
+                w.Fields(c.type->fields, c.type->name, plan_.NodeOf(c), &fields, at, kComponentKeys);
                 c.firstField = static_cast<uint32_t>(plan_.fields.size());
                 c.fieldCount = static_cast<uint32_t>(fields.size());
                 plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());
@@ -1397,8 +1395,8 @@ private:
     }
 
     void NameField(Walker& w, size_t object, const PlannedComponent& c, const FieldInfo& f) {
-        const JsonNode* name = c.node->find(f.name);
-        const JsonNode* holder = c.node->find(f.namesIn);
+        const JsonNode* name = plan_.NodeOf(c).find(f.name);
+        const JsonNode* holder = plan_.NodeOf(c).find(f.namesIn);
         if (!name || !name->is_string() || name->str().empty() || !holder) return;
         const FieldInfo* ref = c.type->FindField(f.namesIn);
         if (!ref || ref->type->kind != ValueKind::ComponentRef) return;
@@ -1411,7 +1409,7 @@ private:
                 !ref->type->acceptsComponent(const_cast<Component*>(&h.type->prototype())))
                 continue;
             if (NameCheck check = FindNameCheck(*h.type->cppType)) {
-                std::string problem = check(ToJson(*h.node), assets_, f.nameKind, name->str());
+                std::string problem = check(ToJson(plan_.NodeOf(h)), assets_, f.nameKind, name->str());
                 if (!problem.empty())
                     Error(pointer + "/" + PointerToken(f.name), std::move(problem));
             }

@@ -24,18 +24,21 @@ struct TypeInfo;
 /// A decoded field value. Which members mean something depends on the field's type.
 struct ValueRecipe {
     union {
-        int64_t number = 0;  // bool, int, enum value, layer bits
-        float f[4];          // float, vectors, rotation (a Quat), colour
-        const char* chars;   // string, asset path ("" for none), event-list label
+        int64_t number;                    // bool, int, enum value, layer bits
+        float f[4] = {0.f, 0.f, 0.f, 0.f};  // float, vectors, rotation (a Quat), colour
+        struct {
+            const char* chars;  // string, asset path ("" for none), event-list label
+            // List elements (ScenePlan::values), struct fields (fields) or list entries
+            // (entries).
+            uint32_t first, count;
+        } run;
     };
     uint32_t size = 0;   // of the text
     int32_t index = -1;  // the object a reference names (-1: none)
-    // List elements (ScenePlan::values), struct fields (fields) or list entries (entries).
-    uint32_t first = 0, count = 0;
 
-    std::string_view Text() const { return size ? std::string_view(chars, size) : ""; }
+    std::string_view Text() const { return size ? std::string_view(run.chars, size) : ""; }
     void SetText(std::string_view s) {
-        chars = s.data();
+        run.chars = s.data();
         size = static_cast<uint32_t>(s.size());
     }
 };
@@ -82,7 +85,6 @@ struct PlannedComponent {
     bool enabled = true;
     uint32_t fileIndex = 0;  // in the object's "components" array
     uint32_t firstField = 0, fieldCount = 0;  // in ScenePlan::fields
-    const JsonNode* node = nullptr;           // while planning
 };
 
 /// An object's components: a run of ScenePlan::components.
@@ -108,7 +110,7 @@ struct PlannedObject {
     std::string_view name;  // in ScenePlan::text
     std::string_view tag = "Untagged";
     int parent = -1;
-    int layer = 0;
+    uint8_t layer = 0;  // 0 to 31
     bool active = true;
     bool broken = false;  // its entry, or its parent's, has a problem
     // One of its components names no type: already reported, so references to its components
@@ -118,7 +120,6 @@ struct PlannedObject {
     Quat rotation{1.f, 0.f, 0.f, 0.f};
     Vec3 scale{1.f};
     ComponentRun components;
-    std::vector<int> children;  // in file order; while planning
 };
 
 /// Strings of a plan, each kept once.
@@ -157,8 +158,11 @@ struct ScenePlan {
     std::vector<KeptTarget> kept;
     PlanText text;
 
-    // While planning: ids, and paths (the objects named so under a parent, -1 for the roots,
+    // While planning: each object's children in file order, each component's file entry (by
+    // index in `components`), ids, and paths (the objects named so under a parent, -1 for the roots,
     // in file order).
+    std::vector<std::vector<int>> children;
+    std::vector<const JsonNode*> componentNodes;
     std::unordered_map<std::string, int> ids;
     struct NameKey {
         int parent;
@@ -172,6 +176,10 @@ struct ScenePlan {
     };
     std::unordered_map<NameKey, std::vector<int>, NameKeyHash> byName;
 
+    const JsonNode& NodeOf(const PlannedComponent& c) const {
+        return *componentNodes[static_cast<size_t>(&c - components.data())];
+    }
+
     static std::string ObjectPointer(size_t index) { return "/objects/" + std::to_string(index); }
     std::string ComponentPointer(size_t object, const PlannedComponent& c) const {
         return ObjectPointer(object) + "/components/" + std::to_string(c.fileIndex);
@@ -184,7 +192,7 @@ struct ScenePlan {
         for (int r : roots)
             byName[{-1, objects[static_cast<size_t>(r)].name}].push_back(r);
         for (size_t i = 0; i < objects.size(); ++i)
-            for (int c : objects[i].children)
+            for (int c : children[i])
                 byName[{static_cast<int>(i), objects[static_cast<size_t>(c)].name}].push_back(c);
     }
 
@@ -193,11 +201,10 @@ struct ScenePlan {
         doc.reset();
         std::unordered_map<std::string, int>().swap(ids);
         decltype(byName)().swap(byName);
-        for (PlannedObject& o : objects)
-            std::vector<int>().swap(o.children);
-        for (PlannedComponent& c : components)
-            c.node = nullptr;
+        decltype(children)().swap(children);
+        decltype(componentNodes)().swap(componentNodes);
         objects.shrink_to_fit();
+        components.shrink_to_fit();
         fields.shrink_to_fit();
         values.shrink_to_fit();
         entries.shrink_to_fit();

@@ -48,7 +48,7 @@ std::string Arg::ToString() const {
         case ArgKind::Float:
             return Concat(f);
         case ArgKind::String:
-            return Concat('"', s, '"');
+            return Concat('"', s.str(), '"');
         case ArgKind::Object: {
             SceneObject* o = object.Get();
             return o ? o->name() : "(none)";

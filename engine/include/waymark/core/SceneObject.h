@@ -9,6 +9,7 @@
 #include "waymark/core/Object.h"
 #include "waymark/core/ObjectPool.h"
 #include "waymark/core/Ref.h"
+#include "waymark/core/SharedText.h"
 #include "waymark/core/Transform.h"
 
 namespace waymark {
@@ -28,9 +29,9 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     /// Exact, case-sensitive tag; "Untagged" by default.
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return tag_.str(); }
+    void SetTag(std::string_view tag) { tag_ = SharedText(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_.str() == tag; }
     /// Physics layer, 0 to 31.
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -87,12 +88,12 @@ private:
     World* world_;
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    SharedText tag_;  // few distinct tags among many objects
+    uint8_t layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
-    size_t worldIndex_ = 0;  // position in the world's object list
+    uint32_t worldIndex_ = 0;  // position in the world's object list
     uint64_t seq_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };

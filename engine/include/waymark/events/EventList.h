@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "waymark/core/Ref.h"
+#include "waymark/core/SharedText.h"
 #include "waymark/reflect/Arg.h"
 
 namespace waymark {
@@ -33,14 +34,18 @@ struct EventEntry {
     void (*invoke)(Component*, const Arg&) = nullptr;
     const OperationInfo* operation = nullptr;
     Arg arg;
-    /// "Path/To/Object.Component.operation", for messages and traces.
-    std::string label;
+    /// "Object.Component.operation", for messages and traces; kept once for all entries alike.
+    SharedText label;
     /// For an entry that calls an object kept across scene loads ({"persistent": path} in level
-    /// data): the target is found in `keptWorld`'s persistent area by this path and component
-    /// type when the list is raised, and again whenever it has gone.
-    World* keptWorld = nullptr;
-    std::string keptPath;
-    const TypeInfo* keptType = nullptr;
+    /// data): the target is found in `world`'s persistent area by this path and component type
+    /// when the list is raised, and again whenever it has gone. Few entries have one, so it
+    /// lives out of line.
+    struct Kept {
+        World* world = nullptr;
+        std::string path;
+        const TypeInfo* type = nullptr;
+    };
+    std::shared_ptr<const Kept> kept;
 };
 
 /// Identifies a listener added from code.
@@ -79,8 +84,8 @@ public:
 
     bool empty() const { return entries_.empty() && listenerCount() == 0; }
     /// "Object.Component.Field", shown in traces and errors.
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return name_.str(); }
+    void SetName(std::string_view name) { name_ = SharedText(name); }
 
     /// Deepest nesting of raises before a raise is refused as runaway recursion.
     static constexpr int kMaxDepth = 64;
@@ -104,7 +109,7 @@ private:
     Extra& extra();
 
     std::vector<EventEntry> entries_;
-    std::string name_;
+    SharedText name_;
     std::unique_ptr<Extra> extra_;
     int raising_ = 0;
     bool deferred_ = false;  // additions or removals wait for the outermost raise to end

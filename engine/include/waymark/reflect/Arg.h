@@ -5,6 +5,7 @@
 #include <string>
 
 #include "waymark/core/Ref.h"
+#include "waymark/core/SharedText.h"
 
 namespace waymark {
 
@@ -31,7 +32,7 @@ struct Arg {
     bool b = false;
     int32_t i = 0;
     float f = 0.f;
-    std::string s;
+    SharedText s;  // many entries pass the same text
     Ref<SceneObject> object;
     Asset* asset = nullptr;
 
@@ -54,10 +55,10 @@ struct Arg {
         a.f = v;
         return a;
     }
-    static Arg String(std::string v) {
+    static Arg String(std::string_view v) {
         Arg a;
         a.kind = ArgKind::String;
-        a.s = std::move(v);
+        a.s = SharedText(v);
         return a;
     }
     static Arg ObjectRef(SceneObject* o);

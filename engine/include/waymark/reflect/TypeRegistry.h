@@ -328,9 +328,9 @@ decltype(auto) ArgCast(const Arg& a) {
     else if constexpr (std::is_same_v<A, float>)
         return a.f;
     else if constexpr (std::is_same_v<A, std::string>)
-        return (a.s);
+        return a.s.str();
     else if constexpr (std::is_same_v<A, std::string_view>)
-        return std::string_view(a.s);
+        return std::string_view(a.s.str());
     else if constexpr (std::is_same_v<A, SceneObject*>)
         return a.object.Get();
     else if constexpr (std::is_same_v<A, Ref<SceneObject>>)
