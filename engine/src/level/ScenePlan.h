@@ -22,16 +22,17 @@ struct OperationInfo;
 struct TypeInfo;
 
 /// A decoded field value. Which members mean something depends on the field's type.
+struct ValueRun {
+    const char* chars;  // string, asset path ("" for none), event-list label
+    // List elements (ScenePlan::values), struct fields (fields) or list entries (entries).
+    uint32_t first, count;
+};
+
 struct ValueRecipe {
     union {
         int64_t number;                    // bool, int, enum value, layer bits
         float f[4] = {0.f, 0.f, 0.f, 0.f};  // float, vectors, rotation (a Quat), colour
-        struct {
-            const char* chars;  // string, asset path ("" for none), event-list label
-            // List elements (ScenePlan::values), struct fields (fields) or list entries
-            // (entries).
-            uint32_t first, count;
-        } run;
+        ValueRun run;
     };
     uint32_t size = 0;   // of the text
     int32_t index = -1;  // the object a reference names (-1: none)
