@@ -24,7 +24,8 @@ TEST(SharedTextTest, EqualTextsShareOneCopyThatGoesWithItsLastHolder) {
         EXPECT_EQ(SharedText::LiveCount(), before + 1) << "the copies still hold Door's text";
         EXPECT_EQ(moved.str(), "Door.Relay.OnEvent");
 
-        copy = copy;  // NOLINT: assigning a text to itself keeps it
+        SharedText& same = copy;
+        copy = same;  // assigning a text to itself keeps it
         moved = SharedText();
         EXPECT_EQ(copy.str(), "Door.Relay.OnEvent");
         copy = SharedText("Door.Relay.OnEvent");
