@@ -2,6 +2,7 @@
 // misspelt names. Validation runs in Python's jsonschema package (python3-jsonschema).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +25,8 @@ protected:
             GTEST_SKIP() << "python3 with jsonschema is not installed (scripts/install-deps.sh)";
         }
         dir = fs::temp_directory_path() /
-              ("waymark-schema-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+              ("waymark-schema-" + std::to_string(getpid()) + "-" +
+               std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(dir);
         std::ofstream(dir / "project.schema.json") << BuildLevelSchema(SchemaRoot::Project).dump();
         std::ofstream(dir / "scene.schema.json") << BuildLevelSchema(SchemaRoot::Scene).dump();
