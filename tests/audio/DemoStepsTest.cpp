@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AudioFixture.h"
+#include "support/DemoSession.h"
 #include "waymark/app/InputScript.h"
 #include "waymark/game/player/PlayerControlerManager.h"
 #include "waymark/scenes/GameSession.h"
@@ -30,15 +31,8 @@ protected:
 
 TEST_F(DemoStepsTest, StepsShakeAndHeadBobAlongTheCourse) {
     GameSession session;
-    LevelReport report;
-    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
-        << report.Lines().front();
-    InputScript script;
-    std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Load(WAYMARK_SOURCE_DIR "/demo/input/steps.txt", errors));
+    ASSERT_TRUE(StartDemo(session, "Walk", "steps.txt"));
     World& world = session.world();
-    world.AddSystem<InputScriptPlayer>().Play(std::move(script));
-    ASSERT_TRUE(session.Start(session.project().IndexOf("Walk"), report)) << report.Lines().front();
     AudioSystem& audio = AudioSystem::Of(world);
     ASSERT_EQ(audio.output(), AudioOutput::Loopback);
     auto* manager = world.FindAny<game::PlayerControlerManager>();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "support/DemoSession.h"
 #include "waymark/anim/AimConstraint.h"
 #include "waymark/anim/AnimParams.h"
 #include "waymark/anim/Model.h"
@@ -31,16 +32,8 @@ float DegreesBetween(Vec3 a, Vec3 b) {
 
 TEST_F(KeeperDemoTest, TheKeeperGesturesAndFollowsThePlayerWithItsHead) {
     GameSession session;
-    LevelReport report;
-    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
-        << report.Lines().front();
-    InputScript script;
-    std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Load(WAYMARK_SOURCE_DIR "/demo/input/keeper.txt", errors));
+    ASSERT_TRUE(StartDemo(session, "Keeper", "keeper.txt"));
     World& world = session.world();
-    world.AddSystem<InputScriptPlayer>().Play(std::move(script));
-    ASSERT_TRUE(session.Start(session.project().IndexOf("Keeper"), report))
-        << report.Lines().front();
 
     SceneObject* keeper = world.FindObject("Keeper");
     ASSERT_NE(keeper, nullptr);

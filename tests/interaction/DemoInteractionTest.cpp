@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/DemoSession.h"
 #include "waymark/app/InputScript.h"
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
@@ -23,17 +24,7 @@ protected:
     DemoInteractionTest() { ClassWideRegistry::ResetAllForTests(); }
     ~DemoInteractionTest() override { ClassWideRegistry::ResetAllForTests(); }
 
-    void Open() {
-        LevelReport report;
-        ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
-            << report.Lines().front();
-        InputScript script;
-        std::vector<InputScriptError> errors;
-        ASSERT_TRUE(script.Load(WAYMARK_SOURCE_DIR "/demo/input/interaction.txt", errors));
-        session.world().AddSystem<InputScriptPlayer>().Play(std::move(script));
-        ASSERT_TRUE(session.Start(session.project().IndexOf("Interaction"), report))
-            << report.Lines().front();
-    }
+    void Open() { ASSERT_TRUE(StartDemo(session, "Interaction", "interaction.txt")); }
     void StepTo(int frame) {
         while (frames < frame) {
             session.Step(1.f / 60.f);
@@ -139,9 +130,7 @@ namespace waymark::test {
 namespace {
 
 TEST_F(DemoInteractionTest, ATapOnTheSwitchOpensTheDoorAndATapOnTheBoxPicksItUp) {
-    LevelReport report;
-    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report));
-    ASSERT_TRUE(session.Start(session.project().IndexOf("Interaction"), report));
+    ASSERT_TRUE(StartDemo(session, "Interaction"));
     World& world = session.world();
     world.EnsureSystem<RenderSystem>().SetScreenSize(640, 360);
     auto& input = world.EnsureSystem<InputSystem>();

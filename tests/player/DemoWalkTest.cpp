@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DemoSession.h"
 #include "waymark/app/InputScript.h"
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
@@ -20,17 +21,8 @@ protected:
 
 TEST_P(DemoWalkTest, TheScriptWalksTheWholeCourse) {
     GameSession session;
-    LevelReport report;
-    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
-        << report.Lines().front();
-    InputScript script;
-    std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Load(WAYMARK_SOURCE_DIR "/demo/input/walk.txt", errors));
+    ASSERT_TRUE(StartDemo(session, GetParam(), "walk.txt"));
     World& world = session.world();
-    world.AddSystem<InputScriptPlayer>().Play(std::move(script));
-    const int index = session.project().IndexOf(GetParam());
-    ASSERT_GE(index, 0);
-    ASSERT_TRUE(session.Start(index, report)) << report.Lines().front();
     for (int i = 0; i < 900 && !world.quitRequested(); ++i) {
         session.Step(1.f / 60.f);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/DemoSession.h"
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/Camera.h"
@@ -32,12 +33,7 @@ bool SameHue(Color c, Color expected) {
 
 TEST_F(DemoSceneTest, ScreenshotShowsTheFloorTheBallAndTheTriggerArea) {
     GameSession session;
-    LevelReport report;
-    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
-        << report.Lines().front();
-    const int index = session.project().IndexOf("physics");
-    ASSERT_GE(index, 0);
-    ASSERT_TRUE(session.Start(index, report)) << report.Lines().front();
+    ASSERT_TRUE(StartDemo(session, "physics"));
     World& world = session.world();
     world.EnsureSystem<RenderSystem>().SetScreenSize(640, 360);
     // The ball has come down the ramp and rolls toward the goal.
@@ -91,10 +87,7 @@ TEST_F(DemoSceneTest, ScreenshotShowsTheFloorTheBallAndTheTriggerArea) {
 
 TEST_F(DemoSceneTest, TheHallsLampLightsTheFloorAroundIt) {
     GameSession session;
-    LevelReport report;
-    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
-        << report.Lines().front();
-    ASSERT_TRUE(session.Start(session.project().IndexOf("Hall"), report)) << report.Lines().front();
+    ASSERT_TRUE(StartDemo(session, "Hall"));
     World& world = session.world();
     world.EnsureSystem<RenderSystem>().SetScreenSize(320, 180);
     // The hall's level protector loads the start-up scene, which brings the hall back: let it

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/DemoSession.h"
 #include "waymark/app/InputScript.h"
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
@@ -31,15 +32,8 @@ bool SameHue(Color c, Color expected) {
 
 TEST_F(PlayerViewTest, AfterTheWalkTheEyesSeeTheEndWallTheFloorAndThePlatform) {
     GameSession session;
-    LevelReport report;
-    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
-        << report.Lines().front();
-    InputScript script;
-    std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Load(WAYMARK_SOURCE_DIR "/demo/input/walk.txt", errors));
+    ASSERT_TRUE(StartDemo(session, "Walk", "walk.txt"));
     World& world = session.world();
-    world.AddSystem<InputScriptPlayer>().Play(std::move(script));
-    ASSERT_TRUE(session.Start(session.project().IndexOf("Walk"), report)) << report.Lines().front();
     world.EnsureSystem<RenderSystem>().SetScreenSize(640, 360);
     for (int i = 0; i < 800; ++i)
         session.Step(1.f / 60.f);
