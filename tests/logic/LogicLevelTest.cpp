@@ -67,7 +67,7 @@ TEST_F(LogicLevelRun, TimerRestartedByItsOwnListEndsStoppedAndHaltsAtTimeScaleZe
     world->time().timeScale = 1.f;
     Step(3);
     EXPECT_EQ(Result().calls, Lines{"Rec.Record(rang)@35"}) << "frames 3 to 32 did not count";
-    EXPECT_FALSE(Get<game::CouldDown>("Timer")->isRunning)
+    EXPECT_FALSE(Get<game::CouldDown>("Timer")->countdown().isRunning)
         << "the restart inside its own list does not survive the fire";
     Step(20);
     EXPECT_EQ(Result().calls.size(), 1u);

@@ -148,8 +148,8 @@ TEST_F(LogicTest, CountDownFiresOnceAfterItsDelayAndStopsWithTheFullDelay) {
     EXPECT_TRUE(gHits.empty());
     Step();
     EXPECT_EQ(gHits.size(), 1u);
-    EXPECT_FALSE(t.isRunning);
-    EXPECT_FLOAT_EQ(t.remainingTime, 0.1f);
+    EXPECT_FALSE(t.countdown().isRunning);
+    EXPECT_FLOAT_EQ(t.countdown().remainingTime, 0.1f);
     t._StartTimer();
     Step(3);
     t._StartTimer();  // no effect on a running timer
@@ -181,7 +181,7 @@ TEST_F(LogicTest, CountDownFiresOnTheFrameItsDelayIsReachedDespiteRounding) {
         int fired = 0;
         for (int f = 1; f <= c.frames + 2 && !fired; ++f) {
             world->Step(c.dt);
-            if (!t.isRunning) fired = f;
+            if (!t.countdown().isRunning) fired = f;
         }
         EXPECT_EQ(fired, c.frames) << c.delay << " s in steps of " << c.dt;
         world->Destroy(t.object());
@@ -198,10 +198,10 @@ TEST_F(LogicTest, TimerThatRestartsItselfFromItsListEndsStopped) {
     t._StartTimer();
     r._StartTimer();
     Step();  // a zero delay fires on the first frame after the start
-    EXPECT_FALSE(t.isRunning);
+    EXPECT_FALSE(t.countdown().isRunning);
     Step(2);
-    EXPECT_FALSE(r.isRunning);
-    EXPECT_FLOAT_EQ(r.remainingTime, 0.04f) << "the new delay is drawn, but the timer is stopped";
+    EXPECT_FALSE(r.countdown().isRunning);
+    EXPECT_FLOAT_EQ(r.countdown().remainingTime, 0.04f) << "the new delay is drawn, but the timer is stopped";
 }
 
 TEST_F(LogicTest, TimersHaltWhileTheTimeScaleIsZero) {
@@ -214,10 +214,70 @@ TEST_F(LogicTest, TimersHaltWhileTheTimeScaleIsZero) {
     world->time().timeScale = 0.f;
     Step(50);
     EXPECT_TRUE(gHits.empty());
-    EXPECT_NEAR(t.remainingTime, 0.06f, 1e-5f);
+    EXPECT_NEAR(t.countdown().remainingTime, 0.06f, 1e-5f);
     world->time().timeScale = 1.f;
     Step(3);
     EXPECT_EQ(gHits.size(), 1u);
+}
+
+// A running timer's countdown is held in the frame's batch, not in the timer: it must follow
+// the timer out of the batch and back, through the batch closing the gaps that others leave,
+// and through a list that grows the batch while the timer that raised it is being stepped.
+TEST_F(LogicTest, TimersKeepTheirCountdownAsOthersLeaveAndJoinTheFrame) {
+    auto& trigger = Add<CouldDown>("Trigger");
+    trigger.TimeDelay = 0.04f;  // two frames
+    auto& paused = Add<CouldDown>("Paused");
+    auto& doomed = Add<CouldDown>("Doomed");
+    auto& late = Add<CouldDown>("Late");  // moves down the batch as the two above leave it
+    std::vector<CouldDown*> sleepers;
+    for (int i = 0; i < 64; ++i)
+        sleepers.push_back(&Add<CouldDown>("Sleeper"));
+    for (CouldDown* t : {&paused, &doomed, &late}) {
+        t->TimeDelay = 0.1f;  // five frames
+        Hit(t->customEvent, t->object().name().c_str());
+    }
+    for (CouldDown* t : sleepers)
+        t->TimeDelay = 0.02f;
+    Step();
+    for (CouldDown* t : sleepers)
+        t->SetEnabled(false);
+    trigger.customEvent.AddListener([&] {
+        paused.SetEnabled(false);
+        world->Destroy(doomed.object());
+        for (CouldDown* t : sleepers) {  // joins the batch now, growing its table
+            t->SetEnabled(true);
+            t->_StartTimer();
+        }
+    });
+    for (CouldDown* t : {&trigger, &paused, &doomed, &late})
+        t->_StartTimer();
+    const FieldInfo& remaining = *TypeOf<CouldDown>().FindField("remainingTime");
+    auto remainingOf = [&](CouldDown& t) { return *static_cast<float*>(remaining.address(&t)); };
+    Step();
+    EXPECT_NEAR(remainingOf(late), 0.08f, 1e-6f) << "the field reads the running countdown";
+
+    Step();  // the trigger fires
+    EXPECT_FALSE(trigger.countdown().isRunning);
+    EXPECT_FLOAT_EQ(trigger.countdown().remainingTime, 0.04f);
+    // Taken out by the trigger, ahead of it in the batch, before its own step this frame.
+    EXPECT_NEAR(remainingOf(paused), 0.08f, 1e-6f) << "kept while out of the frame";
+    Step(2);
+    EXPECT_TRUE(gHits.empty());
+    for (CouldDown* t : sleepers)
+        EXPECT_FALSE(t->countdown().isRunning) << "each woken timer ran its own delay";
+    Step();
+    EXPECT_EQ(gHits, std::vector<std::string>{"Late"}) << "on its fifth frame, after the moves";
+    paused.SetEnabled(true);
+    Step(3);
+    EXPECT_EQ(gHits.size(), 1u);
+    Step();
+    EXPECT_EQ(gHits, (std::vector<std::string>{"Late", "Paused"})) << "the rest of its delay";
+    *static_cast<float*>(remaining.address(&late)) = 0.04f;  // written where the batch reads it
+    late._StartTimer();
+    Step();
+    EXPECT_EQ(gHits.size(), 2u);
+    Step();
+    EXPECT_EQ(gHits.back(), "Late");
 }
 
 TEST_F(LogicTest, RandomCountDownDrawsWithinBoundsEvenWhenTheyAreReversed) {
@@ -228,12 +288,12 @@ TEST_F(LogicTest, RandomCountDownDrawsWithinBoundsEvenWhenTheyAreReversed) {
         r.maxTime = hi;
         for (int i = 0; i < 50; ++i) {
             r._StartTimer();
-            EXPECT_GE(r.remainingTime, std::min(lo, hi));
-            EXPECT_LE(r.remainingTime, std::max(lo, hi));
+            EXPECT_GE(r.countdown().remainingTime, std::min(lo, hi));
+            EXPECT_LE(r.countdown().remainingTime, std::max(lo, hi));
         }
     }
     r._ResetTimer();
-    EXPECT_FALSE(r.isRunning);
+    EXPECT_FALSE(r.countdown().isRunning);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "waymark/core/Component.h"
@@ -364,33 +365,43 @@ void World::AddToBatches(Component& c) {
     const TypeInfo& t = c.type();
     TypeBatch& b = BatchOf(t);
     if (t.updateBatch && c.updateSlot_ == UINT32_MAX) {
-        c.updateSlot_ = static_cast<uint32_t>(b.update.size());
-        b.update.push_back(&c);
+        if (t.packedSize) {
+            // The packed state moves into the table; the component's copy waits until it leaves.
+            const size_t at = b.update.packed.size();
+            b.update.packed.resize(at + t.packedSize);
+            std::memcpy(b.update.packed.data() + at, t.packedOwn(&c), t.packedSize);
+        }
+        c.updateSlot_ = static_cast<uint32_t>(b.update.items.size());
+        b.update.items.push_back(&c);
     }
     if (t.fixedUpdateBatch && c.fixedSlot_ == UINT32_MAX) {
-        c.fixedSlot_ = static_cast<uint32_t>(b.fixed.size());
-        b.fixed.push_back(&c);
+        c.fixedSlot_ = static_cast<uint32_t>(b.fixed.items.size());
+        b.fixed.items.push_back(&c);
     }
     if (t.lateUpdateBatch && c.lateSlot_ == UINT32_MAX) {
-        c.lateSlot_ = static_cast<uint32_t>(b.late.size());
-        b.late.push_back(&c);
+        c.lateSlot_ = static_cast<uint32_t>(b.late.items.size());
+        b.late.items.push_back(&c);
     }
 }
 
 void World::RemoveFromBatches(Component& c) {
-    TypeBatch& b = BatchOf(c.type());
+    const TypeInfo& t = c.type();
+    TypeBatch& b = BatchOf(t);
     if (c.updateSlot_ != UINT32_MAX) {
-        b.update[c.updateSlot_] = nullptr;
+        if (t.packedSize)
+            std::memcpy(t.packedOwn(&c), b.update.packed.data() + size_t{c.updateSlot_} * t.packedSize,
+                        t.packedSize);
+        b.update.items[c.updateSlot_] = nullptr;
         c.updateSlot_ = UINT32_MAX;
         b.dirty = true;
     }
     if (c.fixedSlot_ != UINT32_MAX) {
-        b.fixed[c.fixedSlot_] = nullptr;
+        b.fixed.items[c.fixedSlot_] = nullptr;
         c.fixedSlot_ = UINT32_MAX;
         b.dirty = true;
     }
     if (c.lateSlot_ != UINT32_MAX) {
-        b.late[c.lateSlot_] = nullptr;
+        b.late.items[c.lateSlot_] = nullptr;
         c.lateSlot_ = UINT32_MAX;
         b.dirty = true;
     }
@@ -400,15 +411,21 @@ void World::CompactBatches() {
     for (TypeBatch& b : batches_) {
         if (!b.dirty) continue;
         b.dirty = false;
-        auto compact = [](std::vector<Component*>& list, uint32_t Component::*slot) {
+        auto compact = [](BatchList& list, uint32_t Component::*slot) {
+            // Packed state moves with its component (an empty table has no state to move).
+            const size_t stride = list.items.empty() ? 0 : list.packed.size() / list.items.size();
             size_t w = 0;
-            for (size_t r = 0; r < list.size(); ++r) {
-                if (!list[r]) continue;
-                list[w] = list[r];
-                list[w]->*slot = static_cast<uint32_t>(w);
+            for (size_t r = 0; r < list.items.size(); ++r) {
+                if (!list.items[r]) continue;
+                if (stride && w != r)
+                    std::memcpy(list.packed.data() + w * stride, list.packed.data() + r * stride,
+                                stride);
+                list.items[w] = list.items[r];
+                list.items[w]->*slot = static_cast<uint32_t>(w);
                 ++w;
             }
-            list.resize(w);
+            list.items.resize(w);
+            list.packed.resize(w * stride);
         };
         compact(b.update, &Component::updateSlot_);
         compact(b.fixed, &Component::fixedSlot_);
@@ -424,13 +441,16 @@ void World::RunBatches(int which) {
         // Components enabled during the loop join it next frame: the count is taken up front.
         switch (which) {
             case kUpdate:
-                if (!b.update.empty()) t.updateBatch(b.update, b.update.size(), time_.deltaTime);
+                if (!b.update.items.empty())
+                    t.updateBatch(b.update, b.update.items.size(), time_.deltaTime);
                 break;
             case kFixed:
-                if (!b.fixed.empty()) t.fixedUpdateBatch(b.fixed, b.fixed.size(), time_.deltaTime);
+                if (!b.fixed.items.empty())
+                    t.fixedUpdateBatch(b.fixed, b.fixed.items.size(), time_.deltaTime);
                 break;
             case kLate:
-                if (!b.late.empty()) t.lateUpdateBatch(b.late, b.late.size(), time_.deltaTime);
+                if (!b.late.items.empty())
+                    t.lateUpdateBatch(b.late, b.late.items.size(), time_.deltaTime);
                 break;
         }
     }

@@ -2,26 +2,20 @@
 
 namespace waymark::game {
 
-namespace {
-// remainingTime is a float that frame times are taken from one by one; their rounding must not
-// hold the timer back a frame (2 s in steps of 0.02 s would otherwise fire on frame 101).
-constexpr float kTimerSlack = 1e-5f;
-}  // namespace
-
 void CouldDown::_ResetTimer() {
-    isRunning = false;
-    remainingTime = TimeDelay;
+    TimerState& s = countdown();
+    s.isRunning = false;
+    s.remainingTime = TimeDelay;
 }
 
-void CouldDown::Tick(float dt) {
-    if (!isRunning) return;
-    remainingTime -= dt;
-    if (remainingTime > kTimerSlack) return;
+void CouldDown::Tick(float) {
     // The list runs first; stopping afterwards means a list that restarts this timer leaves it
-    // stopped. Time beyond zero is not carried over.
+    // stopped. Time beyond zero is not carried over. The list may enable other timers, which
+    // moves the batch's table: the countdown is looked up again after it.
     customEvent.Raise();
-    isRunning = false;
-    remainingTime = TimeDelay;
+    TimerState& s = countdown();
+    s.isRunning = false;
+    s.remainingTime = TimeDelay;
 }
 
 WAYMARK_COMPONENT(CouldDown, "CouldDown") {
@@ -30,10 +24,13 @@ WAYMARK_COMPONENT(CouldDown, "CouldDown") {
     type.Field<&CouldDown::TimeDelay>("TimeDelay").Doc("The delay in seconds.");
     type.Field<&CouldDown::customEvent>("customEvent")
         .Doc("Raised when the countdown reaches zero.");
-    type.Field<&CouldDown::remainingTime>("remainingTime")
+    type.PackedField<&CouldDown::timer, &TimerState::remainingTime>("remainingTime")
         .Hidden()
         .Doc("Seconds left until the timer fires.");
-    type.Field<&CouldDown::isRunning>("isRunning").Hidden().Doc("Whether the countdown advances.");
+    type.PackedField<&CouldDown::timer, &TimerState::isRunning>("isRunning")
+        .Hidden()
+        .Doc("Whether the countdown advances.");
+    type.PackedTick<&CouldDown::timer, &TimerState::Advance>();
     type.Operation<&CouldDown::_StartTimer>("_StartTimer")
         .Doc("Starts the countdown; a running timer simply continues.");
     type.Operation<&CouldDown::_ResetTimer>("_ResetTimer")

@@ -4,24 +4,19 @@
 
 namespace waymark::game {
 
-namespace {
-// remainingTime is a float that frame times are taken from one by one; their rounding must not
-// hold the timer back a frame (2 s in steps of 0.02 s would otherwise fire on frame 101).
-constexpr float kTimerSlack = 1e-5f;
-}  // namespace
-
 void RandomCountDown::_StartTimer() {
     // With the bounds the wrong way round the delay is drawn between them all the same.
-    remainingTime = Random::Global().Range(minTime, maxTime);
-    isRunning = true;
+    TimerState& s = countdown();
+    s.remainingTime = Random::Global().Range(minTime, maxTime);
+    s.isRunning = true;
 }
 
-void RandomCountDown::Tick(float dt) {
-    if (!isRunning) return;
-    remainingTime -= dt;
-    if (remainingTime > kTimerSlack) return;
+void RandomCountDown::Tick(float) {
+    // The list may start this timer again (with a fresh delay) or enable others, which moves
+    // the batch's table: the countdown is looked up again after it. Stopping afterwards leaves
+    // a timer restarted by its own list stopped, as before.
     customEvent.Raise();
-    isRunning = false;
+    countdown().isRunning = false;
 }
 
 WAYMARK_COMPONENT(RandomCountDown, "RandomCountDown") {
@@ -31,12 +26,13 @@ WAYMARK_COMPONENT(RandomCountDown, "RandomCountDown") {
     type.Field<&RandomCountDown::maxTime>("maxTime").Doc("Upper bound of the delay in seconds.");
     type.Field<&RandomCountDown::customEvent>("customEvent")
         .Doc("Raised when the countdown reaches zero.");
-    type.Field<&RandomCountDown::remainingTime>("remainingTime")
+    type.PackedField<&RandomCountDown::timer, &TimerState::remainingTime>("remainingTime")
         .Hidden()
         .Doc("Seconds left until the timer fires.");
-    type.Field<&RandomCountDown::isRunning>("isRunning")
+    type.PackedField<&RandomCountDown::timer, &TimerState::isRunning>("isRunning")
         .Hidden()
         .Doc("Whether the countdown advances.");
+    type.PackedTick<&RandomCountDown::timer, &TimerState::Advance>();
     type.Operation<&RandomCountDown::_StartTimer>("_StartTimer")
         .Doc("Draws a delay from minTime to maxTime and starts over with it.");
     type.Operation<&RandomCountDown::_ResetTimer>("_ResetTimer")

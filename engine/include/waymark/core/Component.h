@@ -7,6 +7,12 @@
 // `void Tick(float dt)` in place of Update(): the batch hands it the scaled frame time, so a
 // batch of them reads only the components' own fields. Put the fields such a step reads first
 // in the class: they then share the cache line the batch loads.
+//
+// Where thousands of instances run at once and most frames change only a number or two (a
+// timer counting down), the step can be packed (TypeBuilder::PackedTick): those fields go in a
+// small struct that, while the component is in the batch, lives in a dense table the batch
+// walks without touching the components, and the component's Tick runs only when the packed
+// step asks for it. The class then reads and writes that state through PackedState().
 
 #include <string_view>
 
@@ -80,6 +86,12 @@ public:
 protected:
     Component() = default;
 
+    /// The packed state whose own copy is `own` (a member of this component; see the top of
+    /// this file): the batch's copy while the component is in the update batch, `own` otherwise.
+    /// The reference is good until the batch next changes (a component enabled or disabled).
+    template <class S>
+    S& PackedState(S& own);
+
 private:
     friend class World;
     friend class SceneObject;
@@ -124,6 +136,14 @@ void Component::Invoke(float delay) {
     static_assert(Traits::kArity == 0, "Invoke takes an operation without arguments");
     world().scheduler().Schedule(
         *this, +[](Component* c) { (static_cast<T*>(c)->*Method)(); }, nullptr, delay);
+}
+
+template <class S>
+S& Component::PackedState(S& own) {
+    // A class deriving from a packed one without packing itself keeps its state in itself.
+    if (updateSlot_ == UINT32_MAX || type_->packedSize == 0) return own;
+    WAYMARK_ASSERT(type_->packedSize == sizeof(S), "packed state of another size");
+    return reinterpret_cast<S*>(world_->batches_[type_->index].update.packed.data())[updateSlot_];
 }
 
 inline const Time& Component::time() const {

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "waymark/core/BatchList.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/ProjectSettings.h"
 #include "waymark/core/Ref.h"
@@ -140,7 +141,7 @@ private:
     friend class Transform;
 
     struct TypeBatch {
-        std::vector<Component*> update, fixed, late;
+        BatchList update, fixed, late;
         bool dirty = false;
     };
 

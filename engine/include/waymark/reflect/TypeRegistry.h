@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "waymark/core/Assert.h"
+#include "waymark/core/BatchList.h"
 #include "waymark/core/LayerMask.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
@@ -175,10 +176,14 @@ struct TypeInfo {
     std::unique_ptr<Component> (*create)() = nullptr;
     // Per-frame steps the class overrides, run over all live instances in one loop; `dt` is the
     // step's scaled time (the fixed step for fixed updates).
-    using BatchRunner = void (*)(std::vector<Component*>& items, size_t count, float dt);
+    using BatchRunner = void (*)(BatchList& list, size_t count, float dt);
     BatchRunner updateBatch = nullptr;
     BatchRunner fixedUpdateBatch = nullptr;
     BatchRunner lateUpdateBatch = nullptr;
+    /// For a class with a packed step (TypeBuilder::PackedTick): the size of its packed state,
+    /// and where a component keeps its own copy of it while outside the update batch.
+    uint32_t packedSize = 0;
+    void* (*packedOwn)(Component*) = nullptr;
 
     const FieldInfo* FindField(std::string_view name) const;
     /// The operation with that name taking that kind of argument.
@@ -438,24 +443,34 @@ void InvokeOperation(Component* c, const Arg& a) {
 // list may change while it runs (an update can disable or destroy any component, or enable one,
 // which may grow the list), so it is indexed afresh for each instance.
 template <class T>
-void RunUpdates(std::vector<Component*>& items, size_t count, float) {
+void RunUpdates(BatchList& list, size_t count, float) {
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = items[i]) static_cast<T*>(c)->T::Update();
+        if (Component* c = list.items[i]) static_cast<T*>(c)->T::Update();
 }
 template <class T>
-void RunTicks(std::vector<Component*>& items, size_t count, float dt) {
+void RunTicks(BatchList& list, size_t count, float dt) {
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = items[i]) static_cast<T*>(c)->T::Tick(dt);
+        if (Component* c = list.items[i]) static_cast<T*>(c)->T::Tick(dt);
+}
+// The packed step reads the dense table alone; only an instance whose state says so is touched.
+// A Tick may grow the table (enabling another instance), so it too is indexed afresh.
+template <class T, class S, bool (*Advance)(S&, float)>
+void RunPackedTicks(BatchList& list, size_t count, float dt) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!list.items[i]) continue;
+        if (Advance(reinterpret_cast<S*>(list.packed.data())[i], dt))
+            static_cast<T*>(list.items[i])->T::Tick(dt);
+    }
 }
 template <class T>
-void RunFixedUpdates(std::vector<Component*>& items, size_t count, float) {
+void RunFixedUpdates(BatchList& list, size_t count, float) {
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = items[i]) static_cast<T*>(c)->T::FixedUpdate();
+        if (Component* c = list.items[i]) static_cast<T*>(c)->T::FixedUpdate();
 }
 template <class T>
-void RunLateUpdates(std::vector<Component*>& items, size_t count, float) {
+void RunLateUpdates(BatchList& list, size_t count, float) {
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = items[i]) static_cast<T*>(c)->T::LateUpdate();
+        if (Component* c = list.items[i]) static_cast<T*>(c)->T::LateUpdate();
 }
 
 /// A class whose per-frame step takes the frame time (see core/Component.h): a member exactly
@@ -483,6 +498,40 @@ struct TypeBuilder {
         };
         info.fields.push_back(std::move(f));
         lastWasOperation = false;
+        return *this;
+    }
+    /// A field of the class's packed state (`Packed`, the state member, and `Member`, the field
+    /// inside it): read and written wherever the state is at the time (see PackedTick).
+    template <auto Packed, auto Member>
+    TypeBuilder& PackedField(std::string name) {
+        using Traits = detail::MemberTraits<decltype(Member)>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = &detail::DescOf<typename Traits::Value>();
+        f.address = +[](void* owner) -> void* {
+            T* self = static_cast<T*>(static_cast<Component*>(owner));
+            return &(self->PackedState(self->*Packed).*Member);
+        };
+        info.fields.push_back(std::move(f));
+        lastWasOperation = false;
+        return *this;
+    }
+    /// Gives the class a packed per-frame step: `Packed` is a small, trivially copyable state
+    /// member (a struct) and `Advance` a static function stepping it by the frame time. While a
+    /// component is in the update batch, its state lives in the world's table beside its kind's,
+    /// and a frame runs `Advance` over the table alone, calling the component's `Tick(dt)` only
+    /// where `Advance` returns true. The class reaches its state through
+    /// `PackedState(member)` (core/Component.h), never through the member itself.
+    template <auto Packed, auto Advance>
+    TypeBuilder& PackedTick() {
+        using S = typename detail::MemberTraits<decltype(Packed)>::Value;
+        static_assert(std::is_trivially_copyable_v<S>, "packed state is copied as bytes");
+        static_assert(alignof(S) <= 16, "packed state sits in a table aligned to 16 bytes");
+        static_assert(detail::HasTick<T>, "a packed step calls Tick(float) when Advance asks");
+        constexpr bool (*advance)(S&, float) = Advance;
+        info.packedSize = static_cast<uint32_t>(sizeof(S));
+        info.packedOwn = +[](Component* c) -> void* { return &(static_cast<T*>(c)->*Packed); };
+        info.updateBatch = &detail::RunPackedTicks<T, S, advance>;
         return *this;
     }
     /// Marks the field just added as run-time state rather than a designer field.

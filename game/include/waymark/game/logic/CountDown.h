@@ -4,24 +4,31 @@
 
 #include "waymark/core/Component.h"
 #include "waymark/events/EventList.h"
+#include "waymark/game/logic/TimerState.h"
 
 namespace waymark::game {
 
 class CouldDown : public Component {
 public:
     /// Runs the countdown; a running timer simply continues.
-    void _StartTimer() { isRunning = true; }
+    void _StartTimer() { countdown().isRunning = true; }
     /// Stops the countdown and puts the full delay back.
     void _ResetTimer();
 
-    void Start() override { remainingTime = TimeDelay; }
+    void Start() override { countdown().remainingTime = TimeDelay; }
+    /// The frame's step once the countdown has reached zero (the batch counts down alone).
     void Tick(float dt);
 
-    // What every frame reads comes first, next to the base (see core/Component.h).
-    float remainingTime = 0.f;
-    bool isRunning = false;
+    /// The countdown, wherever it is held at the time (the reference is good until another
+    /// timer starts or stops taking frames).
+    TimerState& countdown() { return PackedState(timer); }
+    const TimerState& countdown() const { return const_cast<CouldDown*>(this)->countdown(); }
+
     float TimeDelay = 0.f;
     EventList customEvent;
+    /// The countdown's own copy: read and write it through countdown(), as the batch holds it
+    /// while the timer is running.
+    TimerState timer;
 };
 
 }  // namespace waymark::game

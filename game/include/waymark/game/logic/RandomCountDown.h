@@ -4,6 +4,7 @@
 
 #include "waymark/core/Component.h"
 #include "waymark/events/EventList.h"
+#include "waymark/game/logic/TimerState.h"
 
 namespace waymark::game {
 
@@ -12,16 +13,22 @@ public:
     /// Draws a new delay and runs; a running timer starts over with the new delay.
     void _StartTimer();
     /// Stops; the next start draws a fresh delay.
-    void _ResetTimer() { isRunning = false; }
+    void _ResetTimer() { countdown().isRunning = false; }
 
+    /// The frame's step once the countdown has reached zero (the batch counts down alone).
     void Tick(float dt);
 
-    // What every frame reads comes first, next to the base (see core/Component.h).
-    float remainingTime = 0.f;
-    bool isRunning = false;
+    /// The countdown, wherever it is held at the time (the reference is good until another
+    /// timer starts or stops taking frames).
+    TimerState& countdown() { return PackedState(timer); }
+    const TimerState& countdown() const { return const_cast<RandomCountDown*>(this)->countdown(); }
+
     float minTime = 0.f;
     float maxTime = 0.f;
     EventList customEvent;
+    /// The countdown's own copy: read and write it through countdown(), as the batch holds it
+    /// while the timer is running.
+    TimerState timer;
 };
 
 }  // namespace waymark::game

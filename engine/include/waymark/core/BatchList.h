@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace waymark {
+
+class Component;
+
+/// The live instances of one class that take one per-frame step, in the order they joined it
+/// (a removed one leaves a null until the frame ends). `packed` holds, slot for slot, the packed
+/// state of a class with a packed step (TypeBuilder::PackedTick), and is empty otherwise.
+struct BatchList {
+    std::vector<Component*> items;
+    std::vector<std::byte> packed;
+};
+
+}  // namespace waymark
