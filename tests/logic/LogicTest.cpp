@@ -35,6 +35,12 @@ WAYMARK_COMPONENT(TestProbe, "TestProbe") {
     type.Operation<&TestProbe::RecordFlip>("RecordFlip");
 }
 
+// A timer class built on CouldDown, as a game might add one.
+class DerivedTimer final : public CouldDown {};
+WAYMARK_COMPONENT(DerivedTimer, "LogicTestDerivedTimer") {
+    type.Base<CouldDown>();
+}
+
 class LogicTest : public WorldFixture {
 protected:
     LogicTest() { gHits.clear(); }
@@ -278,6 +284,19 @@ TEST_F(LogicTest, TimersKeepTheirCountdownAsOthersLeaveAndJoinTheFrame) {
     EXPECT_EQ(gHits.size(), 2u);
     Step();
     EXPECT_EQ(gHits.back(), "Late");
+}
+
+TEST_F(LogicTest, ATimerClassDerivedFromCountDownCountsDownLikeIt) {
+    auto& t = Add<DerivedTimer>("Timer");
+    t.TimeDelay = 0.1f;
+    Hit(t.customEvent, "fired");
+    Step();
+    t._StartTimer();
+    Step(4);
+    EXPECT_TRUE(gHits.empty());
+    EXPECT_NEAR(t.countdown().remainingTime, 0.02f, 1e-6f);
+    Step(3);
+    EXPECT_EQ(gHits.size(), 1u);
 }
 
 TEST_F(LogicTest, RandomCountDownDrawsWithinBoundsEvenWhenTheyAreReversed) {

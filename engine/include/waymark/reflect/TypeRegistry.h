@@ -604,6 +604,15 @@ struct TypeBuilder {
         info.keptAcrossLoads = info.keptAcrossLoads || b.keptAcrossLoads;
         info.fields.insert(info.fields.end(), b.fields.begin(), b.fields.end());
         info.operations.insert(info.operations.end(), b.operations.begin(), b.operations.end());
+        if (b.packedSize) {
+            // The base's packed step (and its Tick) serves the derived class too.
+            if constexpr (detail::HasTick<T>)
+                WAYMARK_ASSERT((std::is_same_v<decltype(&T::Tick), decltype(&B::Tick)>),
+                               "a class deriving from a packed step keeps its base's Tick");
+            info.packedSize = b.packedSize;
+            info.packedOwn = b.packedOwn;
+            info.updateBatch = b.updateBatch;
+        }
         return *this;
     }
 };
