@@ -110,7 +110,7 @@ SceneObject& World::CreateObject(std::string name, Scene* scene, Transform* pare
     if (parent) scene = &parent->object().scene();
     if (!scene) scene = active_;
     if (!scene) scene = &CreateScene("Untitled");
-    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, *scene, std::move(name)));
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*scene, std::move(name)));
     SceneObject& o = *owned;
     static uint64_t nextSeq = 1;
     o.seq_ = nextSeq++;

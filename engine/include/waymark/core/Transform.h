@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale under an optional parent, with
-// world values derived on demand and cached until the object or an ancestor moves.
+// world values derived on demand. The world matrix is cached until the object or an ancestor
+// moves; world rotation and scale are short products along the parent chain, made when asked.
 
 #include <cstdint>
 #include <string_view>
@@ -47,7 +48,7 @@ public:
     /// World rotation as Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
-    const Mat4& localToWorld() const;
+    Mat4 localToWorld() const;
     Mat4 worldToLocal() const;
 
     Vec3 forward() const { return rotation() * math::kForward; }
@@ -103,9 +104,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
-    mutable Mat4 world_{1.f};
-    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
-    mutable Vec3 worldScale_{1.f};
+    // The world matrix without its bottom row, which is always (0, 0, 0, 1): a product of
+    // placements keeps that row exactly, so nothing is lost by leaving it out.
+    mutable glm::mat4x3 world_{1.f};
 };
 
 }  // namespace waymark
