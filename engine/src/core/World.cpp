@@ -236,7 +236,7 @@ void RemapValue(const TypeDesc& t, void* value, const Remap& map) {
         case ValueKind::EventList:
             for (EventEntry& e : static_cast<EventList*>(value)->entries()) {
                 RemapRef(e.target, map);
-                RemapRef(e.arg.object, map);
+                if (e.arg.kind == ArgKind::Object) RemapRef(e.arg.object, map);
             }
             break;
         default:

@@ -162,7 +162,6 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     WAYMARK_ASSERT(arg.kind == operation.arg, "argument kind does not fit the operation");
     EventEntry e;
     e.target = Ref<Component>(&target);
-    e.operation = &operation;
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
     e.label = Label("", target.object().name(), target.type().name, operation.name);
@@ -173,12 +172,10 @@ void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& typ
                              const OperationInfo& operation, Arg arg) {
     WAYMARK_ASSERT(arg.kind == operation.arg, "argument kind does not fit the operation");
     EventEntry e;
-    e.operation = &operation;
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
     e.label = Label("(persistent) ", path, type.name, operation.name);
-    e.kept = std::make_shared<const EventEntry::Kept>(
-        EventEntry::Kept{&world, std::move(path), &type});
+    e.kept = CopiedPtr<const EventEntry::Kept>(EventEntry::Kept{&world, std::move(path), &type});
     Append(std::move(e));
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "waymark/core/CopiedPtr.h"
 #include "waymark/core/Ref.h"
 #include "waymark/core/SharedText.h"
 #include "waymark/reflect/Arg.h"
@@ -30,9 +31,8 @@ struct TypeInfo;
 /// One designer entry of an event list.
 struct EventEntry {
     Ref<Component> target;
-    /// The operation's call, copied from `operation` so that raising skips a lookup.
+    /// The operation's call, copied from its registration so that raising skips a lookup.
     void (*invoke)(Component*, const Arg&) = nullptr;
-    const OperationInfo* operation = nullptr;
     Arg arg;
     /// "Object.Component.operation", for messages and traces; kept once for all entries alike.
     SharedText label;
@@ -45,7 +45,7 @@ struct EventEntry {
         std::string path;
         const TypeInfo* type = nullptr;
     };
-    std::shared_ptr<const Kept> kept;
+    CopiedPtr<const Kept> kept;
 };
 
 /// Identifies a listener added from code.
