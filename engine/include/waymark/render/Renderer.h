@@ -54,8 +54,8 @@ public:
 
     /// Draws `mesh` (not owned; it must outlive the renderer) instead of the level-data shape;
     /// nullptr goes back to the shape.
-    void SetSharedMesh(const Mesh* mesh) { sharedMesh_ = mesh; }
-    const Mesh* sharedMesh() const { return sharedMesh_; }
+    void SetSharedMesh(const Mesh* mesh);
+    const Mesh* sharedMesh() const { return meshes_ ? meshes_->shared : nullptr; }
     /// The mesh drawn, or nullptr when the level data gives no usable one.
     const Mesh* GetMesh();
     /// Bounds of the mesh in world space (invalid without a mesh).
@@ -68,13 +68,18 @@ public:
 
 private:
     friend class RenderSystem;
+    // Meshes other than the built-in shapes: a model's, or one built from the lists above. Few
+    // renderers draw one, so they live out of line.
+    struct Meshes {
+        const Mesh* shared = nullptr;
+        std::unique_ptr<Mesh> own;
+        bool ownBuilt = false;
+        bool ownOk = false;
+    };
     std::unique_ptr<Material> instance_;
     const Material* instanceOf_ = nullptr;
-    std::unique_ptr<Mesh> ownMesh_;
-    const Mesh* sharedMesh_ = nullptr;
+    std::unique_ptr<Meshes> meshes_;
     uint32_t slot_ = UINT32_MAX;
-    bool ownMeshBuilt_ = false;
-    bool ownMeshOk_ = false;
     bool visible_ = false;
 };
 
