@@ -148,7 +148,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         wr = rotation();
         ws = lossyScale();
     }
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {

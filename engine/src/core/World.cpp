@@ -467,7 +467,7 @@ void World::AbortLoad() {
             for (Transform* c : o->transform_.children_)
                 c->parent_ = nullptr;
             o->transform_.children_.clear();
-            if (Transform* p = o->transform_.parent_) std::erase(p->children_, &o->transform_);
+            if (Transform* p = o->transform_.parent_) erase(p->children_, &o->transform_);
             o->transform_.parent_ = nullptr;
             RemoveObject(*o);
         }
@@ -538,7 +538,7 @@ void World::DestroyNow(SceneObject& object) {
     if (!object.destroyPending_) return;
     subtree.clear();
     collect(collect, object);
-    if (Transform* p = object.transform_.parent_) std::erase(p->children_, &object.transform_);
+    if (Transform* p = object.transform_.parent_) erase(p->children_, &object.transform_);
     object.transform_.parent_ = nullptr;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
         if (SceneObject* o = it->Get()) {

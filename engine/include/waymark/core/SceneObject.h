@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "waymark/core/CompactVector.h"
 #include "waymark/core/Object.h"
 #include "waymark/core/ObjectPool.h"
 #include "waymark/core/Ref.h"
@@ -55,7 +56,7 @@ public:
     uint64_t creationOrder() const { return seq_; }
 
     // Components.
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const CompactVector<std::unique_ptr<Component>>& components() const { return components_; }
     /// Adds a registered component type. It awakes at once (unless the object is inactive or a
     /// level is being loaded) and starts before its next frame.
     template <class T>
@@ -94,7 +95,7 @@ private:
     bool destroyPending_ = false;
     uint32_t worldIndex_ = 0;  // position in the world's object list
     uint64_t seq_ = 0;
-    std::vector<std::unique_ptr<Component>> components_;
+    CompactVector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace waymark

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "waymark/core/CompactVector.h"
 #include "waymark/core/Math.h"
 
 namespace waymark {
@@ -68,7 +68,7 @@ public:
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
+    const CompactVector<Transform*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     /// Finds a descendant by a path of child names ("Arm/Hand").
@@ -102,7 +102,7 @@ private:
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    CompactVector<Transform*> children_;
 
     // The world matrix without its bottom row, which is always (0, 0, 0, 1): a product of
     // placements keeps that row exactly, so nothing is lost by leaving it out.
