@@ -92,13 +92,14 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
 
-    // Local values first: they are what per-frame code writes.
+    // Local values first: they are what per-frame code writes. The rotation, the change count
+    // and the dirty flag come together, so that a turn (the commonest write) touches one line.
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    uint32_t changeCount_ = 0;
+    mutable bool dirty_ = true;  // invariant: a dirty transform has only dirty descendants
     Vec3 localPosition_{0.f};
     Vec3 localScale_{1.f};
-    uint32_t changeCount_ = 0;
     static inline uint64_t globalChangeCount_ = 0;
-    mutable bool dirty_ = true;  // invariant: a dirty transform has only dirty descendants
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
