@@ -83,10 +83,12 @@ double AllocationsPerCall(F&& fn, int calls) {
 // --------------------------------------------------------------------------------------------
 // Batched updates against a flat loop doing the same arithmetic
 
-// The per-instance work of both sides: a small turn scaled by frame time.
-inline Quat Turn(Quat q, float dt) {
-    return glm::normalize(q *
-                          glm::angleAxis(kTurnDegreesPerSecond * math::kDegToRad * dt, math::kUp));
+// The per-instance work of both sides: a small turn at the instance's own rate, scaled by frame
+// time. Each instance works its turn out afresh, as a component does: with one rate for all the
+// compiler would work the flat side's turn out once (or, with a constant frame time, while
+// compiling), leaving that side without the sine and cosine that every component pays for.
+inline Quat Turn(Quat q, float degreesPerSecond, float dt) {
+    return glm::normalize(q * glm::angleAxis(degreesPerSecond * math::kDegToRad * dt, math::kUp));
 }
 
 class BenchSpinner final : public Component {
@@ -95,28 +97,35 @@ public:
         // SetLocalRotation normalises: the same arithmetic as Turn().
         Transform& t = transform();
         t.SetLocalRotation(t.localRotation() *
-                           glm::angleAxis(kTurnDegreesPerSecond * math::kDegToRad * dt, math::kUp));
+                           glm::angleAxis(degreesPerSecond * math::kDegToRad * dt, math::kUp));
     }
+    float degreesPerSecond = kTurnDegreesPerSecond;
 };
 
 WAYMARK_COMPONENT(BenchSpinner, "BenchSpinner") {}
 
-[[gnu::noinline]] void FlatTurns(std::vector<Quat>& rotations, float dt) {
-    for (Quat& q : rotations)
-        q = Turn(q, dt);
+struct FlatSpinners {
+    std::vector<Quat> rotations;
+    std::vector<float> degreesPerSecond;
+};
+
+[[gnu::noinline]] void FlatTurns(FlatSpinners& s, float dt) {
+    for (size_t i = 0; i < s.rotations.size(); ++i)
+        s.rotations[i] = Turn(s.rotations[i], s.degreesPerSecond[i], dt);
     benchmark::ClobberMemory();
 }
 
 void BM_BatchedUpdate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<Quat> rotations(static_cast<size_t>(n), math::Identity());
+    FlatSpinners spinners{std::vector<Quat>(static_cast<size_t>(n), math::Identity()),
+                          std::vector<float>(static_cast<size_t>(n), kTurnDegreesPerSecond)};
     World world;
     world.CreateScene("Bench");
     for (int i = 0; i < n; ++i)
         world.CreateObject("Spinner").AddComponent<BenchSpinner>();
     world.Step(kDt);  // starts every spinner
     auto frame = [&] { world.Step(kDt); };
-    auto flat = [&] { FlatTurns(rotations, kDt); };
+    auto flat = [&] { FlatTurns(spinners, kDt); };
     state.counters["allocs_per_frame"] = AllocationsPerCall(frame, 10);
     Sides sides;
     for (auto _ : state)

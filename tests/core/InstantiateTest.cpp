@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/WorldFixture.h"
+#include "waymark/core/Asset.h"
 #include "waymark/events/EventList.h"
 
 namespace waymark::test {
@@ -15,12 +16,16 @@ struct TestSlot {
 class TestHolder : public Component {
 public:
     void Poke() { ++pokes; }
+    void Take(int32_t n) { taken = n; }
+    void Point(SceneObject* o) { pointed = o; }
     int32_t count = 1;
     Ref<SceneObject> inside, outside;
     Ref<TestHolder> peer;
     std::vector<TestSlot> slots;
     EventList onPoke;
     int pokes = 0;  // not registered: private state starts fresh in the copy
+    int32_t taken = 0;
+    SceneObject* pointed = nullptr;
     int awakes = 0;
     void Awake() override { ++awakes; }
 };
@@ -38,6 +43,8 @@ WAYMARK_COMPONENT(TestHolder, "TestHolder") {
     type.Field<&TestHolder::slots>("slots");
     type.Field<&TestHolder::onPoke>("onPoke");
     type.Operation<&TestHolder::Poke>("Poke");
+    type.Operation<&TestHolder::Take>("Take");
+    type.Operation<&TestHolder::Point>("Point");
 }
 
 using InstantiateTest = WorldFixture;
@@ -83,6 +90,34 @@ TEST_F(InstantiateTest, CopiesHierarchyFieldsAndRepointsInnerReferences) {
     EXPECT_EQ(copyLid->GetComponent<TestHolder>()->pokes, 1) << "the copy's list calls the copy";
     EXPECT_EQ(lidHolder.pokes, 0);
     EXPECT_EQ(copyLid->GetComponent<TestHolder>()->awakes, 0) << "inactive: not awoken yet";
+}
+
+// Each entry keeps only the argument its kind names: a copy re-points an object argument that
+// leads inside, and carries the others (and an entry calling a kept object) as they are.
+TEST_F(InstantiateTest, CopiedListsKeepEachEntrysArgumentAndKeptTarget) {
+    SceneObject& root = Create("Lever");
+    SceneObject& knob = Create("Knob", &root);
+    auto& holder = root.AddComponent<TestHolder>();
+    const TypeInfo& type = holder.type();
+    holder.onPoke.AddEntry(holder, *type.FindOperation("Take", ArgKind::Int), Arg::Int(-7));
+    holder.onPoke.AddEntry(holder, *type.FindOperation("Point", ArgKind::Object),
+                           Arg::ObjectRef(&knob));
+    holder.onPoke.AddKeptEntry(*world, "Manager", type, *type.FindOperation("Poke", ArgKind::None));
+    Asset clip;
+    EventEntry withAsset;  // an asset argument, whose pointer must not be read as an object
+    withAsset.arg = Arg::AssetRef(ArgKind::SoundClip, &clip);
+    holder.onPoke.entries().push_back(withAsset);
+
+    SceneObject& copy = world->Instantiate(root);
+    const auto& entries = copy.GetComponent<TestHolder>()->onPoke.entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].arg.i, -7);
+    EXPECT_EQ(entries[1].arg.object.Get(), &copy.transform().GetChild(0)->object());
+    ASSERT_TRUE(entries[2].kept);
+    EXPECT_EQ(entries[2].kept->path, "Manager");
+    EXPECT_NE(entries[2].kept.get(), holder.onPoke.entries()[2].kept.get());
+    EXPECT_EQ(entries[3].arg.asset, &clip);
+    EXPECT_EQ(holder.onPoke.entries()[1].arg.object.Get(), &knob);
 }
 
 }  // namespace

@@ -83,6 +83,32 @@ TEST_F(RendererMeshTest, BadLevelMeshIsReportedOnceAndDrawsNothing) {
               "Renderer on Ramp: triangles: index 7 at position 2 is outside the 3 vertices");
 }
 
+// The mesh lists are kept out of line while empty: a copy carries them over, or leaves them
+// empty, and each copy owns its own.
+TEST_F(RendererMeshTest, CopiesCarryTheirOwnMeshLists) {
+    SceneObject& ramp = Create("Ramp");
+    Renderer& r = ramp.AddComponent<Renderer>();
+    r.mesh = MeshKind::Triangles;
+    r.vertices = {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}};
+    r.triangles = {0, 1, 2};
+    SceneObject& box = Create("Box");
+    box.AddComponent<Renderer>();
+
+    Renderer& rampCopy = *world->Instantiate(ramp).GetComponent<Renderer>();
+    Renderer& boxCopy = *world->Instantiate(box).GetComponent<Renderer>();
+    EXPECT_EQ(rampCopy.vertices.get(), r.vertices.get());
+    EXPECT_EQ(rampCopy.triangles.get(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(rampCopy.uvs.empty());
+    EXPECT_TRUE(boxCopy.vertices.empty() && boxCopy.triangles.empty());
+    r.vertices[2] = {2, 0, 0};
+    EXPECT_EQ(rampCopy.vertices[2], Vec3(1, 0, 0));
+    ASSERT_NE(rampCopy.GetMesh(), nullptr);
+    EXPECT_EQ(boxCopy.GetMesh(), BuiltinMesh(MeshKind::Box));
+    r.triangles.resize(0);
+    EXPECT_TRUE(r.triangles.empty());
+    EXPECT_EQ(rampCopy.triangles.size(), 3u);
+}
+
 TEST_F(RendererMeshTest, BoundsFollowTheObjectsPlacement) {
     SceneObject& o = Create("Box");
     Renderer& r = o.AddComponent<Renderer>();

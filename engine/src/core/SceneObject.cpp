@@ -14,8 +14,8 @@ static const SharedText& Untagged() {
     return *untagged;
 }
 
-SceneObject::SceneObject(World& world, Scene& scene, std::string name)
-    : world_(&world), scene_(&scene), name_(std::move(name)), tag_(Untagged()) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), tag_(Untagged()) {}
 
 SceneObject::~SceneObject() {
     // Components go first, while the object they point at still exists.
@@ -43,7 +43,7 @@ void SceneObject::SetActiveInHierarchy(bool active) {
         activeInHierarchy_ = active;
         // Index loops: a component's callback may add components to this object.
         for (size_t i = 0; i < components_.size(); ++i)
-            world_->RefreshLive(*components_[i]);
+            world().RefreshLive(*components_[i]);
     }
     for (size_t i = 0; i < transform_.children().size(); ++i) {
         SceneObject& child = transform_.children()[i]->object();
@@ -60,7 +60,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, const TypeInfo& typ
     Component& ref = *c;
     ref.object_ = this;
     ref.transform_ = &transform_;
-    ref.world_ = world_;
+    ref.world_ = &world();
     ref.type_ = &type;
     components_.push_back(std::move(c));
     // Name the component's event lists for traces and messages; level data may rename them.
@@ -69,7 +69,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, const TypeInfo& typ
             auto* list = static_cast<EventList*>(f.address(static_cast<Component*>(&ref)));
             if (list->name().empty()) list->SetName(name_ + "." + type.name + "." + f.name);
         }
-    world_->OnComponentAttached(ref);
+    world().OnComponentAttached(ref);
     return ref;
 }
 

@@ -17,15 +17,12 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
+    const Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        world_ = parent_->world_ * math::TRS(localPosition_, localRotation_, localScale_);
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-        worldScale_ = parent_->worldScale_ * localScale_;
+        world_ = glm::mat4x3(Mat4(parent_->world_) * local);
     } else {
-        world_ = math::TRS(localPosition_, localRotation_, localScale_);
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
+        world_ = glm::mat4x3(local);
     }
     dirty_ = false;
 }
@@ -59,8 +56,7 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -76,13 +72,12 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Vec3 Transform::lossyScale() const {
-    UpdateWorld();
-    return worldScale_;
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-const Mat4& Transform::localToWorld() const {
+Mat4 Transform::localToWorld() const {
     UpdateWorld();
-    return world_;
+    return Mat4(world_);
 }
 
 Mat4 Transform::worldToLocal() const {
@@ -153,7 +148,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         wr = rotation();
         ws = lossyScale();
     }
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {

@@ -111,7 +111,7 @@ SceneObject& World::CreateObject(std::string name, Scene* scene, Transform* pare
     if (parent) scene = &parent->object().scene();
     if (!scene) scene = active_;
     if (!scene) scene = &CreateScene("Untitled");
-    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, *scene, std::move(name)));
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*scene, std::move(name)));
     SceneObject& o = *owned;
     static uint64_t nextSeq = 1;
     o.seq_ = nextSeq++;
@@ -237,7 +237,7 @@ void RemapValue(const TypeDesc& t, void* value, const Remap& map) {
         case ValueKind::EventList:
             for (EventEntry& e : static_cast<EventList*>(value)->entries()) {
                 RemapRef(e.target, map);
-                RemapRef(e.arg.object, map);
+                if (e.arg.kind == ArgKind::Object) RemapRef(e.arg.object, map);
             }
             break;
         default:
@@ -487,7 +487,7 @@ void World::AbortLoad() {
             for (Transform* c : o->transform_.children_)
                 c->parent_ = nullptr;
             o->transform_.children_.clear();
-            if (Transform* p = o->transform_.parent_) std::erase(p->children_, &o->transform_);
+            if (Transform* p = o->transform_.parent_) erase(p->children_, &o->transform_);
             o->transform_.parent_ = nullptr;
             RemoveObject(*o);
         }
@@ -558,7 +558,7 @@ void World::DestroyNow(SceneObject& object) {
     if (!object.destroyPending_) return;
     subtree.clear();
     collect(collect, object);
-    if (Transform* p = object.transform_.parent_) std::erase(p->children_, &object.transform_);
+    if (Transform* p = object.transform_.parent_) erase(p->children_, &object.transform_);
     object.transform_.parent_ = nullptr;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
         if (SceneObject* o = it->Get()) {

@@ -72,7 +72,7 @@ EventList::EventList(const EventList& other) : entries_(other.entries_), name_(o
 
 EventList& EventList::operator=(const EventList& other) {
     if (this != &other) {
-        WAYMARK_ASSERT(raising_ == 0, "an event list cannot be replaced while it is raised");
+        WAYMARK_ASSERT(!Raising(), "an event list cannot be replaced while it is raised");
         entries_ = other.entries_;
         if (other.extra_)
             entries_.insert(entries_.end(), other.extra_->addedEntries.begin(),
@@ -87,6 +87,12 @@ EventList::Extra& EventList::extra() {
     return *extra_;
 }
 
+bool EventList::Raising() const {
+    for (int i = 0; i < depth_; ++i)
+        if (raising_[i] == this) return true;
+    return false;
+}
+
 void EventList::Raise() {
     if (depth_ >= kMaxDepth) [[unlikely]] {
         ReportDepth(name_.str());
@@ -95,15 +101,13 @@ void EventList::Raise() {
     const bool trace = Log::TraceEnabled();
     if (trace) [[unlikely]]
         TraceRaise(name_.str());
-    ++depth_;
-    ++raising_;
+    raising_[depth_++] = this;
     CallEntries(trace);
     if (extra_ && !extra_->listeners.empty()) CallListeners();
-    if (--raising_ == 0) [[likely]] {
-        if (deferred_) [[unlikely]]
-            EndOutermostRaise();
-    }
     --depth_;
+    if (extra_ && extra_->deferred) [[unlikely]] {
+        if (!Raising()) EndOutermostRaise();
+    }
 }
 
 void EventList::CallListeners() {
@@ -116,8 +120,8 @@ void EventList::CallListeners() {
 }
 
 void EventList::EndOutermostRaise() {
-    deferred_ = false;
     Extra& x = *extra_;
+    x.deferred = false;
     std::erase_if(x.listeners, [](const Listener& l) { return l.id == 0; });
     for (Listener& l : x.addedListeners)
         if (l.id != 0) x.listeners.push_back(std::move(l));
@@ -150,9 +154,9 @@ void EventList::CallEntries(bool trace) {
 }
 
 void EventList::Append(EventEntry e) {
-    if (raising_ > 0) {
+    if (Raising()) {
         extra().addedEntries.push_back(std::move(e));
-        deferred_ = true;
+        extra_->deferred = true;
     } else {
         entries_.push_back(std::move(e));
     }
@@ -162,7 +166,6 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     WAYMARK_ASSERT(arg.kind == operation.arg, "argument kind does not fit the operation");
     EventEntry e;
     e.target = Ref<Component>(&target);
-    e.operation = &operation;
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
     e.label = Label("", target.object().name(), target.type().name, operation.name);
@@ -173,21 +176,19 @@ void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& typ
                              const OperationInfo& operation, Arg arg) {
     WAYMARK_ASSERT(arg.kind == operation.arg, "argument kind does not fit the operation");
     EventEntry e;
-    e.operation = &operation;
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
     e.label = Label("(persistent) ", path, type.name, operation.name);
-    e.kept = std::make_shared<const EventEntry::Kept>(
-        EventEntry::Kept{&world, std::move(path), &type});
+    e.kept = CopiedPtr<const EventEntry::Kept>(EventEntry::Kept{&world, std::move(path), &type});
     Append(std::move(e));
 }
 
 ListenerId EventList::AddListener(std::function<void()> listener) {
     ListenerId id{nextListenerId_++};
     Extra& x = extra();
-    if (raising_ > 0) {
+    if (Raising()) {
         x.addedListeners.push_back(Listener{id.id, std::move(listener)});
-        deferred_ = true;
+        x.deferred = true;
     } else {
         x.listeners.push_back(Listener{id.id, std::move(listener)});
     }
@@ -196,7 +197,7 @@ ListenerId EventList::AddListener(std::function<void()> listener) {
 
 void EventList::RemoveListener(ListenerId id) {
     if (!id || !extra_) return;
-    if (raising_ == 0) {
+    if (!Raising()) {
         std::erase_if(extra_->listeners, [&](const Listener& l) { return l.id == id.id; });
         return;
     }
@@ -204,20 +205,20 @@ void EventList::RemoveListener(ListenerId id) {
         for (Listener& l : *list)
             if (l.id == id.id) {
                 l.id = 0;
-                deferred_ = true;
+                extra_->deferred = true;
             }
 }
 
 void EventList::RemoveAllListeners() {
     if (!extra_) return;
-    if (raising_ == 0) {
+    if (!Raising()) {
         extra_->listeners.clear();
         return;
     }
     for (auto* list : {&extra_->listeners, &extra_->addedListeners})
         for (Listener& l : *list)
             l.id = 0;
-    deferred_ = true;
+    extra_->deferred = true;
 }
 
 size_t EventList::listenerCount() const {

@@ -365,7 +365,7 @@ public:
         std::vector<std::string> out;
         auto walk = [&](auto& self, int i, const std::string& prefix) -> void {
             if (out.size() > 5000) return;
-            const std::string_view name = plan_.objects[static_cast<size_t>(i)].name;
+            const std::string_view name = plan_.objects[static_cast<size_t>(i)].name.view();
             std::string p = prefix.empty() ? std::string(name) : Concat(prefix, "/", name);
             out.push_back(p);
             for (int c : plan_.children[static_cast<size_t>(i)])
@@ -449,7 +449,7 @@ public:
             }
             case ValueKind::String:
                 if (!v.is_string()) return Error(ptr, Concat("expected a string", Got(v)));
-                if (out) out->SetText(plan_.text.Intern(v.str()));
+                if (out) out->text = plan_.text.Intern(v.str());
                 return;
             case ValueKind::Vec2: {
                 float f[2];
@@ -550,15 +550,15 @@ public:
             }
             case ValueKind::ComponentRef: {
                 int i = Reference(v, ptr, true);
-                if (i < 0) return;
                 if (out) out->index = i;
+                if (i < 0) return;
                 const PlannedObject& o = plan_.objects[static_cast<size_t>(i)];
-                for (const auto& c : o.components)
+                for (const auto& c : plan_.ComponentsOf(o))
                     if (c.type && t.acceptsComponent(const_cast<Component*>(&c.type->prototype())))
                         return;
                 if (o.unknownComponent) return;  // its misspelt type is reported already
                 const TypeInfo* want = TypeRegistry::Get().Find(*t.componentType);
-                Error(ptr, Concat("object \"", o.name, "\" has no component of type ",
+                Error(ptr, Concat("object \"", o.name.view(), "\" has no component of type ",
                                   want ? want->name : std::string(t.cppName)));
                 return;
             }
@@ -568,7 +568,7 @@ public:
                     return Error(ptr,
                                  Concat("expected the path of a ", t.assetKind, " file", Got(v)));
                 const std::string path(v.str());
-                if (out) out->SetText(plan_.text.Intern(path));
+                if (out) out->text = plan_.text.Intern(path);
                 if (Asset* a = report_ ? assets_.Load(t.assetKind, path, *report_, plan_.file, ptr)
                                        : nullptr)
                     if (!t.acceptsAsset(a))
@@ -634,7 +634,7 @@ public:
         for (size_t i = 0; i < v.size(); ++i)
             Entry(v[i], out ? &entries : nullptr, Path(ptr, i));
         if (out) {
-            out->SetText(plan_.text.Intern(ptr.Label()));
+            out->run.label = plan_.text.Intern(ptr.Label());
             out->run.first = static_cast<uint32_t>(plan_.entries.size());
             out->run.count = static_cast<uint32_t>(entries.size());
             plan_.entries.insert(plan_.entries.end(), entries.begin(), entries.end());
@@ -674,14 +674,15 @@ public:
         if (target >= 0) {
             const PlannedObject& o = plan_.objects[static_cast<size_t>(target)];
             std::vector<std::string> present;
-            for (size_t k = 0; k < o.components.size(); ++k)
-                if (const TypeInfo* t = o.components[k].type) {
+            const auto components = plan_.ComponentsOf(o);
+            for (size_t k = 0; k < components.size(); ++k)
+                if (const TypeInfo* t = components[k].type) {
                     present.push_back(t->name);
                     if (component < 0 && t->IsA(*ct)) component = static_cast<int>(k);
                 }
             if (component < 0 && !o.unknownComponent)
                 Error(Path(ptr, "component"),
-                      Concat("object \"", o.name, "\" has no component ", cname,
+                      Concat("object \"", o.name.view(), "\" has no component ", cname,
                              present.empty() ? std::string(" (it has none)")
                                              : Concat(" (it has ", Join(present), ")")));
         }
@@ -760,15 +761,15 @@ public:
         if (!ArgumentValue(want, a, Path(ptr, "argument"), r.arg)) return;
         if (kept) {
             if (facts_) facts_->calls.push_back({plan_.file, ptr, keptPath, ct});
-            r.kept = static_cast<int32_t>(plan_.kept.size());
+            r.component = static_cast<int32_t>(plan_.kept.size());
             plan_.kept.push_back({ct, plan_.text.Intern(keptPath)});
             r.operation = ct->FindOperation(oname, want);
         } else if (target >= 0 && component >= 0) {
             r.target = target;
             r.component = component;
-            const TypeInfo& on = *plan_.objects[static_cast<size_t>(target)]
-                                      .components[static_cast<size_t>(component)]
-                                      .type;
+            const TypeInfo& on = *plan_.ComponentsOf(plan_.objects[static_cast<size_t>(target)])
+                                      [static_cast<size_t>(component)]
+                                          .type;
             r.operation = on.FindOperation(oname, want);
             if (!r.operation) r.operation = ct->FindOperation(oname, want);
         } else {
@@ -814,7 +815,7 @@ public:
             }
             case ArgKind::String:
                 if (!a.is_string()) break;
-                out.SetText(plan_.text.Intern(a.str()));
+                out.text = plan_.text.Intern(a.str());
                 return true;
             case ArgKind::Object: {
                 int i = Reference(a, ptr, true);
@@ -831,7 +832,7 @@ public:
                 const std::string path(a.str());
                 if (report_) assets_.Load(assetKind, path, *report_, plan_.file, ptr);
                 if (report_ && report_->errors().size() != before) return false;
-                out.SetText(plan_.text.Intern(path));
+                out.text = plan_.text.Intern(path);
                 return true;
             }
         }
@@ -897,7 +898,7 @@ public:
                 *static_cast<float*>(dst) = r.f[0];
                 return;
             case ValueKind::String:
-                *static_cast<std::string*>(dst) = r.Text();
+                *static_cast<std::string*>(dst) = r.text.view();
                 return;
             case ValueKind::Vec2:
                 *static_cast<Vec2*>(dst) = Vec2(r.f[0], r.f[1]);
@@ -938,13 +939,14 @@ public:
                     }
                 return;
             case ValueKind::AssetRef:
-                if (r.size) t.setAsset(dst, assets_.Find(t.assetKind, std::string(r.Text())));
+                if (!r.text.empty())
+                    t.setAsset(dst, assets_.Find(t.assetKind, std::string(r.text.view())));
                 return;
             case ValueKind::EventList: {
                 auto* list = static_cast<EventList*>(dst);
                 list->entries().clear();
                 listName_.assign(objectName_).append(".").append(componentName_).append(".");
-                list->SetName(listName_.append(r.Text()));
+                list->SetName(listName_.append(r.run.label.view()));
                 for (uint32_t i = 0; i < r.run.count; ++i)
                     Entry(plan_.entries[r.run.first + i], *list);
                 return;
@@ -953,10 +955,10 @@ public:
     }
 
     void Entry(const EntryRecipe& e, EventList& list) {
-        if (e.kept >= 0) {
-            const KeptTarget& k = plan_.kept[static_cast<size_t>(e.kept)];
+        if (e.CallsKept()) {
+            const KeptTarget& k = plan_.kept[static_cast<size_t>(e.component)];
             if (world_)
-                list.AddKeptEntry(*world_, std::string(k.path), *k.type, *e.operation,
+                list.AddKeptEntry(*world_, std::string(k.path.view()), *k.type, *e.operation,
                                   Argument(e.arg));
             return;
         }
@@ -976,7 +978,7 @@ public:
             case ArgKind::Float:
                 return Arg::Float(a.f);
             case ArgKind::String:
-                return Arg::String(a.Text());
+                return Arg::String(a.text.view());
             case ArgKind::Object:
                 return Arg::ObjectRef(a.object >= 0 && !built_.empty()
                                           ? built_[static_cast<size_t>(a.object)]
@@ -984,9 +986,10 @@ public:
             case ArgKind::Material:
             case ArgKind::SoundClip:
             case ArgKind::AnimationClip:
-                return Arg::AssetRef(a.kind, a.size == 0 ? nullptr
-                                                         : assets_.Find(AssetKindOfArg(a.kind),
-                                                                        std::string(a.Text())));
+                return Arg::AssetRef(a.kind, a.text.empty()
+                                                 ? nullptr
+                                                 : assets_.Find(AssetKindOfArg(a.kind),
+                                                                std::string(a.text.view())));
         }
         return Arg::None();
     }
@@ -1053,7 +1056,7 @@ private:
             const PlannedObject& o = plan_.objects[i];
             if (o.broken) continue;
             bool keeps = false;
-            for (const PlannedComponent& c : o.components)
+            for (const PlannedComponent& c : plan_.ComponentsOf(o))
                 if (c.type && c.type->keptAcrossLoads) keeps = true;
             if (!keeps) continue;
             int root = static_cast<int>(i);
@@ -1064,10 +1067,10 @@ private:
         auto add = [&](auto& self, int i, const std::string& prefix) -> void {
             const PlannedObject& o = plan_.objects[static_cast<size_t>(i)];
             BuildOrderFacts::KeptObject k;
-            k.path = prefix.empty() ? std::string(o.name) : Concat(prefix, "/", o.name);
+            k.path = prefix.empty() ? std::string(o.name.view()) : Concat(prefix, "/", o.name.view());
             k.file = plan_.file;
             k.unknownComponent = o.unknownComponent;
-            for (const PlannedComponent& c : o.components)
+            for (const PlannedComponent& c : plan_.ComponentsOf(o))
                 if (c.type) k.components.push_back(c.type);
             const std::string path = k.path;
             facts_->kept.push_back(std::move(k));
@@ -1092,7 +1095,7 @@ private:
                     Error(kp, Concat("expected a string", Got(v)));
                 } else {
                     p.name = plan_.text.Intern(v.str());
-                    if (p.name.find('/') != std::string::npos)
+                    if (v.str().find('/') != std::string::npos)
                         Error(kp, "an object name may not contain \"/\" (paths are made of names)");
                 }
             } else if (key == "id") {
@@ -1113,10 +1116,11 @@ private:
                     Error(kp, Concat("expected a tag name", Got(v)));
                     continue;
                 }
-                p.tag = plan_.text.Intern(v.str());
-                if (!KnownTag(p.tag))
-                    Error(kp, Unknown("tag", p.tag, TagSuggestions(), true,
+                if (!KnownTag(v.str()))
+                    Error(kp, Unknown("tag", v.str(), TagSuggestions(), true,
                                       " (not among the project's tags)"));
+                else if (v.str() != "Untagged")
+                    p.tag = plan_.text.Intern(v.str());
             } else if (key == "layer") {
                 Walker w(plan_, assets_, &report_);
                 w.SetSettings(&settings_);
@@ -1176,12 +1180,11 @@ private:
 
     void Components(PlannedObject& p, const JsonNode& v, const Path& ptr) {
         if (!v.is_array()) return Error(ptr, Concat("expected an array of components", Got(v)));
-        p.components = ComponentRun(plan_.components);
+        p.firstComponent = static_cast<uint32_t>(plan_.components.size());
         for (size_t i = 0; i < v.size(); ++i) {
             const JsonNode& c = v[i];
             const Path cp(ptr, i);
             PlannedComponent pc;
-            pc.fileIndex = static_cast<uint32_t>(i);
             if (!c.is_object()) {
                 Error(cp, Concat("expected a component {\"type\": ...}", Got(c)));
                 continue;
@@ -1215,8 +1218,10 @@ private:
                 else
                     pc.enabled = c["enabled"].get_bool();
             }
-            p.components.Add(pc);
+            plan_.components.push_back(pc);
+            ++p.componentCount;
             plan_.componentNodes.push_back(&c);
+            plan_.componentFileIndex.push_back(static_cast<uint32_t>(i));
         }
     }
 
@@ -1290,8 +1295,8 @@ private:
                 auto from = std::find(chain.begin(), chain.end(), at);
                 std::string names;
                 for (auto it = from; it != chain.end(); ++it)
-                    names += Concat(plan_.objects[static_cast<size_t>(*it)].name, " -> ");
-                names += plan_.objects[static_cast<size_t>(at)].name;
+                    names += Concat(plan_.objects[static_cast<size_t>(*it)].name.view(), " -> ");
+                names += plan_.objects[static_cast<size_t>(at)].name.view();
                 Error(ScenePlan::ObjectPointer(static_cast<size_t>(at)) + "/parent",
                       Concat("parent cycle: ", names));
                 for (auto it = from; it != chain.end(); ++it)
@@ -1376,11 +1381,11 @@ private:
         w.SetChecks(checks_, facts_);
         std::vector<FieldRecipe> fields;
         for (size_t i = 0; i < plan_.objects.size(); ++i)
-            for (PlannedComponent& c : plan_.objects[i].components) {
+            for (PlannedComponent& c : plan_.ComponentsOf(plan_.objects[i])) {
                 if (!c.type) continue;
                 fields.clear();
                 const Path objects("/objects"), object(objects, i), list(object, "components"),
-                    at = Path::LabelRoot(list, c.fileIndex);
+                    at = Path::LabelRoot(list, plan_.FileIndexOf(c));
                 w.Fields(c.type->fields, c.type->name, plan_.NodeOf(c), &fields, at, kComponentKeys);
                 c.firstField = static_cast<uint32_t>(plan_.fields.size());
                 c.fieldCount = static_cast<uint32_t>(fields.size());
@@ -1388,7 +1393,7 @@ private:
             }
         // After every field, so that the assets of the components referred to are loaded.
         for (size_t i = 0; i < plan_.objects.size(); ++i)
-            for (const PlannedComponent& c : plan_.objects[i].components)
+            for (const PlannedComponent& c : plan_.ComponentsOf(plan_.objects[i]))
                 if (c.type)
                     for (const FieldInfo& f : c.type->fields)
                         if (!f.namesIn.empty()) NameField(w, i, c, f);
@@ -1404,7 +1409,8 @@ private:
         const Path at(pointer);
         const int target = w.Reference(*holder, Path(at, f.namesIn), true);
         if (target < 0) return;
-        for (const PlannedComponent& h : plan_.objects[static_cast<size_t>(target)].components) {
+        for (const PlannedComponent& h :
+             plan_.ComponentsOf(plan_.objects[static_cast<size_t>(target)])) {
             if (!h.type ||
                 !ref->type->acceptsComponent(const_cast<Component*>(&h.type->prototype())))
                 continue;
@@ -1529,19 +1535,19 @@ std::vector<SceneObject*> SceneLoader::Build(const ScenePlan& plan, World& world
         const PlannedObject& p = plan.objects[static_cast<size_t>(i)];
         SceneObject* o;
         if (p.parent >= 0)
-            o = &world.CreateObject(std::string(p.name), nullptr,
+            o = &world.CreateObject(std::string(p.name.view()), nullptr,
                                     &built[static_cast<size_t>(p.parent)]->transform());
         else if (parent)
-            o = &world.CreateObject(std::string(p.name), nullptr, parent);
+            o = &world.CreateObject(std::string(p.name.view()), nullptr, parent);
         else
-            o = &world.CreateObject(std::string(p.name), &scene, nullptr);
+            o = &world.CreateObject(std::string(p.name.view()), &scene, nullptr);
         if (p.parent < 0) roots.push_back(o);
-        if (o->tag() != p.tag) o->SetTag(std::string(p.tag));
+        if (!p.tag.empty()) o->SetTag(p.tag.view());
         o->SetLayer(p.layer);
         o->transform().SetLocalPositionAndRotation(p.position, p.rotation);
         o->transform().SetLocalScale(p.scale);
         if (!p.active) o->SetActive(false);
-        for (const PlannedComponent& c : p.components) {
+        for (const PlannedComponent& c : plan.ComponentsOf(p)) {
             Component& added = o->AddComponent(*c.type);
             if (!c.enabled) added.SetEnabled(false);
         }
@@ -1551,8 +1557,9 @@ std::vector<SceneObject*> SceneLoader::Build(const ScenePlan& plan, World& world
     for (int i : plan.buildOrder) {
         const PlannedObject& p = plan.objects[static_cast<size_t>(i)];
         SceneObject* o = built[static_cast<size_t>(i)];
-        for (size_t k = 0; k < p.components.size(); ++k)
-            w.Component(p.name, p.components[k], *o->components()[k]);
+        const auto components = plan.ComponentsOf(p);
+        for (size_t k = 0; k < components.size(); ++k)
+            w.Component(p.name.view(), components[k], *o->components()[k]);
     }
     world.EndLoad();
     return roots;

@@ -4,15 +4,19 @@
 // object indices for references, bound event-list entries), so that a kept plan holds no JSON
 // and building looks nothing up by name.
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "waymark/level/JsonTree.h"
+#include "waymark/core/Assert.h"
 #include "waymark/core/Math.h"
+#include "waymark/level/JsonTree.h"
 #include "waymark/reflect/Arg.h"
 
 namespace waymark {
@@ -21,27 +25,41 @@ struct FieldInfo;
 struct OperationInfo;
 struct TypeInfo;
 
-/// A decoded field value. Which members mean something depends on the field's type.
+/// A text of the plan's arena in a pointer's room: its length is stored just before its
+/// characters. Empty (a null pointer) for "". Trivial, so that it can sit in a union: give it
+/// `{}` to start empty.
+class PlanString {
+public:
+    PlanString() = default;
+    std::string_view view() const {
+        if (!chars_) return {};
+        uint32_t size;
+        std::memcpy(&size, chars_ - sizeof size, sizeof size);
+        return {chars_, size};
+    }
+    bool empty() const { return chars_ == nullptr; }
+
+private:
+    friend class PlanText;
+    explicit PlanString(const char* chars) : chars_(chars) {}
+    const char* chars_;
+};
+
+/// List elements (ScenePlan::values), struct fields (fields) or list entries (entries).
 struct ValueRun {
-    const char* chars;  // string, asset path ("" for none), event-list label
-    // List elements (ScenePlan::values), struct fields (fields) or list entries (entries).
+    PlanString label;  // an event list's label ("cases[0].event")
     uint32_t first, count;
 };
 
+/// A decoded field value. Which member means something depends on the field's type.
 struct ValueRecipe {
     union {
         int64_t number;                    // bool, int, enum value, layer bits
         float f[4] = {0.f, 0.f, 0.f, 0.f};  // float, vectors, rotation (a Quat), colour
-        ValueRun run;
+        PlanString text;                   // string, asset path (empty for none)
+        ValueRun run;                      // list, struct, event list
+        int32_t index;                     // the object a reference names (-1: none)
     };
-    uint32_t size = 0;   // of the text
-    int32_t index = -1;  // the object a reference names (-1: none)
-
-    std::string_view Text() const { return size ? std::string_view(run.chars, size) : ""; }
-    void SetText(std::string_view s) {
-        run.chars = s.data();
-        size = static_cast<uint32_t>(s.size());
-    }
 };
 
 struct FieldRecipe {
@@ -50,67 +68,44 @@ struct FieldRecipe {
 };
 
 struct ArgRecipe {
-    const char* chars = nullptr;  // string, or asset path (none when empty)
-    uint32_t size = 0;
+    PlanString text{};  // string, or asset path (none when empty)
     union {
         int32_t i = 0;
         float f;
+        bool b;
+        int32_t object;  // the object index (-1: none)
     };
-    int32_t object = -1;
     ArgKind kind = ArgKind::None;
-    bool b = false;
-
-    std::string_view Text() const { return size ? std::string_view(chars, size) : ""; }
-    void SetText(std::string_view s) {
-        chars = s.data();
-        size = static_cast<uint32_t>(s.size());
-    }
 };
 
 struct EntryRecipe {
     const OperationInfo* operation = nullptr;
     ArgRecipe arg;
-    int32_t target = -1;     // object index; -1 for an entry calling a kept object
-    int32_t kept = -1;       // in ScenePlan::kept
-    int32_t component = -1;  // index among the target's components
+    int32_t target = -1;  // object index; -1 for an entry calling a kept object
+    // Index among the target's components, or, for an entry calling a kept object, its index in
+    // ScenePlan::kept: an entry has one or the other, and so stays at 32 bytes.
+    int32_t component = -1;
+
+    bool CallsKept() const { return target < 0; }
 };
 
 /// The object a {"persistent": path} entry calls, found when its list is raised.
 struct KeptTarget {
     const TypeInfo* type = nullptr;
-    std::string_view path;
+    PlanString path{};
 };
 
 struct PlannedComponent {
     const TypeInfo* type = nullptr;
-    bool enabled = true;
-    uint32_t fileIndex = 0;  // in the object's "components" array
-    uint32_t firstField = 0, fieldCount = 0;  // in ScenePlan::fields
-};
-
-/// An object's components: a run of ScenePlan::components.
-class ComponentRun {
-public:
-    ComponentRun() = default;
-    ComponentRun(std::vector<PlannedComponent>& all) : all_(&all), first_(all.size()) {}
-    void Add(const PlannedComponent& c) {
-        all_->push_back(c);
-        ++count_;
-    }
-    size_t size() const { return count_; }
-    PlannedComponent* begin() const { return all_ ? all_->data() + first_ : nullptr; }
-    PlannedComponent* end() const { return begin() + count_; }
-    PlannedComponent& operator[](size_t i) const { return begin()[i]; }
-
-private:
-    std::vector<PlannedComponent>* all_ = nullptr;
-    uint32_t first_ = 0, count_ = 0;
+    uint32_t firstField = 0;  // in ScenePlan::fields
+    uint32_t fieldCount : 31 = 0;
+    uint32_t enabled : 1 = 1;
 };
 
 struct PlannedObject {
-    std::string_view name;  // in ScenePlan::text
-    std::string_view tag = "Untagged";
-    int parent = -1;
+    PlanString name{};  // empty when the entry has none (reported)
+    PlanString tag{};   // empty for "Untagged"
+    int32_t parent = -1;
     uint8_t layer = 0;  // 0 to 31
     bool active = true;
     bool broken = false;  // its entry, or its parent's, has a problem
@@ -120,25 +115,29 @@ struct PlannedObject {
     Vec3 position{0.f};
     Quat rotation{1.f, 0.f, 0.f, 0.f};
     Vec3 scale{1.f};
-    ComponentRun components;
+    uint32_t firstComponent = 0, componentCount = 0;  // in ScenePlan::components
 };
 
 /// Strings of a plan, each kept once.
 class PlanText {
 public:
-    std::string_view Intern(std::string_view s) {
+    PlanString Intern(std::string_view s) {
         if (s.empty()) return {};
-        if (auto it = index_.find(s); it != index_.end()) return *it;
-        std::string_view kept = arena_.CopyString(s);
-        index_.insert(kept);
-        return kept;
+        if (auto it = index_.find(s); it != index_.end()) return PlanString(it->data());
+        WAYMARK_ASSERT(s.size() <= UINT32_MAX, "plan texts are at most 4 GB");
+        const auto size = static_cast<uint32_t>(s.size());
+        char* at = static_cast<char*>(arena_.Allocate(sizeof size + s.size())) + sizeof size;
+        std::memcpy(at - sizeof size, &size, sizeof size);
+        std::memcpy(at, s.data(), s.size());
+        index_.insert(std::string_view(at, s.size()));
+        return PlanString(at);
     }
     /// Once planned, nothing more is added.
     void Seal() { std::unordered_set<std::string_view>().swap(index_); }
 
 private:
     JsonTree arena_;
-    std::unordered_set<std::string_view> index_;
+    std::unordered_set<std::string_view> index_;  // of the characters of each text
 };
 
 struct ScenePlan {
@@ -159,11 +158,12 @@ struct ScenePlan {
     std::vector<KeptTarget> kept;
     PlanText text;
 
-    // While planning: each object's children in file order, each component's file entry (by
-    // index in `components`), ids, and paths (the objects named so under a parent, -1 for the roots,
-    // in file order).
+    // While planning: each object's children in file order, each component's file entry and
+    // its index in its object's "components" array (by index in `components`), ids, and paths
+    // (the objects named so under a parent, -1 for the roots, in file order).
     std::vector<std::vector<int>> children;
     std::vector<const JsonNode*> componentNodes;
+    std::vector<uint32_t> componentFileIndex;
     std::unordered_map<std::string, int> ids;
     struct NameKey {
         int parent;
@@ -177,13 +177,23 @@ struct ScenePlan {
     };
     std::unordered_map<NameKey, std::vector<int>, NameKeyHash> byName;
 
+    std::span<PlannedComponent> ComponentsOf(const PlannedObject& o) {
+        return {components.data() + o.firstComponent, o.componentCount};
+    }
+    std::span<const PlannedComponent> ComponentsOf(const PlannedObject& o) const {
+        return {components.data() + o.firstComponent, o.componentCount};
+    }
+
     const JsonNode& NodeOf(const PlannedComponent& c) const {
         return *componentNodes[static_cast<size_t>(&c - components.data())];
+    }
+    uint32_t FileIndexOf(const PlannedComponent& c) const {
+        return componentFileIndex[static_cast<size_t>(&c - components.data())];
     }
 
     static std::string ObjectPointer(size_t index) { return "/objects/" + std::to_string(index); }
     std::string ComponentPointer(size_t object, const PlannedComponent& c) const {
-        return ObjectPointer(object) + "/components/" + std::to_string(c.fileIndex);
+        return ObjectPointer(object) + "/components/" + std::to_string(FileIndexOf(c));
     }
 
     /// Rebuilds `byName` from `roots` and the children lists.
@@ -191,10 +201,11 @@ struct ScenePlan {
         byName.clear();
         byName.reserve(objects.size());
         for (int r : roots)
-            byName[{-1, objects[static_cast<size_t>(r)].name}].push_back(r);
+            byName[{-1, objects[static_cast<size_t>(r)].name.view()}].push_back(r);
         for (size_t i = 0; i < objects.size(); ++i)
             for (int c : children[i])
-                byName[{static_cast<int>(i), objects[static_cast<size_t>(c)].name}].push_back(c);
+                byName[{static_cast<int>(i), objects[static_cast<size_t>(c)].name.view()}]
+                    .push_back(c);
     }
 
     /// Drops what only planning needs.
@@ -204,6 +215,7 @@ struct ScenePlan {
         decltype(byName)().swap(byName);
         decltype(children)().swap(children);
         decltype(componentNodes)().swap(componentNodes);
+        decltype(componentFileIndex)().swap(componentFileIndex);
         objects.shrink_to_fit();
         components.shrink_to_fit();
         fields.shrink_to_fit();

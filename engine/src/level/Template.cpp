@@ -39,7 +39,8 @@ WAYMARK_ASSET_KIND("template", {".template.json"}, &LoadTemplate, nullptr);
 
 Template::Template(std::shared_ptr<const ScenePlan> plan, AssetStore& assets)
     : plan_(std::move(plan)), assets_(&assets) {
-    if (!plan_->roots.empty()) SetName(std::string(plan_->objects[static_cast<size_t>(plan_->roots[0])].name));
+    if (!plan_->roots.empty())
+        SetName(std::string(plan_->objects[static_cast<size_t>(plan_->roots[0])].name.view()));
 }
 
 Template::~Template() = default;

@@ -34,17 +34,25 @@ void Renderer::SetMaterial(Material* m) {
     material();
 }
 
+void Renderer::SetSharedMesh(const Mesh* m) {
+    if (!m && !meshes_) return;
+    if (!meshes_) meshes_ = std::make_unique<Meshes>();
+    meshes_->shared = m;
+}
+
 const Mesh* Renderer::GetMesh() {
-    if (sharedMesh_) return sharedMesh_;
+    if (meshes_ && meshes_->shared) return meshes_->shared;
     if (mesh != MeshKind::Triangles) return BuiltinMesh(mesh);
-    if (!ownMeshBuilt_) {
-        ownMeshBuilt_ = true;
-        ownMesh_ = std::make_unique<Mesh>();
+    if (!meshes_) meshes_ = std::make_unique<Meshes>();
+    Meshes& m = *meshes_;
+    if (!m.ownBuilt) {
+        m.ownBuilt = true;
+        m.own = std::make_unique<Mesh>();
         std::string error;
-        ownMeshOk_ = BuildTriangleMesh(vertices, triangles, uvs, *ownMesh_, &error);
-        if (!ownMeshOk_) Log::Error(Concat("Renderer on ", object().name(), ": ", error));
+        m.ownOk = BuildTriangleMesh(vertices, triangles, uvs, *m.own, &error);
+        if (!m.ownOk) Log::Error(Concat("Renderer on ", object().name(), ": ", error));
     }
-    return ownMeshOk_ ? ownMesh_.get() : nullptr;
+    return m.ownOk ? m.own.get() : nullptr;
 }
 
 Bounds Renderer::bounds() {

@@ -6,16 +6,17 @@
 #include <type_traits>
 #include <vector>
 
+#include "waymark/core/CompactVector.h"
 #include "waymark/core/Object.h"
 #include "waymark/core/ObjectPool.h"
 #include "waymark/core/Ref.h"
+#include "waymark/core/Scene.h"
 #include "waymark/core/SharedText.h"
 #include "waymark/core/Transform.h"
 
 namespace waymark {
 
 class Component;
-class Scene;
 class World;
 struct TypeInfo;
 
@@ -46,7 +47,7 @@ public:
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
-    World& world() const { return *world_; }
+    World& world() const { return scene_->world(); }
     /// The scene the object belongs to (the persistent area for objects kept across loads).
     Scene& scene() const { return *scene_; }
     /// True once Destroy was called on it or an ancestor; it goes at the end of the frame.
@@ -55,7 +56,7 @@ public:
     uint64_t creationOrder() const { return seq_; }
 
     // Components.
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const CompactVector<std::unique_ptr<Component>>& components() const { return components_; }
     /// Adds a registered component type. It awakes at once (unless the object is inactive or a
     /// level is being loaded) and starts before its next frame.
     template <class T>
@@ -80,13 +81,12 @@ public:
 private:
     friend class World;
     friend class Transform;
-    SceneObject(World& world, Scene& scene, std::string name);
+    SceneObject(Scene& scene, std::string name);
     Component& Attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void SetActiveInHierarchy(bool active);
 
     Transform transform_{*this};  // first: per-frame code touches it most
-    World* world_;
-    Scene* scene_;
+    Scene* scene_;  // and through it the world
     std::string name_;
     SharedText tag_;  // few distinct tags among many objects
     uint8_t layer_ = 0;
@@ -95,7 +95,7 @@ private:
     bool destroyPending_ = false;
     uint32_t worldIndex_ = 0;  // position in the world's object list
     uint64_t seq_ = 0;
-    std::vector<std::unique_ptr<Component>> components_;
+    CompactVector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace waymark

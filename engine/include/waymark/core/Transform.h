@@ -1,11 +1,12 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale under an optional parent, with
-// world values derived on demand and cached until the object or an ancestor moves.
+// world values derived on demand. The world matrix is cached until the object or an ancestor
+// moves; world rotation and scale are short products along the parent chain, made when asked.
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "waymark/core/CompactVector.h"
 #include "waymark/core/Math.h"
 
 namespace waymark {
@@ -47,7 +48,7 @@ public:
     /// World rotation as Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
-    const Mat4& localToWorld() const;
+    Mat4 localToWorld() const;
     Mat4 worldToLocal() const;
 
     Vec3 forward() const { return rotation() * math::kForward; }
@@ -67,7 +68,7 @@ public:
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
+    const CompactVector<Transform*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     /// Finds a descendant by a path of child names ("Arm/Hand").
@@ -91,21 +92,22 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
 
-    // Local values first: they are what per-frame code writes.
+    // Local values first: they are what per-frame code writes. The rotation, the change count
+    // and the dirty flag come together, so that a turn (the commonest write) touches one line.
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    uint32_t changeCount_ = 0;
+    mutable bool dirty_ = true;  // invariant: a dirty transform has only dirty descendants
     Vec3 localPosition_{0.f};
     Vec3 localScale_{1.f};
-    uint32_t changeCount_ = 0;
     static inline uint64_t globalChangeCount_ = 0;
-    mutable bool dirty_ = true;  // invariant: a dirty transform has only dirty descendants
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    CompactVector<Transform*> children_;
 
-    mutable Mat4 world_{1.f};
-    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
-    mutable Vec3 worldScale_{1.f};
+    // The world matrix without its bottom row, which is always (0, 0, 0, 1): a product of
+    // placements keeps that row exactly, so nothing is lost by leaving it out.
+    mutable glm::mat4x3 world_{1.f};
 };
 
 }  // namespace waymark

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "waymark/core/CompactVector.h"
+#include "waymark/core/CopiedPtr.h"
 #include "waymark/core/Ref.h"
 #include "waymark/core/SharedText.h"
 #include "waymark/reflect/Arg.h"
@@ -30,9 +32,8 @@ struct TypeInfo;
 /// One designer entry of an event list.
 struct EventEntry {
     Ref<Component> target;
-    /// The operation's call, copied from `operation` so that raising skips a lookup.
+    /// The operation's call, copied from its registration so that raising skips a lookup.
     void (*invoke)(Component*, const Arg&) = nullptr;
-    const OperationInfo* operation = nullptr;
     Arg arg;
     /// "Object.Component.operation", for messages and traces; kept once for all entries alike.
     SharedText label;
@@ -45,7 +46,7 @@ struct EventEntry {
         std::string path;
         const TypeInfo* type = nullptr;
     };
-    std::shared_ptr<const Kept> kept;
+    CopiedPtr<const Kept> kept;
 };
 
 /// Identifies a listener added from code.
@@ -74,8 +75,8 @@ public:
     void AddKeptEntry(World& world, std::string path, const TypeInfo& type,
                       const OperationInfo& operation, Arg arg = {});
     /// The designer entries (those added during a raise not yet among them).
-    std::vector<EventEntry>& entries() { return entries_; }
-    const std::vector<EventEntry>& entries() const { return entries_; }
+    CompactVector<EventEntry>& entries() { return entries_; }
+    const CompactVector<EventEntry>& entries() const { return entries_; }
 
     ListenerId AddListener(std::function<void()> listener);
     void RemoveListener(ListenerId id);
@@ -101,19 +102,23 @@ private:
         std::vector<Listener> listeners;
         std::vector<Listener> addedListeners;  // added during a raise
         std::vector<EventEntry> addedEntries;  // added during a raise
+        bool deferred = false;  // additions or removals wait for the outermost raise to end
     };
     [[gnu::always_inline]] inline void CallEntries(bool trace);
     void CallListeners();
     void EndOutermostRaise();
     void Append(EventEntry e);
     Extra& extra();
+    /// True while some raise of this list has not ended.
+    bool Raising() const;
 
-    std::vector<EventEntry> entries_;
+    CompactVector<EventEntry> entries_;
     SharedText name_;
     std::unique_ptr<Extra> extra_;
-    int raising_ = 0;
-    bool deferred_ = false;  // additions or removals wait for the outermost raise to end
     static inline uint64_t nextListenerId_ = 1;
+    // The lists being raised, outermost first: a list knows it is being raised by finding itself
+    // here, which keeps a count out of every list.
+    static inline const EventList* raising_[kMaxDepth] = {};
     static inline int depth_ = 0;
 };
 

@@ -27,14 +27,22 @@ enum class ArgKind : uint8_t {
 /// Designer-facing name of an argument kind ("none", "bool", "int", ...).
 const char* ArgKindName(ArgKind kind);
 
+/// Only the member that `kind` names holds a value (b, i, f, s, object, or asset for the asset
+/// kinds); read no other.
 struct Arg {
     ArgKind kind = ArgKind::None;
-    bool b = false;
-    int32_t i = 0;
-    float f = 0.f;
+    union {
+        bool b;
+        int32_t i = 0;
+        float f;
+    };
     SharedText s;  // many entries pass the same text
-    Ref<SceneObject> object;
-    Asset* asset = nullptr;
+    union {
+        Ref<SceneObject> object;
+        Asset* asset = nullptr;
+    };
+
+    Arg() {}  // spelt out: a union holding a Ref has no implicit default constructor
 
     static Arg None() { return {}; }
     static Arg Bool(bool v) {

@@ -30,6 +30,7 @@
 
 #include "waymark/core/Assert.h"
 #include "waymark/core/BatchList.h"
+#include "waymark/core/LazyList.h"
 #include "waymark/core/LayerMask.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
@@ -284,6 +285,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsVector<LazyList<T>> : std::true_type {
     using Element = T;
 };
 template <class T>

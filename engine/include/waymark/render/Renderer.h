@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "waymark/core/Component.h"
+#include "waymark/core/LazyList.h"
 #include "waymark/render/Mesh.h"
 
 namespace waymark {
@@ -25,19 +26,21 @@ public:
 
     /// The shape drawn ("mesh"); MeshKind::Triangles uses `vertices`, `triangles` and `uvs`.
     MeshKind mesh = MeshKind::Box;
-    std::vector<Vec3> vertices;
-    /// Three indices into `vertices` per triangle, wound as described in Mesh.h.
-    std::vector<int32_t> triangles;
-    /// One texture coordinate per vertex, or none.
-    std::vector<Vec2> uvs;
-    /// The shared material asset ("material" in level data).
-    Material* sharedMaterial = nullptr;
-    /// Slot of the scene's baked lightmaps that tints this renderer; -1 for none.
-    int32_t lightmapIndex = -1;
     /// Whether the object throws shadows from the lights that cast them.
     bool castShadows = true;
     /// Whether shadows of other objects (and its own) darken this object.
     bool receiveShadows = true;
+    /// Slot of the scene's baked lightmaps that tints this renderer; -1 for none.
+    int32_t lightmapIndex = -1;
+    // Few renderers draw triangles of their own: the lists below cost a pointer each until set.
+    /// Vertex positions of a Triangles mesh.
+    LazyList<Vec3> vertices;
+    /// Three indices into `vertices` per triangle, wound as described in Mesh.h.
+    LazyList<int32_t> triangles;
+    /// One texture coordinate per vertex, or none.
+    LazyList<Vec2> uvs;
+    /// The shared material asset ("material" in level data).
+    Material* sharedMaterial = nullptr;
 
     /// This renderer's own copy of its material, made on first use; nullptr without one.
     Material* material();
@@ -47,12 +50,12 @@ public:
     /// Skinning: one matrix per joint slot of the mesh, taking a bind-pose vertex to its posed
     /// place in this renderer's object space; empty when not skinned. Whoever poses the mesh
     /// writes it in place every frame.
-    std::vector<Mat4> jointMatrices;
+    LazyList<Mat4> jointMatrices;
 
     /// Draws `mesh` (not owned; it must outlive the renderer) instead of the level-data shape;
     /// nullptr goes back to the shape.
-    void SetSharedMesh(const Mesh* mesh) { sharedMesh_ = mesh; }
-    const Mesh* sharedMesh() const { return sharedMesh_; }
+    void SetSharedMesh(const Mesh* mesh);
+    const Mesh* sharedMesh() const { return meshes_ ? meshes_->shared : nullptr; }
     /// The mesh drawn, or nullptr when the level data gives no usable one.
     const Mesh* GetMesh();
     /// Bounds of the mesh in world space (invalid without a mesh).
@@ -65,14 +68,19 @@ public:
 
 private:
     friend class RenderSystem;
+    // Meshes other than the built-in shapes: a model's, or one built from the lists above. Few
+    // renderers draw one, so they live out of line.
+    struct Meshes {
+        const Mesh* shared = nullptr;
+        std::unique_ptr<Mesh> own;
+        bool ownBuilt = false;
+        bool ownOk = false;
+    };
     std::unique_ptr<Material> instance_;
     const Material* instanceOf_ = nullptr;
-    std::unique_ptr<Mesh> ownMesh_;
-    const Mesh* sharedMesh_ = nullptr;
-    bool ownMeshBuilt_ = false;
-    bool ownMeshOk_ = false;
-    bool visible_ = false;
+    std::unique_ptr<Meshes> meshes_;
     uint32_t slot_ = UINT32_MAX;
+    bool visible_ = false;
 };
 
 }  // namespace waymark
