@@ -103,9 +103,11 @@ void EventList::Raise() {
         TraceRaise(name_.str());
     raising_[depth_++] = this;
     CallEntries(trace);
-    if (extra_ && !extra_->listeners.empty()) CallListeners();
+    // Read after the entries, which may have given the list its extra part.
+    Extra* const x = extra_.get();
+    if (x && !x->listeners.empty()) CallListeners();
     --depth_;
-    if (extra_ && extra_->deferred) [[unlikely]] {
+    if (x && x->deferred) [[unlikely]] {
         if (!Raising()) EndOutermostRaise();
     }
 }

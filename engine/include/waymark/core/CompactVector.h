@@ -73,7 +73,12 @@ public:
             // Made in the new storage first: the arguments may refer to an element.
             const size_t n = Grown();
             T* fresh = Allocate(n);
-            ::new (fresh + size_) T(std::forward<Args>(args)...);
+            try {
+                ::new (fresh + size_) T(std::forward<Args>(args)...);
+            } catch (...) {
+                std::allocator<T>().deallocate(fresh, n);
+                throw;
+            }
             MoveInto(fresh);
             Adopt(fresh, n);
         } else {

@@ -105,8 +105,8 @@ private:
     Transform* parent_ = nullptr;
     CompactVector<Transform*> children_;
 
-    // The world matrix without its bottom row, which is always (0, 0, 0, 1): a product of
-    // placements keeps that row exactly, so nothing is lost by leaving it out.
+    // The world matrix without its bottom row, (0, 0, 0, 1) for any placement: the rows above
+    // come out of the products bit for bit the same without it.
     mutable glm::mat4x3 world_{1.f};
 };
 
