@@ -75,11 +75,6 @@ Vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-Mat4 Transform::localToWorld() const {
-    UpdateWorld();
-    return Mat4(world_);
-}
-
 Mat4 Transform::worldToLocal() const {
     return glm::inverse(localToWorld());
 }

@@ -48,7 +48,11 @@ public:
     /// World rotation as Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
-    Mat4 localToWorld() const;
+    Mat4 localToWorld() const {
+        // Inline: skinning and drawing read it for every joint and object of a frame.
+        if (dirty_) UpdateWorld();
+        return Mat4(world_);
+    }
     Mat4 worldToLocal() const;
 
     Vec3 forward() const { return rotation() * math::kForward; }
