@@ -389,7 +389,7 @@ void World::RemoveFromBatches(Component& c) {
     TypeBatch& b = BatchOf(t);
     if (c.updateSlot_ != UINT32_MAX) {
         if (t.packedSize)
-            std::memcpy(t.packedOwn(&c), b.update.packed.data() + size_t{c.updateSlot_} * t.packedSize,
+            std::memcpy(t.packedOwn(&c), b.update.packedAt(c.updateSlot_, t.packedSize),
                         t.packedSize);
         b.update.items[c.updateSlot_] = nullptr;
         c.updateSlot_ = UINT32_MAX;
@@ -418,8 +418,7 @@ void World::CompactBatches() {
             for (size_t r = 0; r < list.items.size(); ++r) {
                 if (!list.items[r]) continue;
                 if (stride && w != r)
-                    std::memcpy(list.packed.data() + w * stride, list.packed.data() + r * stride,
-                                stride);
+                    std::memcpy(list.packedAt(w, stride), list.packedAt(r, stride), stride);
                 list.items[w] = list.items[r];
                 list.items[w]->*slot = static_cast<uint32_t>(w);
                 ++w;

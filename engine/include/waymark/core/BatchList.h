@@ -13,6 +13,9 @@ class Component;
 struct BatchList {
     std::vector<Component*> items;
     std::vector<std::byte> packed;
+
+    /// The packed state of slot `i`, for states of `size` bytes.
+    std::byte* packedAt(size_t i, size_t size) { return packed.data() + i * size; }
 };
 
 }  // namespace waymark

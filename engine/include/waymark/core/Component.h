@@ -140,10 +140,12 @@ void Component::Invoke(float delay) {
 
 template <class S>
 S& Component::PackedState(S& own) {
-    // A class deriving from a packed one without packing itself keeps its state in itself.
+    // A class deriving from a packed one but registered without Base<>() does not pack: its
+    // state stays in itself.
     if (updateSlot_ == UINT32_MAX || type_->packedSize == 0) return own;
     WAYMARK_ASSERT(type_->packedSize == sizeof(S), "packed state of another size");
-    return reinterpret_cast<S*>(world_->batches_[type_->index].update.packed.data())[updateSlot_];
+    return *reinterpret_cast<S*>(
+        world_->batches_[type_->index].update.packedAt(updateSlot_, sizeof(S)));
 }
 
 inline const Time& Component::time() const {
