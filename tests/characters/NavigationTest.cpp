@@ -242,6 +242,36 @@ TEST_F(SightTest, AWallOutsideTheMaskDoesNotBlock) {
     EXPECT_TRUE(checker->isOnSight);
 }
 
+TEST_F(NavigationTest, AgentsStandOnALevelFloorAtEveryAllowedSlope) {
+    // Floors with their tops at 0 and off the mesh's height grid; the agent stands on the top.
+    struct Case {
+        float slope;
+        float floorTop;
+    };
+    const Case cases[] = {{0.f, 0.f}, {0.f, 0.37f}, {45.f, 0.f}, {45.f, 1.13f}, {90.f, -0.61f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slope " << c.slope << ", floor top " << c.floorTop);
+        world = std::make_unique<World>();
+        scene = &world->CreateScene("Test");
+        world->settings().navigation.agentSlope = c.slope;
+        Box("Floor", {0.f, c.floorTop - 0.5f, 0.f}, {12.f, 1.f, 12.f});
+        SceneObject& npc = Character("Npc", {-3.f, c.floorTop, -3.f});
+        if (!NavSystem::Of(*world).MeshFor(*world, *scene)) {
+            ADD_FAILURE() << "no navigation mesh";
+            continue;
+        }
+        Step();
+        EXPECT_NEAR(npc.transform().position().y, c.floorTop, 0.01f);
+        npc.GetComponent<NavAgent>()->SetDestination({3.f, c.floorTop, 3.f});
+        for (int i = 0; i < 200; ++i) {
+            Step();
+            ASSERT_NEAR(npc.transform().position().y, c.floorTop, 0.01f) << "frame " << i;
+        }
+        EXPECT_LT(npc.GetComponent<NavAgent>()->remainingDistance(), 0.2f);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+    }
+}
+
 TEST_F(NavigationTest, LevelDataPlacesAnAgentWithProjectSizes) {
     world->settings().navigation.agentRadius = 0.3f;
     auto errors = LoadLevelSnippet(*world, R"({"objects": [

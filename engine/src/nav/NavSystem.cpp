@@ -188,10 +188,10 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
             return nullptr;
         }
         ++gBuilds;
+        // No build time here: a traced run must read the same every time (buildSeconds() has it).
         if (Log::TraceEnabled())
             Log::Trace(Concat("Navigation: built the mesh of \"", scene.name(), "\" (",
-                              out->mesh->polygonCount(), " polygons, ",
-                              static_cast<int>(out->mesh->buildSeconds() * 1000.0), " ms)"));
+                              out->mesh->polygonCount(), " polygons)"));
         if (!scene.path().empty()) Cache()[key] = out->mesh;
     }
     out->query = dtAllocNavMeshQuery();

@@ -162,8 +162,10 @@ void PlayerControlerManager::Update() {
 }
 
 void PlayerControlerManager::checkGround() {
-    if (Jumping && isGrounded && canJump && canMove) {
+    if (Jumping && isGrounded && canJump && canMove && !isCrouching) {
         // The jump just pressed leaves the ground this frame, whatever the sphere still touches.
+        // Crouched, the press does nothing: counting it as leaving the ground would stand the
+        // player up in the air.
         isGrounded = false;
     } else if (SceneObject* point = GroundCheckPoint.Get()) {
         // Trigger volumes are neither ground nor ceiling: a zone the player walks into must not
