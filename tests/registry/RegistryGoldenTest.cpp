@@ -101,11 +101,11 @@ TEST(RegistryGolden, RunTimeStateIsReadableButRefusedFromLevelData) {
         World world;
         world.CreateScene("Test");
         const auto errors = LoadLevelSnippet(
-            world, std::string(R"({"objects": [{"name": "A", "components": [{"type": ")") +
-                       c.type + R"(", ")" + c.field + "\": " + c.value + "}]}]}");
+            world, std::string(R"({"objects": [{"name": "A", "components": [{"type": ")") + c.type +
+                       R"(", ")" + c.field + "\": " + c.value + "}]}]}");
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(std::string("/objects/0/components/0/") + c.field +
-                                 ": field \"" + c.field + "\" of " + c.type +
+        EXPECT_NE(errors[0].find(std::string("/objects/0/components/0/") + c.field + ": field \"" +
+                                 c.field + "\" of " + c.type +
                                  " is run-time state and cannot be set from level data"),
                   std::string::npos)
             << errors[0];

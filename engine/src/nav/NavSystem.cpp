@@ -265,16 +265,19 @@ static dtCrowdAgentParams ParamsOf(const NavAgent& a) {
 static void BrakeTowardTheGoal(const dtCrowdAgent& ag, const NavAgent& agent, float goalSpeed,
                                dtCrowdAgentParams& p) {
     // A request handed over this frame is planned in the crowd's coming update: its goal counts.
-    if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_FAILED ||
+    if (ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+        ag.targetState == DT_CROWDAGENT_TARGET_FAILED ||
         ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY || ag.ncorners == 0)
         return;
+    // Far from the end (more corners ahead than the crowd looks at) nobody brakes.
+    if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return;
+    // The straight line to the end is never longer than the path: braking starts no later.
     const float d = std::sqrt(dtVdist2DSqr(ag.npos, ag.targetPos));
     const float brakeFrom = std::max(d - std::max(agent.stoppingDistance, 0.f), 0.f);
     const float want =
         std::min(p.maxSpeed, goalSpeed + std::sqrt(2.f * p.maxAcceleration * brakeFrom));
-    const bool endInSight = ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END;
     const float slowDown = p.radius * 2.f;  // as the crowd has it
-    const float crowdScale = endInSight ? std::min(d / slowDown, 1.f) : 1.f;
+    const float crowdScale = std::min(d / slowDown, 1.f);
     if (crowdScale < 1.f) {
         p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
         p.maxSpeed = want / std::max(crowdScale, 1e-3f);

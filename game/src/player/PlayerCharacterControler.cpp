@@ -42,7 +42,9 @@ WAYMARK_COMPONENT(PlayerCharacterControler, "PlayerCharacterControler") {
         .Doc("Camera node that crouching lowers and raises.");
     type.Field<&P::_joystickThreshold>("_joystickThreshold")
         .Doc("The on-screen stick meter (touch devices).");
-    type.Field<&P::isCrouching>("isCrouching").Hidden().Doc("The body is crouched (written while running).");
+    type.Field<&P::isCrouching>("isCrouching")
+        .Hidden()
+        .Doc("The body is crouched (written while running).");
     type.Operation<&P::_FreezePlayer>("_FreezePlayer").Doc("Stops movement; gravity goes on.");
     type.Operation<&P::_UnFreezePlayer>("_UnFreezePlayer").Doc("Restarts movement.");
 }

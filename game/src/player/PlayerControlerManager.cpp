@@ -74,7 +74,9 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
         .Doc("Radius of the ground test sphere.");
     type.Field<&P::groundMask>("groundMask")
         .Doc("Layers that count as ground (leave the player's own out).");
-    type.Field<&P::isGrounded>("isGrounded").Hidden().Doc("The feet touch ground (written while running).");
+    type.Field<&P::isGrounded>("isGrounded")
+        .Hidden()
+        .Doc("The feet touch ground (written while running).");
     type.Field<&P::StandCheckDistance>("StandCheckDistance")
         .Doc("Radius of the head-room test sphere.");
     type.Field<&P::standMask>("standMask").Doc("Layers that block standing up.");
