@@ -62,6 +62,16 @@ TEST(CommandTest, RunWithScriptTracePlatformAndSeedIsRepeatable) {
     EXPECT_FALSE(a.Has("[frame 61]")) << "the script quits at frame 60";
 }
 
+TEST(CommandTest, TracedRunsOfTheYardAreByteIdentical) {
+    // The Yard builds a navigation mesh: nothing the clock measures may reach the log.
+    const std::string args = "run demo/game.json --scene Yard --seed 3 --frames 240 --trace";
+    Result a = Waymark(args), b = Waymark(args);
+    EXPECT_EQ(a.status, 0) << a.output;
+    EXPECT_TRUE(a.Has("TRACE Navigation: built the mesh of \"Yard\"")) << a.output;
+    EXPECT_FALSE(a.Has(" ms)")) << a.output;
+    EXPECT_EQ(a.output, b.output);
+}
+
 TEST(CommandTest, StartingFromALevelGoesThroughSceneZero) {
     Result r = Waymark("run demo/game.json --scene Start --frames 10");
     EXPECT_EQ(r.status, 0) << r.output;
@@ -332,7 +342,7 @@ TEST(CommandTest, ShowNavDrawsTheMeshOverTheFloorAndThePathOfEachAgent) {
     // The walker's path, from where it stands (x about -4.75) to the target at x = 5.
     const Color path = NavDebugView::kPath;
     for (float x : {-3.f, -1.f, 1.f, 3.f}) {
-        const Color c = NavViewPixel(with, x, 0.12f, -3.f);
+        const Color c = NavViewPixel(with, x, NavDebugView::kLift, -3.f);  // agents on the floor
         EXPECT_NEAR(c.r, path.r, 0.15f) << "path at x = " << x;
         EXPECT_NEAR(c.g, path.g, 0.15f) << "path at x = " << x;
         EXPECT_NEAR(c.b, path.b, 0.2f) << "path at x = " << x;

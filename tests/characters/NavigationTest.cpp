@@ -99,6 +99,44 @@ TEST_F(NavigationTest, WalksRoundTheWallAndArrivesOnce) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+TEST_F(NavigationTest, AFollowerFasterThanItsWalkingTargetReachesIt) {
+    // Whatever the agent's size, top speed 3.5 against a target walking 1.2 to 1.5 u/s.
+    struct Case {
+        float radius;
+        float targetSpeed;
+    };
+    const Case cases[] = {{0.2f, 1.5f}, {0.5f, 1.2f}, {0.5f, 1.5f}, {1.f, 1.5f},
+                          {1.5f, 1.5f}, {2.f, 3.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", target " << c.targetSpeed);
+        world = std::make_unique<World>();
+        scene = &world->CreateScene("Test");
+        TestArrivals& arrivals = Create("Arrivals").AddComponent<TestArrivals>();
+        Box("Floor", {0.f, -0.5f, 0.f}, {60.f, 1.f, 20.f});
+        SceneObject& npc = Character("Npc", {-24.f, 0.f, -2.f});
+        npc.GetComponent<NavAgent>()->radius = c.radius;
+        auto& ai = npc.AddComponent<NavmeshNpcAi>();
+        ai.canMove = true;
+        ai.OnReachedDestination.AddEntry(
+            arrivals, *arrivals.type().FindOperation("Hit", ArgKind::String), Arg::String("at"));
+        SceneObject& target = Create("Target");
+        target.transform().SetPosition({-20.f, 0.f, 0.f});
+        Step();
+        ai._SetNpcDestination(&target);
+        float gap = 0.f;
+        for (int i = 0; i < 1000 && arrivals.calls.empty(); ++i) {
+            target.transform().SetPosition(target.transform().position() +
+                                           Vec3(c.targetSpeed * kDt, 0.f, 0.f));
+            Step();
+            const Vec3 d = target.transform().position() - npc.transform().position();
+            gap = std::sqrt(d.x * d.x + d.z * d.z);
+        }
+        ASSERT_EQ(arrivals.calls.size(), 1u) << "still " << gap << " behind after 20 s";
+        // A followed goal is handed to the crowd again once it has moved 0.05 (and a frame on).
+        EXPECT_LT(gap, 0.2f + 0.05f + c.targetSpeed * kDt);
+    }
+}
+
 TEST_F(NavigationTest, HoldingUndoesAFarDestination) {
     Course();
     SceneObject& npc = Character("Npc", {3.f, 0.f, -4.f});
@@ -240,6 +278,36 @@ TEST_F(SightTest, AWallOutsideTheMaskDoesNotBlock) {
     Step(3);
     EXPECT_EQ(probe.calls, std::vector<std::string>{"OnSight"});
     EXPECT_TRUE(checker->isOnSight);
+}
+
+TEST_F(NavigationTest, AgentsStandOnALevelFloorAtEveryAllowedSlope) {
+    // Floors with their tops at 0 and off the mesh's height grid; the agent stands on the top.
+    struct Case {
+        float slope;
+        float floorTop;
+    };
+    const Case cases[] = {{0.f, 0.f}, {0.f, 0.37f}, {45.f, 0.f}, {45.f, 1.13f}, {90.f, -0.61f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slope " << c.slope << ", floor top " << c.floorTop);
+        world = std::make_unique<World>();
+        scene = &world->CreateScene("Test");
+        world->settings().navigation.agentSlope = c.slope;
+        Box("Floor", {0.f, c.floorTop - 0.5f, 0.f}, {12.f, 1.f, 12.f});
+        SceneObject& npc = Character("Npc", {-3.f, c.floorTop, -3.f});
+        if (!NavSystem::Of(*world).MeshFor(*world, *scene)) {
+            ADD_FAILURE() << "no navigation mesh";
+            continue;
+        }
+        Step();
+        EXPECT_NEAR(npc.transform().position().y, c.floorTop, 0.01f);
+        npc.GetComponent<NavAgent>()->SetDestination({3.f, c.floorTop, 3.f});
+        for (int i = 0; i < 200; ++i) {
+            Step();
+            ASSERT_NEAR(npc.transform().position().y, c.floorTop, 0.01f) << "frame " << i;
+        }
+        EXPECT_LT(npc.GetComponent<NavAgent>()->remainingDistance(), 0.2f);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+    }
 }
 
 TEST_F(NavigationTest, LevelDataPlacesAnAgentWithProjectSizes) {

@@ -10,12 +10,14 @@
 #include "waymark/game/interaction/PickableObject.h"
 #include "waymark/game/interaction/PickupManager.h"
 #include "waymark/game/interaction/RaycastLookIntracter.h"
+#include "waymark/game/interaction/RaycastMouseIntracter.h"
 #include "waymark/game/interaction/RaycastShoot.h"
 #include "waymark/game/interaction/ToolPickup.h"
 #include "waymark/game/interaction/TouchRaycastShoot.h"
 #include "waymark/input/InputSystem.h"
 #include "waymark/physics/Collider.h"
 #include "waymark/physics/PhysicsBody.h"
+#include "waymark/render/Camera.h"
 
 namespace waymark::test {
 namespace {
@@ -171,6 +173,35 @@ TEST_F(InteractionTest, ADestroyedOrHiddenFocusedObjectIsLetGoOf) {
         Step(2);
         EXPECT_TRUE(manager.canIntract) << "focus works again";
         EXPECT_EQ(manager.currentObject.Get(), &Get<IntractableObject>("B"));
+    }
+}
+
+TEST_F(InteractionTest, ASwitchedOffUsableObjectUnderTheRayStaysQuietUntilSwitchedOn) {
+    // Both interacters share the focus bookkeeping; the pointer ray is cast from a main camera on
+    // the eye through the middle of the screen, so both rays rest on A.
+    for (bool mouse : {false, true}) {
+        world = std::make_unique<World>();
+        scene = &world->CreateScene("Test");
+        TestTrace::trace.clear();
+        UseScene(R"(, "enabled": false)");
+        LookAt(-2);
+        if (mouse) {
+            SceneObject& eye = Obj("Eye");
+            eye.GetComponent<RaycastLookIntracter>()->SetEnabled(false);
+            eye.SetTag("MainCamera");
+            Camera& camera = eye.AddComponent<Camera>();
+            auto& m = eye.AddComponent<RaycastMouseIntracter>();
+            m.mask = LayerMask::Of(0);
+            world->EnsureSystem<InputSystem>().SetMousePosition(
+                Vec2(camera.pixelWidth() * 0.5f, camera.pixelHeight() * 0.5f));
+        }
+        Step(4);
+        EXPECT_EQ(TestTrace::trace, "exit") << mouse;  // only the manager's exit before frame 1
+        EXPECT_FALSE(Get<IntractManager>("Manager").canIntract);
+        Get<IntractableObject>("A").SetEnabled(true);
+        Step(3);
+        EXPECT_EQ(TestTrace::trace, "exit enter A.on") << mouse;
+        EXPECT_TRUE(Get<IntractManager>("Manager").canIntract);
     }
 }
 

@@ -153,6 +153,47 @@ TEST_F(PlayerMovementTest, NoJumpWhileCrouchedAndRigidBodyJumpIsAnImpulseOfThree
     EXPECT_NEAR(body->velocity().z, 0.f, 1e-3f);
 }
 
+TEST_F(PlayerMovementTest, JumpPressedWhileCrouchedDoesNothingOnEitherBody) {
+    // The press must not count as leaving the ground: that would stand the player up in the air.
+    struct Case {
+        const char* kind;
+        bool hold;  // Space held for the whole check, or pressed for one frame
+    };
+    const Case cases[] = {{"CharacterController", false},
+                          {"CharacterController", true},
+                          {"RigidbodyController", false},
+                          {"RigidbodyController", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.hold ? " held" : " pressed"));
+        world = std::make_unique<World>();
+        input = &world->EnsureSystem<InputSystem>();
+        world->CreateScene("Test");
+        Load(Floor(), c.kind);
+        Settle();
+        input->SetKey(Key::C, true);
+        Step(2, kDt60);
+        input->SetKey(Key::C, false);
+        Step(2, kDt60);
+        ASSERT_TRUE(manager->isCrouching);
+        const float crouchedY = position().y;
+        log.Clear();
+        input->SetKey(Key::Space, true);
+        for (int i = 0; i < 20; ++i) {
+            Step(1, kDt60);
+            if (!c.hold) input->SetKey(Key::Space, false);
+            EXPECT_TRUE(manager->isGrounded) << "frame " << i;
+            EXPECT_TRUE(manager->isCrouching) << "frame " << i;
+            EXPECT_EQ(manager->PlayerState, "Idle") << "frame " << i;
+            EXPECT_NEAR(position().y, crouchedY, 0.02f) << "frame " << i;
+        }
+        input->SetKey(Key::Space, false);
+        for (const std::string& line : Infos()) {
+            EXPECT_NE(line, "Stand Up");
+            EXPECT_NE(line, "false");
+        }
+    }
+}
+
 TEST_F(PlayerMovementTest, RigidBodyMovesSmoothlyFrameByFrameAndKeepsItsSpeedWhileTurning) {
     Load(Floor(), "RigidbodyController");
     Settle();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/LevelSnippet.h"
+#include "waymark/core/World.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark::test {
@@ -61,6 +63,53 @@ TEST(RegistryGolden, EverythingRegisteredHasADescription) {
         << "give these a one-line .Doc(\"...\") in their registration, then regenerate "
            "docs/components.md and schema/ (see tests/app/GeneratedFilesTest.cpp):"
         << list;
+}
+
+// Fields the components write as they run (measured, arrived, seen): other components and the
+// trace read them, but a level that set one would start in a state nothing led to (a sight
+// checker "visible" behind the camera raises OnSight on its first frame).
+TEST(RegistryGolden, RunTimeStateIsReadableButRefusedFromLevelData) {
+    struct Case {
+        const char* type;
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"NavmeshNpcAi", "ReachedDestination", "true"},
+        {"NavmeshNpcAi", "followD", "true"},
+        {"OnSightChecker", "isVisible", "true"},
+        {"OnSightChecker", "isOnSight", "true"},
+        {"PlayerControlerManager", "currentMovementSpeed", "1"},
+        {"PlayerControlerManager", "isGrounded", "true"},
+        {"PlayerControlerManager", "canStand", "true"},
+        {"PlayerCharacterControler", "currentSpeed", "1"},
+        {"PlayerCharacterControler", "isCrouching", "true"},
+        {"DistanceCheck", "distance", "1"},
+        {"SpeedCheck", "currentSpeed", "1"},
+        {"joystickThreshold", "distance", "1"},
+        {"joystickThreshold", "distancePercentage", "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.field);
+        const TypeInfo* type = TypeRegistry::Get().Find(c.type);
+        ASSERT_NE(type, nullptr);
+        const FieldInfo* field = nullptr;
+        for (const FieldInfo& f : type->fields)
+            if (f.name == c.field) field = &f;
+        ASSERT_NE(field, nullptr) << "still registered, so the trace and other components read it";
+        EXPECT_TRUE(field->hidden);
+        World world;
+        world.CreateScene("Test");
+        const auto errors = LoadLevelSnippet(
+            world, std::string(R"({"objects": [{"name": "A", "components": [{"type": ")") + c.type +
+                       R"(", ")" + c.field + "\": " + c.value + "}]}]}");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(std::string("/objects/0/components/0/") + c.field + ": field \"" +
+                                 c.field + "\" of " + c.type +
+                                 " is run-time state and cannot be set from level data"),
+                  std::string::npos)
+            << errors[0];
+    }
 }
 
 }  // namespace

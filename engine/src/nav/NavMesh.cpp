@@ -32,6 +32,74 @@ using Contours = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContour
 using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
 using Detail = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
+// Recast keeps a triangle only when it is strictly flatter than the slope: at 0 degrees not even
+// a level floor would count. A level floor is walkable at every slope, so the slope given to
+// Recast is never below this many degrees.
+constexpr float kLevelSlope = 0.1f;
+
+// The walkable triangles of the level in buckets of a coarse grid over x and z, to find the true
+// height of the floor under a point of the mesh.
+class FloorFinder {
+public:
+    FloorFinder(const NavGeometry& g, const unsigned char* areas, const float* bmin,
+                const float* bmax)
+        : g_(g), x0_(bmin[0]), z0_(bmin[2]) {
+        const float w = bmax[0] - bmin[0], d = bmax[2] - bmin[2];
+        cell_ = std::max({4.f, w / 256.f, d / 256.f});
+        nx_ = static_cast<int>(w / cell_) + 1;
+        nz_ = static_cast<int>(d / cell_) + 1;
+        cells_.resize(static_cast<size_t>(nx_) * nz_);
+        for (size_t t = 0; t * 3 + 2 < g.triangles.size(); ++t) {
+            if (areas[t] != RC_WALKABLE_AREA) continue;
+            const Vec3 &a = At(t, 0), &b = At(t, 1), &c = At(t, 2);
+            const int ix0 = Cx(std::min({a.x, b.x, c.x})), ix1 = Cx(std::max({a.x, b.x, c.x}));
+            const int iz0 = Cz(std::min({a.z, b.z, c.z})), iz1 = Cz(std::max({a.z, b.z, c.z}));
+            for (int iz = iz0; iz <= iz1; ++iz)
+                for (int ix = ix0; ix <= ix1; ++ix)
+                    cells_[static_cast<size_t>(iz) * nx_ + ix].push_back(static_cast<int>(t));
+        }
+    }
+
+    // The highest floor under (x, z) whose height lies in [low, high]; `y` is kept when none.
+    float Height(float x, float z, float y, float low, float high) const {
+        float best = y;
+        bool found = false;
+        for (int t : cells_[static_cast<size_t>(Cz(z)) * nx_ + Cx(x)]) {
+            const Vec3 &a = At(t, 0), &b = At(t, 1), &c = At(t, 2);
+            // Barycentric weights over x and z; a little slack so points on an edge count.
+            const float det = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+            if (std::abs(det) < 1e-12f) continue;
+            const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / det;
+            const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / det;
+            constexpr float kSlack = -1e-4f;
+            if (u < kSlack || v < kSlack || 1.f - u - v < kSlack) continue;
+            const float h = u * a.y + v * b.y + (1.f - u - v) * c.y;
+            if (h < low || h > high || (found && h <= best)) continue;
+            best = h;
+            found = true;
+        }
+        return best;
+    }
+
+private:
+    const Vec3& At(size_t t, int k) const {
+        return g_.vertices[static_cast<size_t>(g_.triangles[t * 3 + static_cast<size_t>(k)])];
+    }
+    int Cx(float x) const { return std::clamp(static_cast<int>((x - x0_) / cell_), 0, nx_ - 1); }
+    int Cz(float z) const { return std::clamp(static_cast<int>((z - z0_) / cell_), 0, nz_ - 1); }
+
+    const NavGeometry& g_;
+    float x0_, z0_, cell_ = 4.f;
+    int nx_ = 1, nz_ = 1;
+    std::vector<std::vector<int>> cells_;
+};
+
+// Recast rounds the top of what it rasterises up to its grid of cell heights, so the mesh floats
+// up to one cell above the floor, and agents with it: each vertex is put back on the floor.
+void PutOnFloor(const FloorFinder& floors, float* v, float cellHeight) {
+    v[1] = floors.Height(v[0], v[2], v[1], v[1] - 2.f * cellHeight - 1e-4f, v[1] + 1e-4f);
+}
+
 }  // namespace
 
 void NavGeometry::AddTriangle(Vec3 a, Vec3 b, Vec3 c) {
@@ -104,8 +172,8 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
                                        cfg.cs, cfg.ch))
         return fail("could not allocate the height field");
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris,
-                            areas.data());
+    rcMarkWalkableTriangles(&ctx, std::max(cfg.walkableSlopeAngle, kLevelSlope), verts, nverts,
+                            tris, ntris, areas.data());
     if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid,
                               cfg.walkableClimb))
         return fail("could not rasterise the level geometry");
@@ -136,6 +204,10 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
     if (pmesh->npolys == 0) return fail("no walkable surface for the agent size");
     for (int i = 0; i < pmesh->npolys; ++i)
         if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkFlag;
+
+    const FloorFinder floors(geometry, areas.data(), cfg.bmin, cfg.bmax);
+    for (int i = 0; i < dmesh->nverts; ++i)
+        PutOnFloor(floors, &dmesh->verts[i * 3], cfg.ch);
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -170,6 +242,14 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
         return fail("could not create the navigation mesh");
     }
     out->polygons_ = pmesh->npolys;
+    // The polygons' own vertices come from Recast's whole cells; the detail vertices were put on
+    // the floor above.
+    for (int t = 0; t < out->mesh_->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(out->mesh_)->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->vertCount; ++i)
+            PutOnFloor(floors, &tile->verts[i * 3], cfg.ch);
+    }
     // Walkable polygons as triangles, from the detail mesh (which follows the floor's height).
     for (int i = 0; i < dmesh->nmeshes; ++i) {
         const unsigned int* m = &dmesh->meshes[i * 4];

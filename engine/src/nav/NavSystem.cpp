@@ -188,10 +188,10 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
             return nullptr;
         }
         ++gBuilds;
+        // No build time here: a traced run must read the same every time (buildSeconds() has it).
         if (Log::TraceEnabled())
             Log::Trace(Concat("Navigation: built the mesh of \"", scene.name(), "\" (",
-                              out->mesh->polygonCount(), " polygons, ",
-                              static_cast<int>(out->mesh->buildSeconds() * 1000.0), " ms)"));
+                              out->mesh->polygonCount(), " polygons)"));
         if (!scene.path().empty()) Cache()[key] = out->mesh;
     }
     out->query = dtAllocNavMeshQuery();
@@ -253,6 +253,37 @@ static dtCrowdAgentParams ParamsOf(const NavAgent& a) {
                     DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 3;
     return p;
+}
+
+// The crowd slows an agent in proportion to its distance within two radii of its path's end:
+// one that follows a walking target settles where that slowed speed matches the target's, up to
+// two radii behind it, and never arrives. The agent brakes instead as hard as its acceleration
+// allows, on top of the speed at which its goal walks away from it, so that it stops at a goal
+// that stands and catches one that walks slower than it can. The crowd's own slowing is undone
+// by raising the top speed it is given near the end; avoidance, which samples velocities up to
+// that speed, is left out there (collisions between agents are still resolved).
+static void BrakeTowardTheGoal(const dtCrowdAgent& ag, const NavAgent& agent, float goalSpeed,
+                               dtCrowdAgentParams& p) {
+    // A request handed over this frame is planned in the crowd's coming update: its goal counts.
+    if (ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+        ag.targetState == DT_CROWDAGENT_TARGET_FAILED ||
+        ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY || ag.ncorners == 0)
+        return;
+    // Far from the end (more corners ahead than the crowd looks at) nobody brakes.
+    if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return;
+    // The straight line to the end is never longer than the path: braking starts no later.
+    const float d = std::sqrt(dtVdist2DSqr(ag.npos, ag.targetPos));
+    const float brakeFrom = std::max(d - std::max(agent.stoppingDistance, 0.f), 0.f);
+    const float want =
+        std::min(p.maxSpeed, goalSpeed + std::sqrt(2.f * p.maxAcceleration * brakeFrom));
+    const float slowDown = p.radius * 2.f;  // as the crowd has it
+    const float crowdScale = std::min(d / slowDown, 1.f);
+    if (crowdScale < 1.f) {
+        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        p.maxSpeed = want / std::max(crowdScale, 1e-3f);
+    } else {
+        p.maxSpeed = want;
+    }
 }
 
 void NavSystem::Join(World& world, NavAgent& agent) {
@@ -461,6 +492,21 @@ float NavSystem::RemainingDistance(const NavAgent& agent) const {
     return sum;
 }
 
+float NavSystem::GoalSpeed(NavAgent& agent, const dtCrowdAgent& ag, float dt) {
+    const Vec3 last = agent.lastFrameDestination_;
+    agent.lastFrameDestination_ = agent.destination_;
+    if (!agent.hasDestination_ || std::isnan(last.x)) return 0.f;
+    float away[3];
+    dtVsub(away, ag.targetPos, ag.npos);
+    away[1] = 0.f;
+    const float len = dtVlen(away);
+    if (len < 1e-4f) return 0.f;
+    const Vec3 moved = agent.destination_ - last;
+    const float speed = (moved.x * away[0] + moved.z * away[2]) / (len * dt);
+    // A jump faster than the agent can walk is a new destination, not a goal walking away.
+    return speed > 0.f && speed <= agent.speed ? speed : 0.f;
+}
+
 void NavSystem::OnAfterUpdate(World& world, float dt) {
     if (agents_.empty()) return;
     for (NavAgent* agent : agents_) {
@@ -473,13 +519,16 @@ void NavSystem::OnAfterUpdate(World& world, float dt) {
         SceneNav* nav = nullptr;
         for (auto& s : scenes_)
             if (s->sceneId == agent->sceneId_) nav = s.get();
-        const dtCrowdAgentParams want = ParamsOf(*agent);
-        const dtCrowdAgentParams& have = nav->crowd->getAgent(agent->crowdIndex_)->params;
-        if (want.maxSpeed != have.maxSpeed || want.maxAcceleration != have.maxAcceleration ||
-            want.radius != have.radius || want.height != have.height)
-            nav->crowd->updateAgentParameters(agent->crowdIndex_, &want);
         ApplyStop(*nav, *agent);
         if (agent->requestPending_ && !agent->isStopped) ApplyRequest(*nav, *agent);
+        const dtCrowdAgent& ag = *nav->crowd->getAgent(agent->crowdIndex_);
+        dtCrowdAgentParams want = ParamsOf(*agent);
+        if (dt > 0.f) BrakeTowardTheGoal(ag, *agent, GoalSpeed(*agent, ag, dt), want);
+        const dtCrowdAgentParams& have = ag.params;
+        if (want.maxSpeed != have.maxSpeed || want.maxAcceleration != have.maxAcceleration ||
+            want.radius != have.radius || want.height != have.height ||
+            want.updateFlags != have.updateFlags)
+            nav->crowd->updateAgentParameters(agent->crowdIndex_, &want);
     }
     if (dt > 0.f)
         for (auto& s : scenes_)

@@ -65,8 +65,10 @@ WAYMARK_COMPONENT(NavmeshNpcAi, "NavmeshNpcAi") {
     type.Field<&NavmeshNpcAi::canMove>("canMove")
         .Doc("False: the character holds its own position.");
     type.Field<&NavmeshNpcAi::ReachedDestination>("ReachedDestination")
+        .Hidden()
         .Doc("True from arrival until the remaining distance grows beyond 0.2.");
     type.Field<&NavmeshNpcAi::followD>("followD")
+        .Hidden()
         .Doc("True while the character follows its target.");
     type.Operation<&NavmeshNpcAi::_SetNpcDestination>("_SetNpcDestination")
         .Doc("Resumes the agent and follows the given object.");

@@ -55,8 +55,10 @@ WAYMARK_COMPONENT(OnSightChecker, "OnSightChecker") {
     type.Field<&OnSightChecker::OutSight>("OutSight")
         .Doc("Raised when the object goes out of sight, and each time it stops being rendered.");
     type.Field<&OnSightChecker::isVisible>("isVisible")
+        .Hidden()
         .Doc("True while some camera renders the object.");
     type.Field<&OnSightChecker::isOnSight>("isOnSight")
+        .Hidden()
         .Doc("True after OnSight, until OutSight.");
 }
 

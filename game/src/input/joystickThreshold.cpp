@@ -16,8 +16,10 @@ WAYMARK_COMPONENT(joystickThreshold, "joystickThreshold") {
     type.Field<&joystickThreshold::maxDistance>("maxDistance")
         .Doc("Distance at which the fraction reaches 1.");
     type.Field<&joystickThreshold::distancePercentage>("distancePercentage")
+        .Hidden()
         .Doc("The fraction, within 0 to 1.");
     type.Field<&joystickThreshold::distance>("distance")
+        .Hidden()
         .Doc("The knob's distance from this object.");
 }
 

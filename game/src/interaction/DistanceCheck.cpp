@@ -31,7 +31,9 @@ WAYMARK_COMPONENT(DistanceCheck, "DistanceCheck") {
         .Doc("Raised when the target leaves the radius.");
     type.Field<&DistanceCheck::onEnterDistance>("onEnterDistance")
         .Doc("Raised when the target comes within the radius.");
-    type.Field<&DistanceCheck::distance>("distance").Doc("The last measured distance (computed).");
+    type.Field<&DistanceCheck::distance>("distance")
+        .Hidden()
+        .Doc("The last measured distance (computed).");
     type.Field<&DistanceCheck::isInside>("isInside")
         .Hidden()
         .Doc("True after onEnterDistance until onOutOfDistance.");

@@ -10,6 +10,9 @@ void FocusTracker::Track(IntractableObject* restingOn) {
         IntractableObject* f = focusedObject.Get();
         if (!f || !f->isActiveAndEnabled()) isFocused = false;
     }
+    // A switched-off object is no focus target: resting on it would enter it every frame,
+    // since the line above lets it go again on the next.
+    if (restingOn && !restingOn->isActiveAndEnabled()) restingOn = nullptr;
     if (!restingOn) {
         clearFocus();
         return;

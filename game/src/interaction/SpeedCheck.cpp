@@ -38,6 +38,7 @@ WAYMARK_COMPONENT(SpeedCheck, "SpeedCheck") {
         .Hidden()
         .Doc("True after OnMoreThanMaxSpeed until OnLessThanMaxSpeed.");
     type.Field<&SpeedCheck::currentSpeed>("currentSpeed")
+        .Hidden()
         .Doc("The last measured speed (computed).");
     type.Field<&SpeedCheck::lastPosition>("lastPosition")
         .Hidden()

@@ -21,6 +21,7 @@ WAYMARK_COMPONENT(PlayerCharacterControler, "PlayerCharacterControler") {
     type.Field<&P::canJump>("canJump").Doc("The jump step runs.");
     type.Field<&P::canCrouch>("canCrouch").Doc("The crouch step runs.");
     type.Field<&P::currentSpeed>("currentSpeed")
+        .Hidden()
         .Doc("Measured speed of the mover (written while running).");
     type.Field<&P::walkingSpeed>("walkingSpeed").Doc("Walking speed, units per second.");
     type.Field<&P::runningSpeed>("runningSpeed").Doc("Running speed, units per second.");
@@ -41,7 +42,9 @@ WAYMARK_COMPONENT(PlayerCharacterControler, "PlayerCharacterControler") {
         .Doc("Camera node that crouching lowers and raises.");
     type.Field<&P::_joystickThreshold>("_joystickThreshold")
         .Doc("The on-screen stick meter (touch devices).");
-    type.Field<&P::isCrouching>("isCrouching").Doc("The body is crouched (written while running).");
+    type.Field<&P::isCrouching>("isCrouching")
+        .Hidden()
+        .Doc("The body is crouched (written while running).");
     type.Operation<&P::_FreezePlayer>("_FreezePlayer").Doc("Stops movement; gravity goes on.");
     type.Operation<&P::_UnFreezePlayer>("_UnFreezePlayer").Doc("Restarts movement.");
 }

@@ -46,6 +46,7 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
     type.Field<&P::crouchSpeed>("crouchSpeed").Doc("Crouching speed value.");
     type.Field<&P::currentInputSpeed>("currentInputSpeed").Hidden().Doc("The speed value in use.");
     type.Field<&P::currentMovementSpeed>("currentMovementSpeed")
+        .Hidden()
         .Doc("Measured speed in units per second (written while running).");
     type.Field<&P::movement>("movement").Hidden().Doc("Movement input: x sideways, y forward.");
     type.Field<&P::CameraRoot>("CameraRoot")
@@ -73,11 +74,14 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
         .Doc("Radius of the ground test sphere.");
     type.Field<&P::groundMask>("groundMask")
         .Doc("Layers that count as ground (leave the player's own out).");
-    type.Field<&P::isGrounded>("isGrounded").Doc("The feet touch ground (written while running).");
+    type.Field<&P::isGrounded>("isGrounded")
+        .Hidden()
+        .Doc("The feet touch ground (written while running).");
     type.Field<&P::StandCheckDistance>("StandCheckDistance")
         .Doc("Radius of the head-room test sphere.");
     type.Field<&P::standMask>("standMask").Doc("Layers that block standing up.");
     type.Field<&P::canStand>("canStand")
+        .Hidden()
         .Doc("Nothing blocks the head room (written while running).");
     type.Operation<&P::_setCanMove>("_setCanMove").Doc("Allows or stops movement input.");
     type.Operation<&P::_setCanLook>("_setCanLook").Doc("Allows or stops looking.");
@@ -162,8 +166,10 @@ void PlayerControlerManager::Update() {
 }
 
 void PlayerControlerManager::checkGround() {
-    if (Jumping && isGrounded && canJump && canMove) {
+    if (Jumping && isGrounded && canJump && canMove && !isCrouching) {
         // The jump just pressed leaves the ground this frame, whatever the sphere still touches.
+        // Crouched, the press does nothing: counting it as leaving the ground would stand the
+        // player up in the air.
         isGrounded = false;
     } else if (SceneObject* point = GroundCheckPoint.Get()) {
         // Trigger volumes are neither ground nor ceiling: a zone the player walks into must not

@@ -60,6 +60,7 @@ private:
     uint32_t sceneId_ = 0;
     Vec3 syncedPosition_{0.f};      // where the system last put the object
     Vec3 warnedDestination_{NAN};   // the last destination reported as out of reach
+    Vec3 lastFrameDestination_{NAN};  // the destination one frame ago, to see a target walk
 };
 
 }  // namespace waymark

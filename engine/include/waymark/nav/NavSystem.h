@@ -17,6 +17,7 @@
 
 class dtCrowd;
 class dtNavMeshQuery;
+struct dtCrowdAgent;
 
 namespace waymark {
 
@@ -69,6 +70,8 @@ private:
     void ApplyRequest(SceneNav& nav, NavAgent& agent);
     void ApplyStop(SceneNav& nav, NavAgent& agent);
     void WriteBack(SceneNav& nav, NavAgent& agent, float dt);
+    // How fast the agent's destination moved away from it since the last frame.
+    static float GoalSpeed(NavAgent& agent, const dtCrowdAgent& ag, float dt);
     bool FindOnMesh(SceneNav& nav, Vec3 point, Vec3& onMesh, uint64_t& ref) const;
 
     std::vector<NavAgent*> agents_;
