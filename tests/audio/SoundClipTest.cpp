@@ -228,9 +228,17 @@ TEST(SoundClipDecodeTest, CommentHeaderThatOverrunsItsPacketIsRefused) {
     std::string error;
     EXPECT_FALSE(DecodeOggVorbis(split, clip, error));
     EXPECT_NE(error.find("not a readable OGG Vorbis stream"), std::string::npos) << error;
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(WAYMARK_SOURCE_DIR "/tests/data/audio/") + name,
+                         std::ios::binary);
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}};
+    };
+    // A broken codebook, on whose refusal the decoder used to lose a block (the sanitizer
+    // build's leak check sees it).
+    EXPECT_FALSE(DecodeOggVorbis(read("bad-codebook.ogg"), clip, error));
+    EXPECT_NE(error.find("not a readable OGG Vorbis stream"), std::string::npos) << error;
     // A real file decodes.
-    std::ifstream in(WAYMARK_SOURCE_DIR "/tests/data/audio/tone.ogg", std::ios::binary);
-    const std::vector<uint8_t> tone{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<uint8_t> tone = read("tone.ogg");
     ASSERT_TRUE(DecodeOggVorbis(tone, clip, error)) << error;
     EXPECT_EQ(clip.channels(), 1);
     EXPECT_EQ(clip.sampleRate(), 8000);

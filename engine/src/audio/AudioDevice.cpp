@@ -38,7 +38,11 @@ void QuietSoundLibraries() {
     if (done) return;
     done = true;
     if (std::getenv("ALSOFT_LOGLEVEL")) return;
+#if defined(_WIN32)
+    _putenv_s("ALSOFT_LOGLEVEL", "0");
+#else
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+#endif
 #if defined(__linux__)
     // ALSA's messages go through a process-wide handler in its library; the library stays
     // loaded, so that the handler holds when OpenAL opens it.

@@ -31,6 +31,10 @@ uint16_t U16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
+// The OGG decoder's working memory: first tried, and the most a file may need.
+constexpr size_t kFirstDecoderBytes = size_t{256} << 10;
+constexpr size_t kMaxDecoderBytes = size_t{64} << 20;
+
 // Everything a decoder checks the header against, so that no count from the file sizes an
 // allocation unchecked.
 bool CheckShape(int channels, long long sampleRate, size_t samples, std::string& error) {
@@ -212,9 +216,23 @@ bool DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out, std::string
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return error = "is too large", false;
     if (!CheckVorbisComments(bytes, error)) return false;
+    // The decoder works in memory given to it: what a hostile setup header asks for stays
+    // within the limit, and nothing it takes outlives a refused file (its clean-up after a bad
+    // codebook misses a block of its own). Too small for a real file, the arena grows and the
+    // stream is opened again.
     int code = 0;
-    stb_vorbis* v =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
+    stb_vorbis* v = nullptr;
+    std::vector<char> arena;
+    for (size_t size = kFirstDecoderBytes;; size *= 2) {
+        arena.assign(size, 0);
+        const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(size)};
+        v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, &alloc);
+        if (v || code != VORBIS_outofmem || size >= kMaxDecoderBytes) break;
+    }
+    if (!v && code == VORBIS_outofmem)
+        return error = Concat("needs more than ", kMaxDecoderBytes >> 20,
+                              " MB to decode (its setup header asks for too much)"),
+               false;
     if (!v)
         return error = Concat("is not a readable OGG Vorbis stream (decoder error ", code, ")"),
                false;
