@@ -221,6 +221,15 @@ TEST(SoundClipDecodeTest, CommentHeaderThatOverrunsItsPacketIsRefused) {
             EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << ": " << error;
         }
     }
+    // The page that carries the rest of the header is one the decoder does not read (a version
+    // other than 0): what it would take from there are lengths of -1.
+    std::vector<uint8_t> broken = VorbisHeaderPages(CommentPacket(vendor, 1, {"A=1"}), 255);
+    broken[58 + 27 + 1 + 255 + 4] = 1;
+    SoundClip brokenClip;
+    std::string brokenError;
+    EXPECT_FALSE(DecodeOggVorbis(broken, brokenClip, brokenError));
+    EXPECT_NE(brokenError.find("comment header (its Ogg pages break off"), std::string::npos)
+        << brokenError;
     // A sound header, over three pages, passes the check; the decoder then misses its setup.
     std::vector<uint8_t> split =
         VorbisHeaderPages(CommentPacket(std::string(600, 'v'), 2, {"TITLE=tone", "A=1"}), 255);

@@ -61,9 +61,11 @@ bool CheckVorbisComments(std::span<const uint8_t> bytes, std::string& error) {
     size_t pos = 0;
     int packetIndex = 0;
     for (bool firstPage = true;; firstPage = false) {
-        if (pos + 27 > bytes.size() || std::memcmp(bytes.data() + pos, "OggS", 4) != 0) {
+        if (pos + 27 > bytes.size() || std::memcmp(bytes.data() + pos, "OggS", 4) != 0 ||
+            bytes[pos + 4] != 0) {
             if (firstPage) return true;  // not Ogg: the decoder says so
-            return error = "has a broken comment header (its Ogg pages end before it does)", false;
+            return error = "has a broken comment header (its Ogg pages break off before it ends)",
+                   false;
         }
         const uint8_t flags = bytes[pos + 5];
         const size_t segments = bytes[pos + 26];
