@@ -7,14 +7,14 @@
 
 #include "waymark/audio/SoundClip.h"
 
-// The OGG decoder itself is compiled in here, with the sanitizers, so that they watch its reads
-// and writes too: the program's own copy takes the place of the system library's, which is the
-// same source uninstrumented. Its codebook maths casts out-of-range floats to int, undefined in
-// the language but defined by the processors it runs on; that check alone is left out for it.
+// The OGG decoder itself is compiled in here, with the address sanitizer, so that it watches
+// the decoder's reads and writes too: the program's own copy takes the place of the system
+// library's, which is the same source uninstrumented. Its arithmetic is left unchecked: it
+// turns floats into ints by tricks on their bits and casts that overflow on purpose, and clamps
+// the results after.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Weverything"
-#pragma clang attribute push(__attribute__((no_sanitize("float-cast-overflow"))), \
-                             apply_to = function)
+#pragma clang attribute push(__attribute__((no_sanitize("undefined"))), apply_to = function)
 #include <stb_vorbis.h>
 #pragma clang attribute pop
 #pragma clang diagnostic pop
