@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set model data_asset"}
+targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set model data_asset sound"}
 out=build/fuzz
 bin=$out/fuzz
 
@@ -30,6 +30,7 @@ seeds_of() {
         action_set) find "${sources[@]}" -name '*.inputactions' ;;
         model) find "${sources[@]}" -name '*.glb' -size -64k ;;
         data_asset) find "${sources[@]}" -name '*.bobbing.json' -o -name '*.footsteps.json' ;;
+        sound) find "${sources[@]}" \( -iname '*.wav' -o -iname '*.ogg' \) -size -64k ;;
     esac
 }
 

@@ -102,6 +102,9 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunContext& ctx, st
 int PrepareRun(RunContext& ctx);
 /// Steps the frames of a prepared run headless, with the hooks; returns the exit status.
 int RunFrames(RunContext& ctx);
+/// After a run: prints each input script line that could not be played as written (an object
+/// that was not there when its frame came) and makes the exit status kExitLoadError if any.
+void FailOnScriptProblems(RunContext& ctx);
 
 }  // namespace waymark::app
 

@@ -59,7 +59,9 @@ int RunPlay(const std::vector<std::string>& given) {
     if (!ctx.session->project().settings.title.empty())
         options.title = ctx.session->project().settings.title;
     if (ctx.options.framesSet) options.maxFrames = static_cast<uint64_t>(ctx.options.frames);
-    return PlayInWindow(ctx.session->world(), options) == 0 ? kExitOk : kExitFailed;
+    ctx.exitCode = PlayInWindow(ctx.session->world(), options) == 0 ? kExitOk : kExitFailed;
+    FailOnScriptProblems(ctx);
+    return ctx.exitCode;
 }
 
 }  // namespace

@@ -284,6 +284,14 @@ int PrepareRun(RunContext& ctx) {
     return kExitOk;
 }
 
+void FailOnScriptProblems(RunContext& ctx) {
+    const auto* player = ctx.session->world().GetSystem<InputScriptPlayer>();
+    if (!player || player->problems().empty()) return;
+    for (const auto& p : player->problems())
+        Log::Error(p.ToString(ctx.options.inputScript));
+    if (ctx.exitCode == kExitOk) ctx.exitCode = kExitLoadError;
+}
+
 int RunFrames(RunContext& ctx) {
     for (auto& hook : ctx.beforeFirstFrame)
         hook(ctx);
@@ -298,6 +306,7 @@ int RunFrames(RunContext& ctx) {
     // A scene that failed to load while running is a load error too.
     if (!ctx.session->scenes().failures().ok() && ctx.exitCode == kExitOk)
         ctx.exitCode = kExitLoadError;
+    FailOnScriptProblems(ctx);
     Log::RemoveSink(&gStdout);
     return ctx.exitCode;
 }

@@ -198,6 +198,15 @@ TEST(BrokenModelTest, EachGivesOneLevelErrorNamingTheFileAndCreatesNothing) {
                           std::string(4, '\0');
     Write(dir / "outside.bin", TriangleBuffer(2));
     Write(root / "models/huge.png", hugePng);
+    const std::string png = ReadAll(WAYMARK_SOURCE_DIR "/tests/data/anim/tiny.png");
+    Write(dir / "outside.png", png);
+    Write(root / "models/tiny.png", png);
+    std::filesystem::create_directory_symlink(dir, root / "models/linked");
+    auto withImage = [&](const std::string& uri) {
+        return TriangleGltf(ok, "3", R"(, "images": [{"uri": ")" + uri + R"("}],
+            "textures": [{"source": 0}],
+            "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}])");
+    };
 
     struct Case {
         const char* name;
@@ -227,6 +236,15 @@ TEST(BrokenModelTest, EachGivesOneLevelErrorNamingTheFileAndCreatesNothing) {
                       R"(, {"buffer": 0, "byteOffset": 40, "byteLength": 100000})"),
          "runs past its buffer"},
         {"nodes nested too deep", "models/l.gltf", DeepNodes(300), "deeper than 256"},
+        {"texture image missing", "models/m.gltf", withImage("nothere.png"),
+         "image 0: file \"nothere.png\" not found"},
+        {"texture image by absolute path", "models/n.gltf",
+         withImage((root / "models/tiny.png").string()), "is an absolute path"},
+        {"texture image outside the project", "models/o.gltf", withImage("../../outside.png"),
+         "image 0: \"../../outside.png\" lies outside the project folder"},
+        {"texture image through a link out of the project", "models/p.gltf",
+         withImage("linked/outside.png"),
+         "image 0: \"linked/outside.png\" lies outside the project folder"},
     };
     for (const Case& c : cases) {
         Write(root / c.file, c.bytes);
@@ -249,6 +267,14 @@ TEST(BrokenModelTest, EachGivesOneLevelErrorNamingTheFileAndCreatesNothing) {
         EXPECT_NE(line.find(c.problem), std::string::npos) << c.name << ": " << line;
         EXPECT_TRUE(world.objects().empty()) << c.name;
     }
+    // The same model with its image in place loads, with the picture.
+    Write(root / "models/good.gltf", withImage("tiny.png"));
+    World world;
+    world.AddSystem<LevelAssets>().SetRoot(root, &world.settings());
+    auto errors = test::LoadLevelSnippet(
+        world,
+        R"({"objects": [{"name": "M", "components": [{"type": "Model", "model": "models/good.gltf"}]}]})");
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST(BrokenModelTest, ReadModelRejectsEveryPrefixOfAGoodFile) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,12 +139,30 @@ TEST(CommandTest, LoadErrorsExitWithOneAndPrintEveryMessage) {
     EXPECT_TRUE(m.Has("none.json: file not found")) << m.output;
 }
 
+TEST(CommandTest, ScriptLinesThatCannotBePlayedExitWithOneAfterTheRun) {
+    Result r = Waymark("run demo/game.json --frames 40 --input tests/data/app/missing-object.txt");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(r.Has("[frame 5] ERROR Input script line 2: no object at path \"GameManagr\""))
+        << r.output;
+    EXPECT_TRUE(r.Has("INFO Hall: the end of the demo")) << "the run goes on\n" << r.output;
+    // Every such line again once the run is over, as the script's problems.
+    const std::string tail = r.output.substr(r.output.find("Hall: the end of the demo"));
+    EXPECT_NE(tail.find("ERROR tests/data/app/missing-object.txt:2: no object at path "
+                        "\"GameManagr\" (frame 5)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(tail.find("ERROR tests/data/app/missing-object.txt:4: no object at path "
+                        "\"Hall/Nobody\" (frame 9)"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST(CommandTest, LintPrintsEachBrokenFilesMessage) {
     // Each problem with its line, column and object, so that an editor can jump to it.
     const char* expected[] = {
         "tests/data/app/broken/game.json:15:5 /scenes/10: scene file "
         "\"scenes/Missing.scene.json\" not found",
-        "scenes/Malformed.scene.json: malformed JSON: parse error at line 2, column 16",
+        "scenes/Malformed.scene.json:2:16: malformed JSON: syntax error while parsing",
         "scenes/UnknownComponent.scene.json:1:54 (GameManager) /objects/0/components/0/type: "
         "unknown component type \"LevelManagr\"; did you mean \"LevelManager\"?",
         "scenes/UnknownField.scene.json:1:68 (Exit) /objects/0/components/0/SceneNumberToLod: "
@@ -216,9 +235,7 @@ TEST(CommandTest, ALevelCallsTheManagerKeptFromSceneZero) {
 TEST(CommandTest, BadFilesAreLoadErrorsNotCrashes) {
     Result huge = Waymark("lint tests/data/loader/huge/game.json");
     EXPECT_EQ(huge.status, 1) << huge.output;
-    EXPECT_TRUE(
-        huge.Has("game.json: malformed JSON: number out of range at line 3, column 32: "
-                 "1e999"))
+    EXPECT_TRUE(huge.Has("game.json:3:32: malformed JSON: number out of range: 1e999 is beyond"))
         << huge.output;
     Result folder = Waymark("run tests/data/loader/kept/game.json --input tests/data/loader");
     EXPECT_EQ(folder.status, 1) << folder.output;
@@ -277,6 +294,34 @@ TEST(CommandTest, PlayWithoutADisplaySaysSoQuickly) {
     EXPECT_EQ(r.status, 3) << r.output;
     EXPECT_TRUE(r.Has("cannot play in a window: no display")) << r.output;
     EXPECT_LT(seconds, 1.0);
+}
+
+// The sound libraries' own complaints while they look for a device stay out of the terminal;
+// the game says once, in its log, that it plays in silence.
+TEST(CommandTest, PlayWithoutASoundDevicePrintsOnlyItsOwnLines) {
+    const std::string conf = testing::TempDir() + "/waymark-no-sound-card.conf";
+    std::ofstream(conf) << "[alsa]\ndevice = hw:CARD=WaymarkNoSuchCard\n";
+    const std::string env =
+        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa ALSOFT_CONF='" + conf + "'";
+    for (const std::string& setting :
+         {env, std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa")}) {
+        Result r =
+            Waymark("play demo/game.json --frames 3", WAYMARK_SOURCE_DIR, "waymark", setting);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(r.Has("[frame 2] INFO Start: welcome")) << r.output;
+        for (size_t at = 0; at < r.output.size();) {
+            const size_t end = r.output.find('\n', at);
+            const std::string line = r.output.substr(at, end - at);
+            EXPECT_TRUE(line.starts_with("[frame ")) << setting << ": " << line;
+            at = end == std::string::npos ? r.output.size() : end + 1;
+        }
+        if (setting == env) {
+            EXPECT_TRUE(
+                r.Has("[frame 0] WARNING Audio: no sound device could be opened; playing "
+                      "in silence"))
+                << r.output;
+        }
+    }
 }
 
 TEST(CommandTest, HeadlessCommandRunsAndRefusesWhatDraws) {

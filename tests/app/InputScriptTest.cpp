@@ -80,14 +80,38 @@ TEST_F(InputScriptTest, CommandsRunAtTheStartOfTheirFrameBeforeComponents) {
     EXPECT_EQ(world->time().frameCount, 5u);
 }
 
-TEST_F(InputScriptTest, MissingObjectAtRunTimeIsAnErrorLineAndTheRunGoesOn) {
+// A line naming what is not there when its frame comes cannot be played as written: an error
+// line then, a problem of the script afterwards, and the run goes on.
+TEST_F(InputScriptTest, LinesThatCannotBePlayedAreErrorLinesAndProblemsOfTheScript) {
+    auto& t = Create("Target").AddComponent<TestScriptTarget>();
+    Create("Plain");
     InputScript script;
     std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Parse("1 call Nobody TestScriptTarget _Hit\n2 quit\n", errors));
-    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
-    Step(2);
+    ASSERT_TRUE(script.Parse(R"(1 call Nobody TestScriptTarget _Hit
+2 call Plain TestScriptTarget _Hit
+2 call Target TestScriptTarget _Aim Nowhere
+3 call Target TestScriptTarget _Hit
+4 quit
+)",
+                             errors));
+    auto& player = world->AddSystem<InputScriptPlayer>();
+    player.Play(std::move(script));
+    Step(4);
     EXPECT_EQ(Errors(),
-              std::vector<std::string>{"Input script line 1: no object at path \"Nobody\""});
+              (std::vector<std::string>{
+                  "Input script line 1: no object at path \"Nobody\"",
+                  "Input script line 2: object \"Plain\" has no component TestScriptTarget",
+                  "Input script line 3: no object at path \"Nowhere\"; passing none",
+              }));
+    std::vector<std::string> problems;
+    for (const auto& p : player.problems())
+        problems.push_back(p.ToString("s.txt"));
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "s.txt:1: no object at path \"Nobody\" (frame 1)",
+                            "s.txt:2: object \"Plain\" has no component TestScriptTarget (frame 2)",
+                            "s.txt:3: no object at path \"Nowhere\"; passing none (frame 2)",
+                        }));
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"object none", "hit@3"}));
     EXPECT_TRUE(world->quitRequested());
 }
 

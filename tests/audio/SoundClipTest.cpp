@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "AudioFixture.h"
 #include "waymark/audio/AudioMixer.h"
@@ -124,17 +126,147 @@ TEST(SoundClipDecodeTest, CutAndCorruptedFilesAreRefusedOrReadWithinBounds) {
     }
 }
 
+// Ogg pages of Vorbis headers made by hand: the identification packet alone on the first page,
+// then the comment packet, laced into segments of 255 bytes; `pageBytes` splits the second
+// packet over pages of that many bytes (a multiple of 255; each page after the first is marked
+// as continuing it).
+std::vector<uint8_t> VorbisHeaderPages(const std::vector<uint8_t>& comment,
+                                       size_t pageBytes = SIZE_MAX) {
+    std::vector<uint8_t> out;
+    uint32_t sequence = 0;
+    auto page = [&](const std::vector<uint8_t>& body, uint8_t flags, bool packetEnds) {
+        const uint8_t head[] = {'O', 'g', 'g', 'S', 0, flags, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+        out.insert(out.end(), std::begin(head), std::end(head));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(sequence >> (8 * i)));
+        ++sequence;
+        out.insert(out.end(), 4, 0);  // the checksum, which readers of memory do not check
+        std::vector<uint8_t> laces(body.size() / 255, 255);
+        if (packetEnds) laces.push_back(static_cast<uint8_t>(body.size() % 255));
+        out.push_back(static_cast<uint8_t>(laces.size()));
+        out.insert(out.end(), laces.begin(), laces.end());
+        out.insert(out.end(), body.begin(), body.end());
+    };
+    std::vector<uint8_t> ident = {1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 1};
+    for (uint32_t v : {8000u, 0u, 0u, 0u})
+        for (int i = 0; i < 4; ++i)
+            ident.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    ident.push_back(0xB8);  // block sizes 256 and 2048
+    ident.push_back(1);
+    page(ident, 2, true);
+    size_t at = 0;
+    do {
+        const size_t n = std::min(pageBytes, comment.size() - at);
+        page({comment.begin() + static_cast<std::ptrdiff_t>(at),
+              comment.begin() + static_cast<std::ptrdiff_t>(at + n)},
+             at == 0 ? 0 : 1, at + n >= comment.size());
+        at += n;
+    } while (at < comment.size());
+    return out;
+}
+
+// A comment packet: vendor text, a comment count and the comments, each length as written
+// unless `lengths` gives others (vendor first).
+std::vector<uint8_t> CommentPacket(const std::string& vendor, uint32_t count,
+                                   const std::vector<std::string>& comments,
+                                   const std::vector<uint32_t>& lengths = {}) {
+    std::vector<uint8_t> p = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    size_t next = 0;
+    auto text = [&](const std::string& t) {
+        const uint32_t n = next < lengths.size() ? lengths[next] : static_cast<uint32_t>(t.size());
+        ++next;
+        for (int i = 0; i < 4; ++i)
+            p.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        p.insert(p.end(), t.begin(), t.end());
+    };
+    text(vendor);
+    for (int i = 0; i < 4; ++i)
+        p.push_back(static_cast<uint8_t>(count >> (8 * i)));
+    for (const auto& c : comments)
+        text(c);
+    p.push_back(1);
+    return p;
+}
+
+// Counts and lengths that no packet can hold sent the system's decoder into a failed allocation
+// and a clean-up that frees a list it never filled: each is refused before it decodes.
+TEST(SoundClipDecodeTest, CommentHeaderThatOverrunsItsPacketIsRefused) {
+    const std::string vendor(300, 'v');  // so that the packet spans two pages when split
+    std::vector<uint8_t> cut = CommentPacket(vendor, 0, {});
+    cut.resize(cut.size() - 4);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> comment;
+        const char* fragment;
+    } cases[] = {
+        {"count beyond any allocation", CommentPacket(vendor, 0x7FFFFFFF, {}),
+         "claims 2147483647 comments"},
+        {"count beyond the packet", CommentPacket(vendor, 0x40000000, {"A=1"}),
+         "claims 1073741824 comments"},
+        {"vendor text of -1 bytes", CommentPacket(vendor, 0, {}, {0xFFFFFFFFu}),
+         "a text of 4294967295 bytes"},
+        {"comment text beyond the packet",
+         CommentPacket(vendor, 2, {"A=1", "B=2"}, {300, 3, 0x10000000}),
+         "a text of 268435456 bytes"},
+        {"packet that ends inside its count", cut, "ends inside"},
+    };
+    for (const auto& c : cases) {
+        for (size_t pageBytes : {SIZE_MAX, size_t{255}}) {
+            std::vector<uint8_t> bytes = VorbisHeaderPages(c.comment, pageBytes);
+            bytes.resize(bytes.size() + 64, 0);  // room for what the decoder reads next
+            SoundClip clip;
+            std::string error;
+            EXPECT_FALSE(DecodeOggVorbis(bytes, clip, error)) << c.name;
+            EXPECT_NE(error.find("comment header"), std::string::npos) << c.name << ": " << error;
+            EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << ": " << error;
+        }
+    }
+    // The page that carries the rest of the header is one the decoder does not read (a version
+    // other than 0): what it would take from there are lengths of -1.
+    std::vector<uint8_t> broken = VorbisHeaderPages(CommentPacket(vendor, 1, {"A=1"}), 255);
+    broken[58 + 27 + 1 + 255 + 4] = 1;
+    SoundClip brokenClip;
+    std::string brokenError;
+    EXPECT_FALSE(DecodeOggVorbis(broken, brokenClip, brokenError));
+    EXPECT_NE(brokenError.find("comment header (its Ogg pages break off"), std::string::npos)
+        << brokenError;
+    // A sound header, over three pages, passes the check; the decoder then misses its setup.
+    std::vector<uint8_t> split =
+        VorbisHeaderPages(CommentPacket(std::string(600, 'v'), 2, {"TITLE=tone", "A=1"}), 255);
+    SoundClip clip;
+    std::string error;
+    EXPECT_FALSE(DecodeOggVorbis(split, clip, error));
+    EXPECT_NE(error.find("not a readable OGG Vorbis stream"), std::string::npos) << error;
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(WAYMARK_SOURCE_DIR "/tests/data/audio/") + name,
+                         std::ios::binary);
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}};
+    };
+    // A broken codebook, on whose refusal the decoder used to lose a block (the sanitizer
+    // build's leak check sees it).
+    EXPECT_FALSE(DecodeOggVorbis(read("bad-codebook.ogg"), clip, error));
+    EXPECT_NE(error.find("not a readable OGG Vorbis stream"), std::string::npos) << error;
+    // A real file decodes.
+    const std::vector<uint8_t> tone = read("tone.ogg");
+    ASSERT_TRUE(DecodeOggVorbis(tone, clip, error)) << error;
+    EXPECT_EQ(clip.channels(), 1);
+    EXPECT_EQ(clip.sampleRate(), 8000);
+    EXPECT_NEAR(clip.length(), 0.25f, 0.01f);
+}
+
 class SoundLevelTest : public AudioFixture {};
 
 TEST_F(SoundLevelTest, BrokenSoundFileIsOneErrorNamingIt) {
     WriteFile("sounds/ok.wav", WavBytes(Tone(0.1f)));
     WriteFile("sounds/bad.wav", CustomWav(1, 1, 48000, 16, 0xFFFFFFF0u, 0));
     WriteFile("sounds/noise.ogg", {'n', 'o', 'i', 's', 'e'});
+    WriteFile("sounds/comments.ogg", VorbisHeaderPages(CommentPacket("tone", 0x7FFFFFFF, {})));
     const char* level = R"({"objects": [
         {"name": "A", "components": [{"type": "SoundSource", "clip": "sounds/ok.wav"}]},
         {"name": "B", "components": [{"type": "SoundSource", "clip": "sounds/bad.wav"}]},
         {"name": "C", "components": [{"type": "SoundSource", "clip": "sounds/noise.ogg"}]},
-        {"name": "D", "components": [{"type": "SoundSource", "clip": "sounds/bad.wav"}]}]})";
+        {"name": "D", "components": [{"type": "SoundSource", "clip": "sounds/bad.wav"}]},
+        {"name": "E", "components": [{"type": "SoundSource", "clip": "sounds/comments.ogg"}]}]})";
     std::vector<std::string> errors = CheckLevelSnippet(*world, level);
     auto count = [&](const std::string& fragment) {
         size_t n = 0;
@@ -147,6 +279,8 @@ TEST_F(SoundLevelTest, BrokenSoundFileIsOneErrorNamingIt) {
         << ::testing::PrintToString(errors);
     EXPECT_EQ(count("sounds/bad.wav"), 1u);
     EXPECT_EQ(count("sounds/noise.ogg: sound file is neither"), 1u)
+        << ::testing::PrintToString(errors);
+    EXPECT_EQ(count("sounds/comments.ogg: sound file has a broken comment header"), 1u)
         << ::testing::PrintToString(errors);
     EXPECT_EQ(count("sounds/ok.wav"), 0u);
 }

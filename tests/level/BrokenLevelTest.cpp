@@ -19,7 +19,7 @@ struct BrokenCase {
 
 const BrokenCase kCases[] = {
     {"malformed JSON", R"({"objects": [)",
-     "snippet: malformed JSON: parse error at line 1, column 14"},
+     "snippet:1:14: malformed JSON: syntax error while parsing value"},
     {"no objects key", R"({"objects": [], "objets": []})",
      "/objets: unknown key \"objets\"; did you mean \"objects\"?"},
     {"unknown object key", R"({"objects": [{"name": "A", "postion": [0,0,0]}]})",
@@ -100,11 +100,10 @@ const BrokenCase kCases[] = {
     {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})",
      "/objects/0/layer: expected a layer number from 0 to 31, got an integer (40)"},
     {"number beyond a double", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})",
-     "snippet: malformed JSON: number out of range at line 1, column 44: 1e999 is beyond the "
-     "range of a number"},
+     "snippet:1:44: malformed JSON: number out of range: 1e999 is beyond the range of a number"},
     {"number beyond a double in a field",
      R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "speed": -1e400}]}]})",
-     "malformed JSON: number out of range at line 1, column 74: -1e400"},
+     "snippet:1:74: malformed JSON: number out of range: -1e400"},
     {"nesting beyond any level's need",
      R"({"objects": [{"name": "A", "components": [{"type": "TestKinds", "numbers": )"
      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
@@ -119,7 +118,7 @@ const BrokenCase kCases[] = {
      "[[[[[[["
      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
      "[[[[[[[",
-     "snippet: malformed JSON: nested more than 512 levels deep at line 1, column 583"},
+     "snippet:1:583: malformed JSON: nested more than 512 levels deep"},
     {"key given twice", R"({"objects": [{"name": "A"}],
       "objects": []})",
      "snippet: /objects: duplicate key \"objects\" at line 2, column 7; it is already given at "
@@ -160,7 +159,9 @@ const BrokenCase kCases[] = {
      "persistent area, got an integer (3)"},
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BrokenLevelTest : public WorldFixture, public ::testing::WithParamInterface<BrokenCase> {};
 

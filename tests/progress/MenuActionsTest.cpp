@@ -112,5 +112,43 @@ TEST_F(WorldFixture, LightmapSwitchHandsOverItsSetsAndReportsAShortColourArray) 
     EXPECT_EQ(bad.darkLightmaps, (std::vector<LightmapData>{{&d0, &c0}, {}}));
 }
 
+// The records belong to the level that set them: an additive load keeps them, and the next
+// level of a single load starts with none, whatever the last switch did.
+TEST_F(WorldFixture, LightmapRecordsEndWithTheLevelThatSetThem) {
+    Texture d0, c0, b0, bc0;
+    auto& sw = Create("Lights").AddComponent<game::LightmapSwitch>();
+    sw.darkLightMapDir = {&d0};
+    sw.darklightmapColor = {&c0};
+    sw.brightLightmapDir = {&b0};
+    sw.brightLightmapColor = {&bc0};
+    Step();
+    RenderSystem& rs = world->EnsureSystem<RenderSystem>();
+    sw._TurnOff();
+    Scene& extra = world->CreateScene("Extra");
+    Step();
+    EXPECT_EQ(rs.lightmaps(), (std::vector<LightmapData>{{&d0, &c0}})) << "additive load";
+
+    // What a single load does: every loaded scene goes, the next level comes in.
+    world->UnloadScene(*scene);
+    world->UnloadScene(extra);
+    Scene& next = world->CreateScene("Next");
+    world->SetActiveScene(next);
+    EXPECT_TRUE(rs.lightmaps().empty()) << "the next level draws without the dark set";
+    Step();
+    EXPECT_TRUE(rs.lightmaps().empty());
+
+    // A switch kept across loads sets the records of the level it is in now.
+    auto& kept = Create("Kept").AddComponent<game::LightmapSwitch>();
+    world->DontDestroyOnLoad(kept.object());
+    kept.brightLightmapDir = {&b0};
+    kept.brightLightmapColor = {&bc0};
+    Step();
+    kept._TurnOn();
+    EXPECT_EQ(rs.lightmaps(), (std::vector<LightmapData>{{&b0, &bc0}}));
+    world->UnloadScene(next);
+    world->SetActiveScene(world->CreateScene("Last"));
+    EXPECT_TRUE(rs.lightmaps().empty());
+}
+
 }  // namespace
 }  // namespace waymark::test

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "support/WorldFixture.h"
+#include "waymark/app/Links.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
@@ -73,6 +77,35 @@ TEST_F(WindowPlayerTest, EndsWhenTheGameQuits) {
     driver->quitFromGame = true;
     EXPECT_EQ(PlayInWindow(*world, WindowPlayOptions{}), 0);
     EXPECT_EQ(driver->frames, 8);
+}
+
+// Opens a link on its first frame, then closes the window.
+class LinkOpener : public Component {
+public:
+    void Update() override {
+        opened = Links::Open("https://example.org/help");
+        world().RequestQuit();
+    }
+    bool opened = true;
+};
+WAYMARK_COMPONENT(LinkOpener, "TestLinkOpener") {}
+
+// SDL hands the link to a helper program in a child process and reports success whether or not
+// the program exists; a machine without one must hear that the link did not open.
+TEST_F(WindowPlayerTest, LinkWithNoProgramToOpenItIsOneWarning) {
+    const std::filesystem::path empty =
+        std::filesystem::path(testing::TempDir()) / "waymark-no-opener";
+    std::filesystem::create_directories(empty);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", empty.c_str(), 1);
+    auto& opener = Create("Web").AddComponent<LinkOpener>();
+    EXPECT_EQ(PlayInWindow(*world, WindowPlayOptions{}), 0);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(opener.opened);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{"cannot open link https://example.org/help: no program "
+                                        "to open links is installed (xdg-open)"}));
+    EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace

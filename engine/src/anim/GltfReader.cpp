@@ -136,6 +136,63 @@ bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::s
     return true;
 }
 
+// As tinygltf reads an image's URI: %XX escapes, and '+' for a space.
+std::string DecodeUri(const std::string& uri) {
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9'                 ? c - '0'
+               : (c | 32) >= 'a' && (c | 32) <= 'f' ? (c | 32) - 'a' + 10
+                                                    : -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '+') {
+            out += ' ';
+        } else if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 &&
+                   hex(uri[i + 2]) >= 0) {
+            out += static_cast<char>(hex(uri[i + 1]) << 4 | hex(uri[i + 2]));
+            i += 2;
+        } else {
+            out += uri[i];
+        }
+    }
+    return out;
+}
+
+// tinygltf only warns about an image file it cannot load (and looks for it in the current folder
+// too), leaving the texture empty: every image named by a file URI must be that file, next to
+// or below the model, inside the project folder.
+bool CheckImageFiles(const tinygltf::Model& m, const std::string& folder, const FileAccess& access,
+                     std::string& error) {
+    for (size_t i = 0; i < m.images.size(); ++i) {
+        const tinygltf::Image& image = m.images[i];
+        // Images of buffer views and data URIs keep no URI; tinygltf has decoded them or failed.
+        if (image.uri.empty()) continue;
+        const std::string path = DecodeUri(image.uri);
+        const std::string shown = Concat("image ", i, ": ");
+        if (path.starts_with('/') || path.starts_with('\\') ||
+            (path.size() > 1 && path[1] == ':')) {
+            error = Concat(shown, "\"", image.uri,
+                           "\" is an absolute path; name image files relative to the model");
+            return false;
+        }
+        const std::filesystem::path file = Inside(folder + path, access);
+        std::error_code ec;
+        if (file.empty()) {
+            error = Concat(shown, "\"", image.uri, "\" lies outside the project folder");
+            return false;
+        }
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            error = Concat(shown, "file \"", image.uri, "\" not found");
+            return false;
+        }
+        if (image.image.empty()) {
+            error = Concat(shown, "file \"", image.uri, "\" cannot be read");
+            return false;
+        }
+    }
+    return true;
+}
+
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -758,6 +815,7 @@ std::unique_ptr<ModelAsset> ReadModel(const std::vector<uint8_t>& bytes, bool bi
         error = OneLine(err.empty() ? "the file cannot be parsed as glTF" : err);
         return nullptr;
     }
+    if (!CheckImageFiles(m, folder, access, error)) return nullptr;
     auto model = std::make_unique<ModelAsset>();
     model->defaultMaterial = std::make_unique<Material>();
     model->defaultMaterial->SetName("default");

@@ -160,9 +160,15 @@ bool ParseCall(const InputScriptLine& line, InputCommand& out, std::string& erro
     arg.kind = kind;
     const int lineNo = line.line;
     out = [path, type, opName, kind, arg, objectArg, lineNo](World& world) {
+        auto problem = [&](std::string message) {
+            if (auto* player = world.GetSystem<InputScriptPlayer>())
+                player->ReportProblem(lineNo, world.time().frameCount, std::move(message));
+            else
+                Log::Error(Concat("Input script line ", lineNo, ": ", message));
+        };
         SceneObject* o = world.FindObject(path);
         if (!o) {
-            Log::Error(Concat("Input script line ", lineNo, ": no object at path \"", path, "\""));
+            problem(Concat("no object at path \"", path, "\""));
             return;
         }
         Component* target = nullptr;
@@ -172,17 +178,14 @@ bool ParseCall(const InputScriptLine& line, InputCommand& out, std::string& erro
                 break;
             }
         if (!target) {
-            Log::Error(Concat("Input script line ", lineNo, ": object \"", path,
-                              "\" has no component ", type->name));
+            problem(Concat("object \"", path, "\" has no component ", type->name));
             return;
         }
         const OperationInfo* op = target->type().FindOperation(opName, kind);
         Arg a = arg;
         if (kind == ArgKind::Object) {
             a = Arg::ObjectRef(world.FindObject(objectArg));
-            if (!a.object)
-                Log::Error(Concat("Input script line ", lineNo, ": no object at path \"", objectArg,
-                                  "\"; passing none"));
+            if (!a.object) problem(Concat("no object at path \"", objectArg, "\"; passing none"));
         }
         if (Log::TraceEnabled())
             Log::Trace(Concat("call ", path, ".", type->name, ".", opName,
@@ -316,6 +319,12 @@ bool InputScript::Load(const std::filesystem::path& file, std::vector<InputScrip
 void InputScriptPlayer::Play(InputScript script) {
     script_ = std::move(script);
     next_ = 0;
+    problems_.clear();
+}
+
+void InputScriptPlayer::ReportProblem(int line, uint64_t frame, std::string message) {
+    Log::Error(Concat("Input script line ", line, ": ", message));
+    problems_.push_back({line, Concat(message, " (frame ", frame, ")")});
 }
 
 void InputScriptPlayer::OnFrameBegin(World& world) {

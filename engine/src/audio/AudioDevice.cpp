@@ -1,6 +1,11 @@
 #include "AudioDevice.h"
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -20,9 +25,39 @@ inline void ToAl(Vec3 v, float out[3]) {
     out[1] = v.y;
     out[2] = -v.z;
 }
+#if defined(__linux__)
+void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// While OpenAL looks for a device, it and the system's sound libraries write their own errors
+// to the terminal (ten lines where there is no sound card); the engine says once, in its log,
+// that it plays in silence. Done before OpenAL reads its settings, at its first call. Someone
+// who sets ALSOFT_LOGLEVEL wants to see them, and does.
+void QuietSoundLibraries() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+#if defined(_WIN32)
+    _putenv_s("ALSOFT_LOGLEVEL", "0");
+#else
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#endif
+#if defined(__linux__)
+    // ALSA's messages go through a process-wide handler in its library; the library stays
+    // loaded, so that the handler holds when OpenAL opens it.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&SilentAlsa);
+    }
+#endif
+}
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const char* name, std::string& error) {
+    QuietSoundLibraries();
     ALCdevice* device = alcOpenDevice(name);
     if (!device) return error = "no sound device could be opened", nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);
@@ -37,6 +72,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* name, std::string& er
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int rate, std::string& error) {
+    QuietSoundLibraries();
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         return error = "OpenAL has no loopback device", nullptr;
     ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);

@@ -31,6 +31,10 @@ uint16_t U16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
+// The OGG decoder's working memory: first tried, and the most a file may need.
+constexpr size_t kFirstDecoderBytes = size_t{256} << 10;
+constexpr size_t kMaxDecoderBytes = size_t{64} << 20;
+
 // Everything a decoder checks the header against, so that no count from the file sizes an
 // allocation unchecked.
 bool CheckShape(int channels, long long sampleRate, size_t samples, std::string& error) {
@@ -44,6 +48,91 @@ bool CheckShape(int channels, long long sampleRate, size_t samples, std::string&
         return error = Concat("holds ", samples, " samples; at most ", SoundClip::kMaxSamples,
                               " are allowed"),
                false;
+    return true;
+}
+
+// The system's Vorbis decoder believes the comment header's vendor length, comment count and
+// comment lengths: it allocates what they say, reads past the packet's end as -1, and after a
+// failed allocation frees a list it never filled. So the header is read here first, from the
+// Ogg pages as the decoder walks them, and every length must fit in the packet that holds it.
+// True (with nothing to say) where the decoder refuses the stream before its comments anyway.
+bool CheckVorbisComments(std::span<const uint8_t> bytes, std::string& error) {
+    std::vector<uint8_t> packet;  // the second packet: the comment header
+    size_t pos = 0;
+    int packetIndex = 0;
+    for (bool firstPage = true;; firstPage = false) {
+        if (pos + 27 > bytes.size() || std::memcmp(bytes.data() + pos, "OggS", 4) != 0 ||
+            bytes[pos + 4] != 0) {
+            if (firstPage) return true;  // not Ogg: the decoder says so
+            return error = "has a broken comment header (its Ogg pages break off before it ends)",
+                   false;
+        }
+        const uint8_t flags = bytes[pos + 5];
+        const size_t segments = bytes[pos + 26];
+        const size_t table = pos + 27;
+        if (firstPage && (segments != 1 || table >= bytes.size() || bytes[table] != 30))
+            return true;  // the decoder takes only a lone 30-byte identification packet first
+        if (!firstPage && !packet.empty() && !(flags & 1))
+            return error =
+                       "has a broken comment header (it goes on on a page not marked as "
+                       "continuing it)",
+                   false;
+        // The decoder would take the lacing of the page before for a page without segments.
+        if (segments == 0)
+            return error = "has a broken comment header (an Ogg page without segments)", false;
+        if (table + segments > bytes.size())
+            return error = "has a broken comment header (its Ogg page is cut short)", false;
+        size_t body = table + segments;
+        for (size_t s = 0; s < segments; ++s) {
+            const size_t lace = bytes[table + s];
+            if (body + lace > bytes.size())
+                return error = "has a broken comment header (its Ogg page is cut short)", false;
+            if (packetIndex == 1)
+                packet.insert(packet.end(), bytes.data() + body, bytes.data() + body + lace);
+            body += lace;
+            if (lace == 255) continue;
+            if (packetIndex == 1) {
+                pos = SIZE_MAX;
+                break;
+            }
+            ++packetIndex;
+        }
+        if (pos == SIZE_MAX) break;
+        pos = body;
+    }
+    // Type 3 and "vorbis", then the vendor text, the count and each comment, lengths first.
+    if (packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0)
+        return true;  // not a comment header: the decoder refuses it before reading lengths
+    size_t at = 7;
+    auto length = [&](uint32_t& out) {
+        if (packet.size() - at < 4) {
+            error = Concat("has a broken comment header (its packet of ", packet.size(),
+                           " bytes ends inside a length)");
+            return false;
+        }
+        out = U32(packet.data() + at);
+        at += 4;
+        return true;
+    };
+    auto text = [&]() {
+        uint32_t n = 0;
+        if (!length(n)) return false;
+        if (n > packet.size() - at) {
+            error = Concat("has a broken comment header (a text of ", n, " bytes in a packet of ",
+                           packet.size(), ")");
+            return false;
+        }
+        at += n;
+        return true;
+    };
+    uint32_t count = 0;
+    if (!text() || !length(count)) return false;
+    if (count > (packet.size() - at) / 4)
+        return error = Concat("has a broken comment header (it claims ", count,
+                              " comments in a packet of ", packet.size(), " bytes)"),
+               false;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!text()) return false;
     return true;
 }
 
@@ -128,9 +217,24 @@ bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& erro
 bool DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out, std::string& error) {
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return error = "is too large", false;
+    if (!CheckVorbisComments(bytes, error)) return false;
+    // The decoder works in memory given to it: what a hostile setup header asks for stays
+    // within the limit, and nothing it takes outlives a refused file (its clean-up after a bad
+    // codebook misses a block of its own). Too small for a real file, the arena grows and the
+    // stream is opened again.
     int code = 0;
-    stb_vorbis* v =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
+    stb_vorbis* v = nullptr;
+    std::vector<char> arena;
+    for (size_t size = kFirstDecoderBytes;; size *= 2) {
+        arena.assign(size, 0);
+        const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(size)};
+        v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, &alloc);
+        if (v || code != VORBIS_outofmem || size >= kMaxDecoderBytes) break;
+    }
+    if (!v && code == VORBIS_outofmem)
+        return error = Concat("needs more than ", kMaxDecoderBytes >> 20,
+                              " MB to decode (its setup header asks for too much)"),
+               false;
     if (!v)
         return error = Concat("is not a readable OGG Vorbis stream (decoder error ", code, ")"),
                false;

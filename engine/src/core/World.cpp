@@ -86,6 +86,8 @@ void World::SetActiveScene(Scene& scene) {
 void World::UnloadScene(Scene& scene) {
     if (scene.isPersistent() || !scene.isLoaded()) return;
     scene.MarkUnloading();
+    for (auto& s : systems_)
+        s->OnSceneUnloaded(*this, scene);
     for (const auto& o : objects_)
         if (&o->scene() == &scene && !o->transform().parent()) Destroy(*o);
     if (active_ == &scene) {

@@ -1,6 +1,9 @@
 #include "waymark/level/Json.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -159,16 +162,30 @@ public:
             const size_t start = text_.substr(0, end).rfind(token);
             const TextPlace at = lines_.At(start == std::string_view::npos ? end : start);
             Add("",
-                Concat("malformed JSON: number out of range at line ", at.line, ", column ",
-                       at.column, ": ", token,
+                Concat("malformed JSON: number out of range: ", token,
                        " is beyond the range of a number (about -1.8e308 to 1.8e308)"),
-                {});
+                at);
             return false;
         }
-        // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
+        // "[json.exception.parse_error.101] parse error at line L, column C: what": the place
+        // goes in front, as with every other problem.
         std::string what = e.what();
         if (size_t p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        Add("", Concat("malformed JSON: ", what), {});
+        TextPlace at;
+        if (what.starts_with("parse error at line ")) {
+            const char* p = what.c_str() + std::strlen("parse error at line ");
+            char* end = nullptr;
+            const long line = std::strtol(p, &end, 10);
+            long column = 0;
+            if (end && std::strncmp(end, ", column ", 9) == 0)
+                column = std::strtol(end + 9, &end, 10);
+            if (end && std::strncmp(end, ": ", 2) == 0 && line > 0 && column > 0 &&
+                line <= INT32_MAX && column <= INT32_MAX) {
+                at = {static_cast<int>(line), static_cast<int>(column)};
+                what = std::string(end + 2);
+            }
+        }
+        Add("", Concat("malformed JSON: ", what), at);
         return false;
     }
 
@@ -197,10 +214,7 @@ private:
         failed_ = true;
         if (report_) {
             const TextPlace at = lines_.At(static_cast<size_t>(cursor_ - text_.data()) - 1);
-            Add("",
-                Concat("malformed JSON: nested more than ", kMaxDepth, " levels deep at line ",
-                       at.line, ", column ", at.column),
-                {});
+            Add("", Concat("malformed JSON: nested more than ", kMaxDepth, " levels deep"), at);
         }
         return false;
     }

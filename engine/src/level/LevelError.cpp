@@ -10,6 +10,8 @@
 namespace waymark {
 
 std::string LevelError::ToString() const {
+    if (pointer.empty() && line > 0 && column > 0)
+        return Concat(file, ":", line, ":", column, ": ", message);
     if (pointer.empty() && line > 0) return Concat(file, ":", line, ": ", message);
     if (pointer.empty()) return Concat(file, ": ", message);
     return Concat(file, ": ", pointer, ": ", message);

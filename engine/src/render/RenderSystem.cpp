@@ -26,6 +26,17 @@ Camera* RenderSystem::mainCamera() const {
     return nullptr;
 }
 
+void RenderSystem::SetLightmaps(std::vector<LightmapData> lightmaps, const Scene* level) {
+    lightmaps_ = std::move(lightmaps);
+    lightmapsLevel_ = level ? level->id() : 0;
+}
+
+void RenderSystem::OnSceneUnloaded(World&, Scene& scene) {
+    if (lightmapsLevel_ == 0 || scene.id() != lightmapsLevel_) return;
+    lightmaps_.clear();
+    lightmapsLevel_ = 0;
+}
+
 const LightmapData* RenderSystem::Lightmap(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= lightmaps_.size()) return nullptr;
     return &lightmaps_[index];

@@ -27,12 +27,13 @@ void LightmapSwitch::Start() {
     BuildSet("brightLightmapColor", brightLightmapDir, brightLightmapColor, brightLightmaps);
 }
 
+// The records are the level's: they go when it unloads, also when this switch is kept.
 void LightmapSwitch::_TurnOn() {
-    world().EnsureSystem<RenderSystem>().SetLightmaps(brightLightmaps);
+    world().EnsureSystem<RenderSystem>().SetLightmaps(brightLightmaps, world().activeScene());
 }
 
 void LightmapSwitch::_TurnOff() {
-    world().EnsureSystem<RenderSystem>().SetLightmaps(darkLightmaps);
+    world().EnsureSystem<RenderSystem>().SetLightmaps(darkLightmaps, world().activeScene());
 }
 
 WAYMARK_STRUCT(LightmapData, "LightmapData") {

@@ -84,9 +84,16 @@ public:
     /// True once every command has run.
     bool finished() const { return next_ >= script_.commands().size(); }
 
+    /// Notes a line that could not be played as written when its frame came (an object that is
+    /// not there): an error line now, and a problem of the script, which fails the run.
+    void ReportProblem(int line, uint64_t frame, std::string message);
+    /// The lines that could not be played, in the order their frames came.
+    const std::vector<InputScriptError>& problems() const { return problems_; }
+
 private:
     InputScript script_;
     size_t next_ = 0;
+    std::vector<InputScriptError> problems_;
 };
 
 }  // namespace waymark

@@ -49,6 +49,8 @@ public:
     virtual void OnRender(World&) {}
     /// Called just before an object's components are destroyed.
     virtual void OnObjectDestroyed(World&, SceneObject&) {}
+    /// Called when a scene starts unloading (its objects are destroyed at the end of the frame).
+    virtual void OnSceneUnloaded(World&, Scene&) {}
 };
 
 class World {

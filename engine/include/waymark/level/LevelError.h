@@ -21,7 +21,8 @@ struct LevelError {
     int line = 0;
     int column = 0;
 
-    /// "file: /pointer: message".
+    /// "file: /pointer: message", or "file:line:column: message" for a problem placed by line
+    /// (a syntax error) rather than by pointer.
     std::string ToString() const;
 };
 

@@ -58,7 +58,9 @@ public:
 
     /// The scene's baked lightmap records; renderers refer to them by slot.
     const std::vector<LightmapData>& lightmaps() const { return lightmaps_; }
-    void SetLightmaps(std::vector<LightmapData> lightmaps) { lightmaps_ = std::move(lightmaps); }
+    /// Replaces the records. They belong to `level` (the active scene when they are set) and go
+    /// when it unloads, so that the next level starts with its own; none for records that stay.
+    void SetLightmaps(std::vector<LightmapData> lightmaps, const Scene* level = nullptr);
     /// The record of a slot, or nullptr for a slot the array does not have.
     const LightmapData* Lightmap(int32_t index) const;
 
@@ -84,6 +86,7 @@ public:
 
     void OnFrameBegin(World& world) override;
     void OnRender(World& world) override;
+    void OnSceneUnloaded(World& world, Scene& scene) override;
 
     // Called by cameras and renderers as they are enabled and disabled.
     void Add(Camera& camera);
@@ -114,6 +117,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<Fog*> fogs_;
     std::vector<LightmapData> lightmaps_;
+    uint32_t lightmapsLevel_ = 0;  // id of the scene the records belong to; 0 for none
     std::vector<View> views_;
     std::vector<Change> changes_;
     std::vector<Change> delivering_;
