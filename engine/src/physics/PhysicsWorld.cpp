@@ -115,6 +115,8 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Found> found;
     std::vector<Pair> prev, next;
+    // Static colliders built but not yet handed to Bullet: a rebuild adds them in a batch.
+    std::vector<Collider*> pendingStatic;
     std::vector<Event> events;
     std::vector<CollisionInfo> infos;
     size_t infoCount = 0;
@@ -165,6 +167,11 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
     return impl_->world;
+}
+
+int PhysicsWorld::broadphaseDepth() const {
+    const btDbvtBroadphase& b = impl_->broadphase;
+    return std::max(btDbvt::maxdepth(b.m_sets[0].m_root), btDbvt::maxdepth(b.m_sets[1].m_root));
 }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
@@ -344,8 +351,8 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
 }
 
 void PhysicsWorld::MarkDirty(SceneObject& object) {
-    for (const Ref<SceneObject>& r : dirtyObjects_)
-        if (r.Get() == &object) return;
+    // A level's load marks every object: the set keeps that linear in the number of objects.
+    if (!dirtyKeys_.insert(Pack(object.handle())).second) return;
     dirtyObjects_.emplace_back(&object);
 }
 
@@ -358,14 +365,50 @@ void PhysicsWorld::ProcessDirty() {
     while (!dirtyObjects_.empty()) {
         Ref<SceneObject> r = dirtyObjects_.back();
         dirtyObjects_.pop_back();
+        dirtyKeys_.erase(Pack(r.handle()));
         if (SceneObject* o = r.Get()) RebuildObject(*o);
     }
+    AddPendingStatics();
+}
+
+namespace {
+
+// splitmix64: a fixed sequence, the same on every standard library.
+uint64_t NextScramble(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+// Bullet's tree puts each new leaf beside the nearest one it finds from the root down, so
+// colliders that arrive in spatial order (a row of posts, as a level file lists them) grow it
+// into a chain as deep as the row is long, and every insert and query walks the chain. Added
+// in a scrambled order the tree stays about log2(n) deep. The order is fixed by the batch's
+// size and build order alone, so a level builds the same tree, and answers queries the same
+// way, on every run.
+void PhysicsWorld::AddPendingStatics() {
+    std::vector<Collider*>& pending = impl_->pendingStatic;
+    uint64_t state = pending.size();
+    for (size_t i = pending.size(); i > 1; --i)
+        std::swap(pending[i - 1], pending[NextScramble(state) % i]);
+    for (Collider* c : pending)
+        impl_->world.addCollisionObject(c->standalone_, 1, -1);
+    pending.clear();
 }
 
 void PhysicsWorld::DetachCollider(Collider& c) {
     btDiscreteDynamicsWorld& w = impl_->world;
     if (c.standalone_) {
-        w.removeCollisionObject(c.standalone_);
+        if (!c.standalone_->getBroadphaseHandle()) {
+            // Built in this rebuild and not yet added (an object rebuilt twice in one sync).
+            auto& pending = impl_->pendingStatic;
+            pending.erase(std::find(pending.begin(), pending.end(), &c));
+        } else {
+            w.removeCollisionObject(c.standalone_);
+        }
         delete c.standalone_;
         c.standalone_ = nullptr;
     }
@@ -472,7 +515,10 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     o->setWorldTransform(ColliderWorld(t, c.offset_, c.upright()));
     c.standalone_ = o;
     c.syncedWorld_ = t.localToWorld();
-    impl_->world.addCollisionObject(o, 1, -1);
+    if (mobile)
+        impl_->world.addCollisionObject(o, 1, -1);
+    else
+        impl_->pendingStatic.push_back(&c);  // added when the rebuild ends
 }
 
 void PhysicsWorld::BuildBody(PhysicsBody& b) {
