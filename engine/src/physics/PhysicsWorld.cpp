@@ -84,12 +84,37 @@ struct PhysicsWorld::PairKey {
     bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
 };
 
+namespace {
+
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // addCollisionObject, with the bounds Bullet would give a static object at its first step:
+    // the contact threshold around its shape (what every step sets), inside a leaf grown by
+    // the tree's margin (what the first step's refresh would grow it to, our broadphase
+    // predicting no velocity). Added with its shape's bare bounds, every static leaf of a
+    // freshly loaded level would leave the tree and go back in at that step.
+    void AddStatic(btCollisionObject* o, int group, int mask) {
+        o->setWorldArrayIndex(m_collisionObjects.size());
+        m_collisionObjects.push_back(o);
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        const btScalar pad = gContactBreakingThreshold + gDbvtMargin;
+        const btVector3 grow(pad, pad, pad);
+        o->setBroadphaseHandle(getBroadphase()->createProxy(
+            lo - grow, hi + grow, o->getCollisionShape()->getShapeType(), o, group, mask,
+            m_dispatcher1));
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     btSphereShape querySphere{1.f};
@@ -395,7 +420,7 @@ void PhysicsWorld::AddPendingStatics() {
     for (size_t i = pending.size(); i > 1; --i)
         std::swap(pending[i - 1], pending[NextScramble(state) % i]);
     for (Collider* c : pending)
-        impl_->world.addCollisionObject(c->standalone_, 1, -1);
+        impl_->world.AddStatic(c->standalone_, 1, -1);
     pending.clear();
 }
 
