@@ -7,9 +7,10 @@
 // step, in which the physics builds what the scene holds. Lint is GameSession::Lint of the same
 // project. The two take turns (Sides.h); `ratio` = load / lint, `limit` 2.
 //
-// Two more figures check the growth itself: 200k colliders against twice the time of 100k, and
-// 16k colliders in one line (which, added in file order, would build Bullet's tree as a chain)
-// against the same count in a square grid.
+// More figures check the growth itself: 200k colliders against twice the time of 100k, the
+// mixer and the state machine against a tenth of their size, and 16k colliders in one line
+// (which, added in file order, would build Bullet's tree as a chain) against the same count in a
+// square grid.
 
 #include <benchmark/benchmark.h>
 
@@ -176,20 +177,24 @@ void BM_LoadAgainstLint(benchmark::State& state, const std::string& kind) {
     sides.Report(state, sides.measured() / sides.reference(), 2.0);
 }
 
-// 200k colliders against twice the time of 100k.
-void BM_CollidersScale(benchmark::State& state) {
-    const auto& large = Project("colliders", 200000);
-    const auto& small = Project("colliders", 100000);
+// A load against a smaller one of the same kind, scaled by their sizes: 1 when the time grows in
+// step with the size. (Lint reads the assets too, so load against lint alone would not show an
+// asset whose reading grows with the square of its size.)
+void BM_LoadGrowth(benchmark::State& state, const std::string& kind, int large, int small,
+                   double limit) {
+    const auto& big = Project(kind, large);
+    const auto& little = Project(kind, small);
     Outcome outcome;
     Sides sides;
     std::unique_ptr<World> loaded;
     Rounds(
-        state, sides, loaded, [&] { loaded = Load(large, outcome); },
-        [&] { loaded = Load(small, outcome); });
+        state, sides, loaded, [&] { loaded = Load(big, outcome); },
+        [&] { loaded = Load(little, outcome); });
     if (!outcome.error.empty()) return state.SkipWithError(outcome.error.c_str());
-    state.counters["load_200k_ms"] = sides.measured() * 1000;
-    state.counters["load_100k_ms"] = sides.reference() * 1000;
-    sides.Report(state, sides.measured() / (2 * sides.reference()), 1.5);
+    state.counters["large_ms"] = sides.measured() * 1000;
+    state.counters["small_ms"] = sides.reference() * 1000;
+    const double scale = static_cast<double>(large) / small;
+    sides.Report(state, sides.measured() / (scale * sides.reference()), limit);
 }
 
 // 16k colliders in one line against 16k in a square grid.
@@ -220,7 +225,16 @@ BENCHMARK_CAPTURE(BM_LoadAgainstLint, states, std::string("states"))
     ->Arg(40000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CollidersScale)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGrowth, colliders_200k_100k, std::string("colliders"), 200000, 100000,
+                  1.5)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGrowth, mixer_100k_10k, std::string("mixer"), 100000, 10000, 2.0)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGrowth, states_40k_4k, std::string("states"), 40000, 4000, 2.0)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollidersInALine)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
