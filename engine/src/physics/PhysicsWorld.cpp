@@ -460,8 +460,7 @@ void PhysicsWorld::DetachCollider(Collider& c) {
     if (c.standalone_) {
         if (!c.standalone_->getBroadphaseHandle()) {
             // Built in this rebuild and not yet added (an object rebuilt twice in one sync).
-            auto& pending = impl_->pendingStatic;
-            pending.erase(std::find(pending.begin(), pending.end(), &c));
+            std::erase(impl_->pendingStatic, &c);
         } else {
             w.removeCollisionObject(c.standalone_);
         }
