@@ -7,8 +7,9 @@
 // step, in which the physics builds what the scene holds. Lint is GameSession::Lint of the same
 // project. The two take turns (Sides.h); `ratio` = load / lint, `limit` 2.
 //
-// More figures check the growth itself: 200k colliders against twice the time of 100k, the
-// mixer and the state machine against a tenth of their size, and 16k colliders in one line
+// More figures check the growth itself: 200k colliders, the mixer and the state machine each
+// against twice the time of half their size (a load that grows with the square of its size
+// shows 2 there, a linear one 1), and 16k colliders in one line
 // (which, added in file order, would build Bullet's tree as a chain) against the same count in a
 // square grid.
 
@@ -229,10 +230,10 @@ BENCHMARK_CAPTURE(BM_LoadGrowth, colliders_200k_100k, std::string("colliders"), 
                   1.5)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadGrowth, mixer_100k_10k, std::string("mixer"), 100000, 10000, 2.0)
+BENCHMARK_CAPTURE(BM_LoadGrowth, mixer_100k_50k, std::string("mixer"), 100000, 50000, 1.5)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadGrowth, states_40k_4k, std::string("states"), 40000, 4000, 2.0)
+BENCHMARK_CAPTURE(BM_LoadGrowth, states_40k_20k, std::string("states"), 40000, 20000, 1.5)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollidersInALine)->Iterations(5)->Unit(benchmark::kMillisecond);
