@@ -15,13 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "Sides.h"
 #include "waymark/core/Log.h"
@@ -41,7 +41,8 @@ std::string GroupedColliders(int n) {
     std::string out = "{\"objects\": [\n";
     for (int i = 0; i < n; ++i) {
         const int g = i / kGroup, k = i % kGroup;
-        out += k == 0 ? Concat("{\"name\": \"Group", g, "\"") : Concat("{\"name\": \"Item", k, "\"");
+        out +=
+            k == 0 ? Concat("{\"name\": \"Group", g, "\"") : Concat("{\"name\": \"Item", k, "\"");
         out += Concat(", \"position\": [", k * 0.5, ", 0, ", g * 2.0, "]");
         if (k) out += Concat(", \"parent\": \"Group", g, "\"");
         out += Concat(", \"components\": [", kBox, "]}", i + 1 < n ? ",\n" : "\n");
@@ -94,7 +95,8 @@ std::string StateMachine(const std::filesystem::path& dir, int n) {
     doc += "],\n\"transitions\": [\n";
     for (int i = 0; i < n; ++i)
         doc += Concat(i ? ",\n" : "", "{\"from\": \"State", i, "\", \"to\": \"State", (i + 1) % n,
-                      "\", \"when\": [{\"parameter\": \"Go", i, "\", \"is\": true}], "
+                      "\", \"when\": [{\"parameter\": \"Go", i,
+                      "\", \"is\": true}], "
                       "\"duration\": 0.1}");
     Write(dir / "anim" / "Big.animparams.json", doc + "]}\n");
     return R"({"objects": [{"name": "Character", "components": [
@@ -121,9 +123,9 @@ const std::filesystem::path& Project(const std::string& kind, int n) {
     else
         scene = StateMachine(dir, n);
     Write(dir / "scenes" / (name + ".scene.json"), scene);
-    Write(dir / "game.json", Concat("{\"title\": \"", name,
-                                    "\", \"version\": \"1\", \"scenes\": [\"scenes/", name,
-                                    ".scene.json\"]}"));
+    Write(dir / "game.json",
+          Concat("{\"title\": \"", name, "\", \"version\": \"1\", \"scenes\": [\"scenes/", name,
+                 ".scene.json\"]}"));
     path = dir / "game.json";
     return path;
 }
@@ -226,8 +228,7 @@ BENCHMARK_CAPTURE(BM_LoadAgainstLint, states, std::string("states"))
     ->Arg(40000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadGrowth, colliders_200k_100k, std::string("colliders"), 200000, 100000,
-                  1.5)
+BENCHMARK_CAPTURE(BM_LoadGrowth, colliders_200k_100k, std::string("colliders"), 200000, 100000, 1.5)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadGrowth, mixer_100k_50k, std::string("mixer"), 100000, 50000, 1.5)

@@ -80,8 +80,7 @@ TEST_F(QueryTest, CollidersListedInSpatialOrderKeepTheBroadphaseShallow) {
 
         // The answers do not depend on the tree's shape.
         RayHit hit;
-        ASSERT_TRUE(physics().Raycast(Ray{c.place(0) - Vec3(0, 5, 0), math::kUp}, hit))
-            << c.label;
+        ASSERT_TRUE(physics().Raycast(Ray{c.place(0) - Vec3(0, 5, 0), math::kUp}, hit)) << c.label;
         EXPECT_EQ(hit.object()->name(), "Post0") << c.label;
         std::vector<Collider*> found;
         EXPECT_EQ(physics().OverlapSphere(c.place(1000), 0.1f, found), 1u) << c.label;

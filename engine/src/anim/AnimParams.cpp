@@ -98,9 +98,10 @@ bool AnimParams::Ready() {
     for (size_t i = 0; i < clips_.size(); ++i) {
         clips_[i] = asset.FindClip(controller->states()[i].clip);
         if (!clips_[i])
-            ConfigError(*this, "controller",
-                        Concat("state \"", controller->states()[i].name, "\": model \"", asset.path(),
-                               "\" has no clip \"", controller->states()[i].clip, "\""));
+            ConfigError(
+                *this, "controller",
+                Concat("state \"", controller->states()[i].name, "\": model \"", asset.path(),
+                       "\" has no clip \"", controller->states()[i].clip, "\""));
     }
     pose_.CopyFrom(asset.restPose);
     from_.CopyFrom(asset.restPose);

@@ -38,8 +38,7 @@ bool AnimStateMachine::AddParameter(AnimParameter parameter) {
 }
 
 bool AnimStateMachine::AddState(AnimStateDef state) {
-    if (!stateIndex_.emplace(state.name, static_cast<int32_t>(states_.size())).second)
-        return false;
+    if (!stateIndex_.emplace(state.name, static_cast<int32_t>(states_.size())).second) return false;
     states_.push_back(std::move(state));
     return true;
 }

@@ -143,9 +143,9 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
         for (size_t i = 0, rest = sampled; i < n; ++i)
             if (NextScramble(state) % 8 != 0) order[rest++] = static_cast<uint32_t>(i);
         for (uint32_t i : order)
-            proxies[i] = getBroadphase()->createProxy(
-                bounds[2 * i], bounds[2 * i + 1], shapeTypes[i], objects[i], group, mask,
-                m_dispatcher1);
+            proxies[i] =
+                getBroadphase()->createProxy(bounds[2 * i], bounds[2 * i + 1], shapeTypes[i],
+                                             objects[i], group, mask, m_dispatcher1);
         for (size_t i = 0; i < n; ++i)
             objects[i]->setBroadphaseHandle(proxies[i]);
     }
