@@ -100,6 +100,9 @@ TEST_F(StateMachineFileTest, BadAssetsReportEachProblemAtItsPlace) {
         f + "/transitions/0/to: no state \"Talkin\"; did you mean \"Talking\"?",
         f + "/transitions/1/when/0/parameter: no parameter \"Tlak\"; did you mean \"Talk\"?",
         f + "/transitions/2: a transition needs a condition (\"when\") or an exit time",
+        // The first of a name stands: transition 0 reads "Talk" as the bool it is.
+        f + "/parameters/2/name: parameter \"Talk\" is listed twice",
+        f + "/states/2/name: state \"Idle\" is listed twice",
     };
     for (const auto& e : expected)
         EXPECT_NE(std::find(errors.begin(), errors.end(), e), errors.end()) << e;

@@ -285,6 +285,27 @@ TEST_F(SoundLevelTest, BrokenSoundFileIsOneErrorNamingIt) {
     EXPECT_EQ(count("sounds/ok.wav"), 0u);
 }
 
+TEST(AudioMixerTest, ParametersAreFoundByNameAndExposingANameAgainSetsItInPlace) {
+    AudioMixer mixer;
+    for (int i = 0; i < 1000; ++i)
+        mixer.Expose("Bus" + std::to_string(i), -static_cast<float>(i % 80));
+    mixer.Expose("Bus3", 5.f);
+    mixer.Expose("Bus7", 99.f);
+    ASSERT_EQ(mixer.parameters().size(), 1000u);
+    EXPECT_EQ(mixer.parameters()[3].name, "Bus3");
+    EXPECT_FLOAT_EQ(mixer.parameters()[3].decibels, 5.f);
+    EXPECT_FLOAT_EQ(mixer.parameters()[7].decibels, 20.f) << "held at the top of a fader";
+    EXPECT_EQ(mixer.parameters()[999].name, "Bus999");
+    float db = 0.f;
+    ASSERT_TRUE(mixer.GetFloat("Bus999", db));
+    EXPECT_FLOAT_EQ(db, -39.f);
+    EXPECT_TRUE(mixer.SetFloat("Bus500", -12.f));
+    ASSERT_TRUE(mixer.GetFloat("Bus500", db));
+    EXPECT_FLOAT_EQ(db, -12.f);
+    EXPECT_FALSE(mixer.GetFloat("Bus1000", db));
+    EXPECT_FALSE(mixer.SetFloat("bus1", 0.f)) << "names are exact";
+}
+
 TEST_F(SoundLevelTest, MixerFilesExposeLevelsInDecibels) {
     WriteText("Master.mixer.json", R"({"name": "Master", "exposedParameters": {"MasterVolume": -6,
         "Music": 0}})");

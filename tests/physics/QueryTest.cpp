@@ -56,6 +56,40 @@ TEST_F(QueryTest, RayHonoursLayerMasksAndDistanceLimits) {
     }
 }
 
+// Bullet's tree, fed a row of colliders in the order of the row, grows as deep as the row is
+// long; then every insert and every query walks the whole row.
+TEST_F(QueryTest, CollidersListedInSpatialOrderKeepTheBroadphaseShallow) {
+    constexpr int kCount = 4096;
+    struct Case {
+        const char* label;
+        Vec3 (*place)(int i);
+        size_t neighbours;  // of a post inside the row or grid, with itself
+    };
+    const Case cases[] = {
+        {"a row", [](int i) { return Vec3(float(i), 0, 0); }, 3},
+        {"a row listed backwards", [](int i) { return Vec3(float(kCount - 1 - i), 0, 0); }, 3},
+        {"a grid", [](int i) { return Vec3(float(i % 64), 0, float(i / 64)); }, 5},
+    };
+    for (const Case& c : cases) {
+        world = std::make_unique<World>();
+        scene = &world->CreateScene("Test");
+        for (int i = 0; i < kCount; ++i)
+            Box("Post" + std::to_string(i), c.place(i), Vec3(0.4f));
+        physics().SyncTransforms();
+        EXPECT_LT(physics().broadphaseDepth(), 64) << c.label;  // 4096 when built as a chain
+
+        // The answers do not depend on the tree's shape.
+        RayHit hit;
+        ASSERT_TRUE(physics().Raycast(Ray{c.place(0) - Vec3(0, 5, 0), math::kUp}, hit)) << c.label;
+        EXPECT_EQ(hit.object()->name(), "Post0") << c.label;
+        std::vector<Collider*> found;
+        EXPECT_EQ(physics().OverlapSphere(c.place(1000), 0.1f, found), 1u) << c.label;
+        ASSERT_FALSE(found.empty()) << c.label;
+        EXPECT_EQ(found[0]->object().name(), "Post1000") << c.label;
+        EXPECT_EQ(physics().OverlapSphere(c.place(1000), 0.85f, found), c.neighbours) << c.label;
+    }
+}
+
 TEST_F(QueryTest, AMissLeavesTheCallersRecordAlone) {
     SceneObject& box = Box("Box", Vec3(0, 0, 5), Vec3(2, 2, 2));
     RayHit hit;

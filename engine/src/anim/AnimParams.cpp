@@ -15,9 +15,9 @@ namespace waymark {
 void AnimParams::Awake() {
     model_ = GetComponent<Model>();
     if (controller) {
-        values_.resize(controller->parameters.size());
+        values_.resize(controller->parameters().size());
         for (size_t i = 0; i < values_.size(); ++i)
-            values_[i] = controller->parameters[i].defaultValue;
+            values_[i] = controller->parameters()[i].defaultValue;
     }
 }
 
@@ -32,7 +32,7 @@ void AnimParams::OnDisable() {
 int32_t AnimParams::Param(std::string_view name, ParamType type) const {
     if (!controller) return -1;
     const int32_t i = controller->FindParameter(name);
-    if (i < 0 || controller->parameters[static_cast<size_t>(i)].type != type) {
+    if (i < 0 || controller->parameters()[static_cast<size_t>(i)].type != type) {
         Warn(name, type);
         return -1;
     }
@@ -52,7 +52,7 @@ void AnimParams::Warn(std::string_view name, ParamType type) const {
 bool AnimParams::HasParameter(std::string_view name, ParamType type) const {
     if (!controller) return false;
     const int32_t i = controller->FindParameter(name);
-    return i >= 0 && controller->parameters[static_cast<size_t>(i)].type == type;
+    return i >= 0 && controller->parameters()[static_cast<size_t>(i)].type == type;
 }
 
 void AnimParams::SetBool(std::string_view name, bool value) {
@@ -79,7 +79,7 @@ float AnimParams::GetFloat(std::string_view name) const {
 
 std::string_view AnimParams::currentState() const {
     if (!controller || current_ < 0) return {};
-    return controller->states[static_cast<size_t>(current_)].name;
+    return controller->states()[static_cast<size_t>(current_)].name;
 }
 
 bool AnimParams::Ready() {
@@ -94,13 +94,14 @@ bool AnimParams::Ready() {
         return false;
     }
     const ModelAsset& asset = *model_->model;
-    clips_.resize(controller->states.size());
+    clips_.resize(controller->states().size());
     for (size_t i = 0; i < clips_.size(); ++i) {
-        clips_[i] = asset.FindClip(controller->states[i].clip);
+        clips_[i] = asset.FindClip(controller->states()[i].clip);
         if (!clips_[i])
-            ConfigError(*this, "controller",
-                        Concat("state \"", controller->states[i].name, "\": model \"", asset.path(),
-                               "\" has no clip \"", controller->states[i].clip, "\""));
+            ConfigError(
+                *this, "controller",
+                Concat("state \"", controller->states()[i].name, "\": model \"", asset.path(),
+                       "\" has no clip \"", controller->states()[i].clip, "\""));
     }
     pose_.CopyFrom(asset.restPose);
     from_.CopyFrom(asset.restPose);
@@ -124,7 +125,7 @@ bool AnimParams::Holds(const AnimTransition& t) const {
     }
     for (const AnimCondition& c : t.conditions) {
         const float v = values_[static_cast<size_t>(c.parameter)];
-        switch (controller->parameters[static_cast<size_t>(c.parameter)].type) {
+        switch (controller->parameters()[static_cast<size_t>(c.parameter)].type) {
             case ParamType::Bool:
                 if ((v != 0.f) != c.boolValue) return false;
                 break;
@@ -169,21 +170,21 @@ void AnimParams::Advance(float dt) {
     for (const AnimTransition& t : controller->transitions)
         if (Holds(t)) {
             for (const AnimCondition& c : t.conditions)
-                if (controller->parameters[static_cast<size_t>(c.parameter)].type ==
+                if (controller->parameters()[static_cast<size_t>(c.parameter)].type ==
                     ParamType::Trigger)
                     values_[static_cast<size_t>(c.parameter)] = 0.f;
             Enter(t.to, t.duration);
             break;
         }
     const float step = dt * speed;
-    const AnimStateDef& cur = controller->states[static_cast<size_t>(current_)];
+    const AnimStateDef& cur = controller->states()[static_cast<size_t>(current_)];
     currentTime_ += step * cur.speed;
     const ModelAsset& asset = *model_->model;
     pose_.CopyFrom(asset.restPose);
     if (const AnimationClip* c = clips_[static_cast<size_t>(current_)])
         c->Sample(ClipTime(c, currentTime_, cur.loop), pose_);
     if (previous_ >= 0) {
-        const AnimStateDef& prev = controller->states[static_cast<size_t>(previous_)];
+        const AnimStateDef& prev = controller->states()[static_cast<size_t>(previous_)];
         previousTime_ += step * prev.speed;
         blendTime_ += step;
         from_.CopyFrom(asset.restPose);
@@ -215,7 +216,7 @@ std::string CheckParameterName(const nlohmann::json& holder, AssetStore& assets,
     else if (kind == "float")
         type = ParamType::Float;
     const int32_t i = sm->FindParameter(name);
-    if (i >= 0 && sm->parameters[static_cast<size_t>(i)].type == type) return {};
+    if (i >= 0 && sm->parameters()[static_cast<size_t>(i)].type == type) return {};
     const std::string near = TypeRegistry::Nearest(name, sm->ParameterNames(type));
     return Concat("no ", ParamTypeName(type), " parameter \"", name, "\" in \"", sm->path(), "\"",
                   near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));

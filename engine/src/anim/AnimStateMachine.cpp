@@ -21,21 +21,39 @@ const char* ParamTypeName(ParamType type) {
     return "?";
 }
 
+namespace {
+
+int32_t Lookup(const auto& index, std::string_view name) {
+    auto it = index.find(name);
+    return it == index.end() ? -1 : it->second;
+}
+
+}  // namespace
+
+bool AnimStateMachine::AddParameter(AnimParameter parameter) {
+    if (!parameterIndex_.emplace(parameter.name, static_cast<int32_t>(parameters_.size())).second)
+        return false;
+    parameters_.push_back(std::move(parameter));
+    return true;
+}
+
+bool AnimStateMachine::AddState(AnimStateDef state) {
+    if (!stateIndex_.emplace(state.name, static_cast<int32_t>(states_.size())).second) return false;
+    states_.push_back(std::move(state));
+    return true;
+}
+
 int32_t AnimStateMachine::FindParameter(std::string_view name) const {
-    for (size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].name == name) return static_cast<int32_t>(i);
-    return -1;
+    return Lookup(parameterIndex_, name);
 }
 
 int32_t AnimStateMachine::FindState(std::string_view name) const {
-    for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == name) return static_cast<int32_t>(i);
-    return -1;
+    return Lookup(stateIndex_, name);
 }
 
 std::vector<std::string> AnimStateMachine::ParameterNames(ParamType type) const {
     std::vector<std::string> out;
-    for (const auto& p : parameters)
+    for (const auto& p : parameters_)
         if (p.type == type) out.push_back(p.name);
     return out;
 }
@@ -160,7 +178,7 @@ private:
                         ptr + "/default",
                         Concat("expected a ", param.type == ParamType::Float ? "number" : "bool"));
             }
-            sm.parameters.push_back(std::move(param));
+            sm.AddParameter(std::move(param));
         }
     }
 
@@ -203,13 +221,13 @@ private:
                       Concat("model \"", model->path(), "\" has no clip \"", st.clip, "\"",
                              near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
             }
-            sm.states.push_back(std::move(st));
+            sm.AddState(std::move(st));
         }
     }
 
     std::string UnknownState(const AnimStateMachine& sm, const std::string& name) {
         std::vector<std::string> names;
-        for (const auto& s : sm.states)
+        for (const auto& s : sm.states())
             names.push_back(s.name);
         const std::string near = TypeRegistry::Nearest(name, names);
         return Concat("no state \"", name, "\"",
@@ -263,7 +281,7 @@ private:
         cond.parameter = sm.FindParameter(name);
         if (cond.parameter < 0) {
             std::vector<std::string> names;
-            for (const auto& p : sm.parameters)
+            for (const auto& p : sm.parameters())
                 names.push_back(p.name);
             const std::string near = TypeRegistry::Nearest(name, names);
             Error(ptr + "/parameter",
@@ -271,7 +289,7 @@ private:
                          near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
             return;
         }
-        switch (sm.parameters[static_cast<size_t>(cond.parameter)].type) {
+        switch (sm.parameters()[static_cast<size_t>(cond.parameter)].type) {
             case ParamType::Bool:
                 if (!c.contains("is") || !c["is"].is_boolean())
                     return Error(ptr + "/is", Concat("bool parameter \"", name,

@@ -10,38 +10,39 @@
 
 namespace waymark {
 
+AudioMixer::Parameter* AudioMixer::Find(std::string_view name) {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &parameters_[it->second];
+}
+
 void AudioMixer::Expose(std::string name, float decibels) {
-    for (Parameter& p : parameters_)
-        if (p.name == name) {
-            p.decibels = std::clamp(decibels, kMinDecibels, kMaxDecibels);
-            ++version_;
-            return;
-        }
-    parameters_.push_back({std::move(name), std::clamp(decibels, kMinDecibels, kMaxDecibels)});
+    const float v = std::clamp(decibels, kMinDecibels, kMaxDecibels);
     ++version_;
+    if (Parameter* p = Find(name)) {
+        p->decibels = v;
+        return;
+    }
+    byName_.emplace(name, static_cast<uint32_t>(parameters_.size()));
+    parameters_.push_back({std::move(name), v});
 }
 
 bool AudioMixer::SetFloat(std::string_view name, float decibels) {
     if (std::isnan(decibels)) return false;
-    for (Parameter& p : parameters_)
-        if (p.name == name) {
-            const float v = std::clamp(decibels, kMinDecibels, kMaxDecibels);
-            if (v != p.decibels) {
-                p.decibels = v;
-                ++version_;
-            }
-            return true;
-        }
-    return false;
+    Parameter* p = Find(name);
+    if (!p) return false;
+    const float v = std::clamp(decibels, kMinDecibels, kMaxDecibels);
+    if (v != p->decibels) {
+        p->decibels = v;
+        ++version_;
+    }
+    return true;
 }
 
 bool AudioMixer::GetFloat(std::string_view name, float& decibels) const {
-    for (const Parameter& p : parameters_)
-        if (p.name == name) {
-            decibels = p.decibels;
-            return true;
-        }
-    return false;
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return false;
+    decibels = parameters_[it->second].decibels;
+    return true;
 }
 
 float AudioMixer::DecibelsToGain(float decibels) {

@@ -84,12 +84,81 @@ struct PhysicsWorld::PairKey {
     bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
 };
 
+namespace {
+
+// splitmix64: a fixed sequence, the same on every standard library.
+uint64_t NextScramble(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // addCollisionObject for a batch of static objects, which differs from it twice.
+    //
+    // Bullet's tree puts each new leaf beside the nearest one it finds from the root down, so
+    // objects that arrive in spatial order (a row of posts, as a level file lists them) grow it
+    // into a chain as deep as the row is long, and every insert and query walks the chain.
+    // So a sample of about one object in eight enters first, in a scrambled order, and spans
+    // the tree; the rest follow in the batch's order, each landing beside a sampled neighbour
+    // (chains of a few leaves at most) along a path that its predecessor has just walked. The
+    // order is fixed by the batch alone, so a level builds the same tree, and answers queries
+    // the same way, on every run; the world's list of objects keeps the batch's order.
+    //
+    // Each enters with the bounds Bullet would give it at its first step: the contact threshold
+    // around its shape (what every step sets), in a leaf grown by the tree's margin (what the
+    // first step's refresh grows it to, our broadphase predicting no velocity). With its
+    // shape's bare bounds, every static leaf of a freshly loaded level would leave the tree and
+    // go back in at that step.
+    void AddStatics(const std::vector<btCollisionObject*>& objects, int group, int mask) {
+        const size_t n = objects.size();
+        const btScalar pad = gContactBreakingThreshold + gDbvtMargin;
+        const btVector3 grow(pad, pad, pad);
+        btAlignedObjectArray<btVector3> bounds;
+        std::vector<uint32_t> order(n);
+        std::vector<int> shapeTypes(n);  // read in the batch's order: memory order, mostly
+        std::vector<btBroadphaseProxy*> proxies(n);
+        bounds.resize(static_cast<int>(2 * n));
+        m_collisionObjects.reserve(m_collisionObjects.size() + static_cast<int>(n));
+        for (size_t i = 0; i < n; ++i) {
+            btCollisionObject* o = objects[i];
+            o->setWorldArrayIndex(m_collisionObjects.size());
+            m_collisionObjects.push_back(o);
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), bounds[2 * i],
+                                            bounds[2 * i + 1]);
+            bounds[2 * i] -= grow;
+            bounds[2 * i + 1] += grow;
+            shapeTypes[i] = o->getCollisionShape()->getShapeType();
+        }
+        uint64_t state = n;
+        size_t sampled = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (NextScramble(state) % 8 == 0) order[sampled++] = static_cast<uint32_t>(i);
+        for (size_t i = sampled; i > 1; --i)
+            std::swap(order[i - 1], order[NextScramble(state) % i]);
+        state = n;
+        for (size_t i = 0, rest = sampled; i < n; ++i)
+            if (NextScramble(state) % 8 != 0) order[rest++] = static_cast<uint32_t>(i);
+        for (uint32_t i : order)
+            proxies[i] =
+                getBroadphase()->createProxy(bounds[2 * i], bounds[2 * i + 1], shapeTypes[i],
+                                             objects[i], group, mask, m_dispatcher1);
+        for (size_t i = 0; i < n; ++i)
+            objects[i]->setBroadphaseHandle(proxies[i]);
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     btSphereShape querySphere{1.f};
@@ -115,6 +184,9 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Found> found;
     std::vector<Pair> prev, next;
+    // Static colliders built but not yet handed to Bullet: a rebuild adds them in a batch.
+    std::vector<Collider*> pendingStatic;
+    std::vector<btCollisionObject*> pendingObjects;
     std::vector<Event> events;
     std::vector<CollisionInfo> infos;
     size_t infoCount = 0;
@@ -165,6 +237,11 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
     return impl_->world;
+}
+
+int PhysicsWorld::broadphaseDepth() const {
+    const btDbvtBroadphase& b = impl_->broadphase;
+    return std::max(btDbvt::maxdepth(b.m_sets[0].m_root), btDbvt::maxdepth(b.m_sets[1].m_root));
 }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
@@ -344,8 +421,8 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
 }
 
 void PhysicsWorld::MarkDirty(SceneObject& object) {
-    for (const Ref<SceneObject>& r : dirtyObjects_)
-        if (r.Get() == &object) return;
+    // A level's load marks every object: the set keeps that linear in the number of objects.
+    if (!dirtyKeys_.insert(Pack(object.handle())).second) return;
     dirtyObjects_.emplace_back(&object);
 }
 
@@ -358,14 +435,35 @@ void PhysicsWorld::ProcessDirty() {
     while (!dirtyObjects_.empty()) {
         Ref<SceneObject> r = dirtyObjects_.back();
         dirtyObjects_.pop_back();
+        dirtyKeys_.erase(Pack(r.handle()));
         if (SceneObject* o = r.Get()) RebuildObject(*o);
     }
+    AddPendingStatics();
+}
+
+void PhysicsWorld::AddPendingStatics() {
+    std::vector<Collider*>& pending = impl_->pendingStatic;
+    if (pending.empty()) return;
+    std::vector<btCollisionObject*>& objects = impl_->pendingObjects;
+    objects.clear();
+    for (Collider* c : pending)
+        objects.push_back(c->standalone_);
+    pending.clear();
+    // One sweep of the whole tree at the next step finds the batch's pairs for less than a
+    // query per object.
+    impl_->broadphase.m_deferedcollide = true;
+    impl_->world.AddStatics(objects, 1, -1);
 }
 
 void PhysicsWorld::DetachCollider(Collider& c) {
     btDiscreteDynamicsWorld& w = impl_->world;
     if (c.standalone_) {
-        w.removeCollisionObject(c.standalone_);
+        if (!c.standalone_->getBroadphaseHandle()) {
+            // Built in this rebuild and not yet added (an object rebuilt twice in one sync).
+            std::erase(impl_->pendingStatic, &c);
+        } else {
+            w.removeCollisionObject(c.standalone_);
+        }
         delete c.standalone_;
         c.standalone_ = nullptr;
     }
@@ -472,7 +570,10 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     o->setWorldTransform(ColliderWorld(t, c.offset_, c.upright()));
     c.standalone_ = o;
     c.syncedWorld_ = t.localToWorld();
-    impl_->world.addCollisionObject(o, 1, -1);
+    if (mobile)
+        impl_->world.addCollisionObject(o, 1, -1);
+    else
+        impl_->pendingStatic.push_back(&c);  // added when the rebuild ends
 }
 
 void PhysicsWorld::BuildBody(PhysicsBody& b) {
@@ -647,6 +748,7 @@ void PhysicsWorld::OnFixedStep(World& world, float dt) {
             b->isKinematic ? b->kinematicVelocity_ : ToVec(b->body_->getLinearVelocity());
     }
     impl_->world.stepSimulation(dt, 0, dt);
+    impl_->broadphase.m_deferedcollide = false;
     WriteBackBodies();
     CollectPairs();
     Deliver();

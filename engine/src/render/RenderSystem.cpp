@@ -166,20 +166,19 @@ void RenderSystem::Remove(Renderer& renderer) {
 }
 
 void RenderSystem::Add(Light& light) {
-    if (std::find(lights_.begin(), lights_.end(), &light) == lights_.end())
-        lights_.push_back(&light);
+    if (lightSet_.insert(&light).second) lights_.push_back(&light);
 }
 
 void RenderSystem::Remove(Light& light) {
-    std::erase(lights_, &light);
+    if (lightSet_.erase(&light)) std::erase(lights_, &light);
 }
 
 void RenderSystem::Add(Fog& fog) {
-    if (std::find(fogs_.begin(), fogs_.end(), &fog) == fogs_.end()) fogs_.push_back(&fog);
+    if (fogSet_.insert(&fog).second) fogs_.push_back(&fog);
 }
 
 void RenderSystem::Remove(Fog& fog) {
-    std::erase(fogs_, &fog);
+    if (fogSet_.erase(&fog)) std::erase(fogs_, &fog);
 }
 
 }  // namespace waymark

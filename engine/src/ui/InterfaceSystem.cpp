@@ -27,12 +27,11 @@ void InterfaceSystem::AddSelectable(Selectable& control) {
         control.world().EnsureSystem<InputSystem>().AddFrameHook(this);
         hooked_ = true;
     }
-    if (std::find(selectables_.begin(), selectables_.end(), &control) == selectables_.end())
-        selectables_.push_back(&control);
+    if (selectableSet_.insert(&control).second) selectables_.push_back(&control);
 }
 
 void InterfaceSystem::RemoveSelectable(Selectable& control) {
-    std::erase(selectables_, &control);
+    if (selectableSet_.erase(&control)) std::erase(selectables_, &control);
     if (focused_.Get() == &control) focused_.Reset();
 }
 

@@ -14,11 +14,11 @@ void PointerSystem::Add(ScreenRect& rect) {
         rect.world().EnsureSystem<InputSystem>().AddFrameHook(this);
         hooked_ = true;
     }
-    if (std::find(rects_.begin(), rects_.end(), &rect) == rects_.end()) rects_.push_back(&rect);
+    if (rectSet_.insert(&rect).second) rects_.push_back(&rect);
 }
 
 void PointerSystem::Remove(ScreenRect& rect) {
-    std::erase(rects_, &rect);
+    if (rectSet_.erase(&rect)) std::erase(rects_, &rect);
 }
 
 ScreenRect* PointerSystem::Raycast(Vec2 point) const {

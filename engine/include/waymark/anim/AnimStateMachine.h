@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "waymark/core/Asset.h"
@@ -54,16 +55,35 @@ class AnimStateMachine : public Asset {
 public:
     static constexpr const char* kAssetKind = "animation states";
 
-    std::vector<AnimParameter> parameters;
-    std::vector<AnimStateDef> states;
     std::vector<AnimTransition> transitions;
     int32_t defaultState = 0;
+
+    const std::vector<AnimParameter>& parameters() const { return parameters_; }
+    const std::vector<AnimStateDef>& states() const { return states_; }
+    /// Appends a parameter; false, and nothing changes, when one of that name exists.
+    bool AddParameter(AnimParameter parameter);
+    /// Appends a state; false, and nothing changes, when one of that name exists.
+    bool AddState(AnimStateDef state);
 
     /// Index of the parameter with that name, or -1.
     int32_t FindParameter(std::string_view name) const;
     int32_t FindState(std::string_view name) const;
     /// The names of every parameter of one type (for suggestions).
     std::vector<std::string> ParameterNames(ParamType type) const;
+
+private:
+    // Looks a name up without building a string from it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using NameIndex = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
+
+    // Transitions and conditions name states and parameters: a machine of thousands finds each
+    // name in its index, not by walking the list.
+    std::vector<AnimParameter> parameters_;
+    std::vector<AnimStateDef> states_;
+    NameIndex parameterIndex_, stateIndex_;
 };
 
 }  // namespace waymark

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "waymark/core/Asset.h"
@@ -44,7 +45,17 @@ public:
     static float DecibelsToGain(float decibels);
 
 private:
+    Parameter* Find(std::string_view name);
+
+    // Looks a name up without building a string from it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     std::vector<Parameter> parameters_;
+    // Index of each parameter by name: a mixer file may expose thousands.
+    std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> byName_;
     uint32_t version_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "waymark/core/LayerMask.h"
@@ -71,6 +72,9 @@ public:
     /// Number of colliders and bodies in the simulation, for tests and tools.
     size_t colliderCount() const { return colliders_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
+    /// Depth of the deepest broadphase tree, for tests and tools: every insert and query walks
+    /// about this many nodes.
+    int broadphaseDepth() const;
 
     // WorldSystem
     void OnFixedStep(World& world, float dt) override;
@@ -100,6 +104,7 @@ private:
     bool HitsTriggers(TriggerQuery q) const;
     void SyncIfMoved();
     void ProcessDirty();
+    void AddPendingStatics();
     void RebuildObject(SceneObject& object);
     void DetachCollider(Collider& c);
     void DetachBody(PhysicsBody& b, bool keepColliders);
@@ -120,6 +125,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Ref<SceneObject>> dirtyObjects_;
+    std::unordered_set<uint64_t> dirtyKeys_;  // the handles in dirtyObjects_
     uint64_t syncedEpoch_ = UINT64_MAX;
 };
 

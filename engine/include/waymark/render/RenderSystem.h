@@ -5,6 +5,7 @@
 // without a window; when a drawing backend is attached it then draws the main camera's view.
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "waymark/core/Math.h"
@@ -116,6 +117,9 @@ private:
     std::vector<Renderer*> renderers_;
     std::vector<Light*> lights_;
     std::vector<Fog*> fogs_;
+    // Their members, so that a load of many adds each in O(1).
+    std::unordered_set<const Light*> lightSet_;
+    std::unordered_set<const Fog*> fogSet_;
     std::vector<LightmapData> lightmaps_;
     uint32_t lightmapsLevel_ = 0;  // id of the scene the records belong to; 0 for none
     std::vector<View> views_;

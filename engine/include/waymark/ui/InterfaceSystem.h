@@ -4,6 +4,7 @@
 // keys, Tab, d-pad) and presses the focused control (Enter, gamepad south); Paint builds the
 // frame's picture for the renderer (or a benchmark), bottom-most element first.
 
+#include <unordered_set>
 #include <vector>
 
 #include "waymark/core/Ref.h"
@@ -59,6 +60,7 @@ private:
     std::vector<Graphic> graphics_;
     std::vector<Graphic> order_;  // reused by Paint
     std::vector<Selectable*> selectables_;
+    std::unordered_set<const Selectable*> selectableSet_;  // its members: a load adds thousands
     Ref<Selectable> focused_;
     bool focusVisible_ = false;
     bool hooked_ = false;

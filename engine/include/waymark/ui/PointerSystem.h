@@ -5,6 +5,7 @@
 // touchscreen.
 
 #include <array>
+#include <unordered_set>
 #include <vector>
 
 #include "waymark/core/Ref.h"
@@ -45,6 +46,7 @@ private:
         Vec2 lastPosition{0.f};
     };
     std::vector<ScreenRect*> rects_;
+    std::unordered_set<const ScreenRect*> rectSet_;  // its members: a load adds thousands
     std::array<Capture, kPointers> captures_{};
     std::array<bool, kMouseButtonCount> mouseHeld_{};
     bool hooked_ = false;
