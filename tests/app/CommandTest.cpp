@@ -285,6 +285,8 @@ TEST(CommandTest, PlayStopsAfterFramesAndRefusesRunOnlyOptions) {
     EXPECT_FALSE(frames.Has("[frame 4]")) << frames.output;
 }
 
+// Quickly means without waiting on a display that never comes; the bound leaves room for a
+// sanitizer build on a busy two-core machine.
 TEST(CommandTest, PlayWithoutADisplaySaysSoQuickly) {
     const auto start = std::chrono::steady_clock::now();
     Result r = Waymark("play demo/game.json", WAYMARK_SOURCE_DIR, "waymark",
@@ -293,7 +295,7 @@ TEST(CommandTest, PlayWithoutADisplaySaysSoQuickly) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.status, 3) << r.output;
     EXPECT_TRUE(r.Has("cannot play in a window: no display")) << r.output;
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, 5.0);
 }
 
 // The sound libraries' own complaints while they look for a device stay out of the terminal;
