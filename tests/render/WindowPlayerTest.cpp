@@ -113,9 +113,10 @@ int CountEvent(void* counts, SDL_Event* e) {
 TEST_F(WindowPlayerTest, AScriptsDeviceLinesArriveAsWindowEventsInTheirOwnFrame) {
     InputScript script;
     std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Parse("2 key tap e\n3 key down w\n4 mouse move 10 -5\n5 key up w\n"
-                             "6 touch down 0 100 50\n7 touch up 0\n",
-                             errors));
+    ASSERT_TRUE(
+        script.Parse("2 key tap e\n3 key down w\n4 mouse move 10 -5\n5 key up w\n"
+                     "6 touch down 0 100 50\n7 touch up 0\n",
+                     errors));
     world->AddSystem<InputScriptPlayer>().Play(std::move(script));
     auto& recorder = world->FindObject("Camera")->AddComponent<InputRecorder>();
     std::map<Uint32, int> counts;

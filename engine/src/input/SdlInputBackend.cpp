@@ -345,7 +345,8 @@ SDL_Scancode ScancodeOf(Key key) {
         std::array<SDL_Scancode, kKeyCount> t{};
         t.fill(SDL_SCANCODE_UNKNOWN);
         for (int c = SDL_NUM_SCANCODES - 1; c > 0; --c)  // the first scancode of a key wins
-            if (auto k = SdlInputBackend::KeyFromScancode(SDL_Scancode(c))) t[int(*k)] = SDL_Scancode(c);
+            if (auto k = SdlInputBackend::KeyFromScancode(SDL_Scancode(c)))
+                t[int(*k)] = SDL_Scancode(c);
         return t;
     }();
     const int i = static_cast<int>(key);
