@@ -379,7 +379,11 @@ Sint16 AxisValue(float v) {
 int SdlInputBackend::ScriptEventsToSdl(const DeviceScriptEvent& e, SDL_Event* out) {
     using Kind = DeviceScriptEvent::Kind;
     const Vec2 size = WindowSize();
-    if (!scriptMouse_) scriptMouse_ = size * 0.5f;
+    if (!scriptMouse_) {
+        // From where the input system has the pointer, as a headless run moves it from there.
+        const Vec2 p = input_.mousePosition();
+        scriptMouse_ = Vec2(p.x, size.y - p.y);
+    }
     Vec2& mouse = *scriptMouse_;
     const Uint32 windowId = window_ ? SDL_GetWindowID(window_) : 0;
     const Uint32 now = SDL_GetTicks();
