@@ -153,5 +153,36 @@ TEST_F(WindowPlayerTest, AScriptsDeviceLinesArriveAsWindowEventsInTheirOwnFrame)
     EXPECT_NEAR(world->time().time, 0.14, 1e-5) << "seven frames of the fixed frame time";
 }
 
+// `waymark play --touch`: the left mouse button is a finger, scripted or real.
+TEST_F(WindowPlayerTest, WithTheMouseAsAFingerAScriptedLeftButtonTouches) {
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(
+        script.Parse("2 mouse to 50 40\n3 mouse down left\n4 mouse move 10 0\n"
+                     "5 mouse up left\n",
+                     errors));
+    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
+    auto& recorder = world->FindObject("Camera")->AddComponent<InputRecorder>();
+    WindowPlayOptions options;
+    options.width = 200;
+    options.height = 100;
+    options.maxFrames = 6;
+    options.fixedFrameTime = 0.02f;
+    options.mouseAsTouch = true;
+    driver->SetEnabled(false);
+    EXPECT_EQ(PlayInWindow(*world, options), 0);
+    ASSERT_EQ(recorder.seen.size(), 6u);
+    for (const auto& s : recorder.seen) {
+        SCOPED_TRACE(s.frame);
+        EXPECT_EQ(s.touches, s.frame >= 3 && s.frame <= 5 ? 1 : 0) << "down, moved, lifted";
+        if (s.frame == 3) {
+            EXPECT_EQ(s.touchAt, Vec2(50.f, 40.f));
+        }
+        if (s.frame == 4) {
+            EXPECT_EQ(s.touchAt, Vec2(60.f, 40.f));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace waymark::test
