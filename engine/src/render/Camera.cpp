@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "waymark/render/RenderSystem.h"
+#include "waymark/render/Renderer.h"
+#include "waymark/render/Texture.h"
 
 namespace waymark {
 
@@ -93,15 +95,37 @@ void Camera::OnDisable() {
     if (RenderSystem* rs = world().GetSystem<RenderSystem>()) rs->Remove(*this);
 }
 
+bool Camera::DrawsFirstPerson(const Renderer& renderer) const {
+    if (renderer.firstPerson) return true;
+    const SceneObject* root = firstPersonRoot.Get();
+    if (!root) return false;
+    for (const Transform* t = &renderer.transform(); t; t = t->parent())
+        if (&t->object() == root) return true;
+    return false;
+}
+
 WAYMARK_COMPONENT(Camera, "Camera") {
     type.Summary("A point of view; the one on the object tagged MainCamera is what players see.");
     type.Field<&Camera::fieldOfView>("fieldOfView").Doc("Vertical field of view in degrees.");
     type.Field<&Camera::nearClipPlane>("nearClipPlane").Doc("Nearest distance drawn.");
     type.Field<&Camera::farClipPlane>("farClipPlane").Doc("Farthest distance drawn.");
     type.Field<&Camera::backgroundColor>("backgroundColor").Doc("Colour the view is cleared to.");
+    type.Field<&Camera::sky>("sky").Doc(
+        "What shows behind everything: Off (the background colour), Gradient or Texture.");
+    type.Field<&Camera::skyTopColor>("skyTopColor").Doc("Gradient sky: the colour straight up.");
+    type.Field<&Camera::skyHorizonColor>("skyHorizonColor")
+        .Doc("Gradient sky: the colour at the horizon.");
+    type.Field<&Camera::skyBottomColor>("skyBottomColor")
+        .Doc("Gradient sky: the colour straight down.");
+    type.Field<&Camera::skyTexture>("skyTexture")
+        .Doc("Texture sky: a panorama image, all the way round, the zenith at its top row.");
     type.Field<&Camera::cullingMask>("cullingMask").Doc("Layers this camera draws and sees.");
     type.Field<&Camera::exposure>("exposure")
         .Doc("Brightness multiplier of the lit picture before the tone map.");
+    type.Field<&Camera::firstPersonRoot>("firstPersonRoot")
+        .Doc(
+            "Renderers on this object or below it (a hold point's carried box) are drawn over "
+            "the world, never hidden by it.");
 }
 
 }  // namespace waymark
