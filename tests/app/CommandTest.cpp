@@ -43,8 +43,7 @@ TEST(CommandTest, NoArgumentsRunsTheDemoForABoundedNumberOfFrames) {
     Result r = Waymark("");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.Has("[frame 0] INFO Current Platform: Mobile")) << r.output;
-    EXPECT_TRUE(r.Has("[frame 2] INFO Start: welcome")) << r.output;
-    EXPECT_TRUE(r.Has("INFO Hall: the end of the demo")) << r.output;
+    EXPECT_TRUE(r.Has("[frame 2] INFO Title screen")) << r.output;
 }
 
 TEST(CommandTest, RunWithScriptTracePlatformAndSeedIsRepeatable) {
@@ -55,9 +54,10 @@ TEST(CommandTest, RunWithScriptTracePlatformAndSeedIsRepeatable) {
     EXPECT_EQ(a.status, 0) << a.output;
     EXPECT_EQ(a.output, b.output);
     EXPECT_TRUE(a.Has("[frame 0] INFO Current Platform: PC")) << a.output;
-    EXPECT_TRUE(a.Has("[frame 2] INFO Start: desktop controls")) << a.output;
-    EXPECT_TRUE(a.Has("[frame 2] TRACE raise Level.OnStart.customEvent")) << a.output;
-    EXPECT_TRUE(a.Has("[frame 30] TRACE call GameManager.LevelManager.LoadLevel 2")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 2] INFO Title screen")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 2] TRACE raise Begin.OnStart.customEvent")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 30] TRACE call GameManager.LevelManager.LoadLevel \"Hall\""))
+        << a.output;
     EXPECT_TRUE(a.Has("[frame 31] INFO Hall: the end of the demo")) << a.output;
     EXPECT_FALSE(a.Has("[frame 61]")) << "the script quits at frame 60";
 }
@@ -96,7 +96,7 @@ TEST(CommandTest, BadUsageExitsWithTwo) {
         {"run demo/game.json --platform amiga", "--platform needs one of"},
         {"run demo/game.json --scene Start --build-index 1", "not both"},
         {"run demo/game.json --scene Nowhere",
-         "--scene \"Nowhere\" is not in the build order (Init, Start, Hall"},
+         "--scene \"Nowhere\" is not in the build order (Init, Title, Lodge, Ending, Start"},
         {"run demo/game.json --build-index 99", "outside the build order"},
         {"lint", "usage: waymark lint GAME.json"},
         {"schema --everything", "usage: waymark schema"},
@@ -254,7 +254,7 @@ TEST(CommandTest, PlayStopsAfterFramesAndRefusesRunOnlyOptions) {
     Result frames = Waymark("play demo/game.json --frames 3", WAYMARK_SOURCE_DIR, "waymark",
                             "SDL_VIDEODRIVER=offscreen");
     EXPECT_EQ(frames.status, 0) << frames.output;
-    EXPECT_TRUE(frames.Has("[frame 2] INFO Start: welcome")) << frames.output;
+    EXPECT_TRUE(frames.Has("[frame 2] INFO Title screen")) << frames.output;
     EXPECT_FALSE(frames.Has("[frame 4]")) << frames.output;
 }
 
@@ -272,7 +272,7 @@ TEST(CommandTest, PlayWithoutADisplaySaysSoQuickly) {
 TEST(CommandTest, HeadlessCommandRunsAndRefusesWhatDraws) {
     Result run = Waymark("run demo/game.json --frames 3", WAYMARK_SOURCE_DIR, "waymark-headless");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.Has("[frame 2] INFO Start: welcome")) << run.output;
+    EXPECT_TRUE(run.Has("[frame 2] INFO Title screen")) << run.output;
     Result play = Waymark("play demo/game.json", WAYMARK_SOURCE_DIR, "waymark-headless");
     EXPECT_EQ(play.status, 2) << play.output;
     EXPECT_TRUE(play.Has("use waymark play")) << play.output;
