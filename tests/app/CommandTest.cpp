@@ -331,7 +331,7 @@ TEST(CommandTest, PlayWithoutASoundDevicePrintsOnlyItsOwnLines) {
         Result r =
             Waymark("play demo/game.json --frames 3", WAYMARK_SOURCE_DIR, "waymark", setting);
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_TRUE(r.Has("[frame 2] INFO Start: welcome")) << r.output;
+        EXPECT_TRUE(r.Has("[frame 2] INFO Title screen")) << r.output;
         for (size_t at = 0; at < r.output.size();) {
             const size_t end = r.output.find('\n', at);
             const std::string line = r.output.substr(at, end - at);

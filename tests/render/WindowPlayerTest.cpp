@@ -109,6 +109,8 @@ TEST_F(WindowPlayerTest, LinkWithNoProgramToOpenItIsOneWarning) {
               (std::vector<std::string>{"cannot open link https://example.org/help: no program "
                                         "to open links is installed (xdg-open)"}));
     EXPECT_TRUE(Errors().empty());
+}
+
 // Notes, frame by frame, what the input system saw after its sample.
 class InputRecorder : public Component {
 public:
