@@ -20,7 +20,7 @@ bool LightmapSwitch::BuildSet(const char* colorField, const std::vector<Texture*
     return true;
 }
 
-void LightmapSwitch::Start() {
+void LightmapSwitch::Awake() {
     darkLightmaps.assign(darkLightMapDir.size(), LightmapData{});
     brightLightmaps.assign(brightLightmapDir.size(), LightmapData{});
     if (!BuildSet("darklightmapColor", darkLightMapDir, darklightmapColor, darkLightmaps)) return;

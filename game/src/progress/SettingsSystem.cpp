@@ -5,11 +5,14 @@
 
 namespace waymark::game {
 
-void SettingsSystem::Start() {
+void SettingsSystem::Awake() {
     // The first one registers and persists; a later screen defers to it rather than replacing
     // it, so reloading a level with a settings screen does not pile up persistent objects.
     if (instance.Register(*this)) world().DontDestroyOnLoad(object());
     playerManager = Ref<PlayerControlerManager>(world().FindAny<PlayerControlerManager>());
+}
+
+void SettingsSystem::Start() {
     if (*Sensitivity == 0.f) {
         Sensitivity = 50.f;
         if (PlayerControlerManager* p = playerManager.Get()) p->SensitivityMultiplier = 1.f;
@@ -46,6 +49,7 @@ void SettingsSystem::UpdateJumpscareToggle() {
 }
 
 WAYMARK_COMPONENT(SettingsSystem, "SettingsSystem") {
+    type.AwakesFirst();
     type.Summary(
         "The player's settings screen: look sensitivity, master volume and loud jumpscares, kept "
         "for the run of the application.");

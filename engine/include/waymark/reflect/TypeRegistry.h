@@ -171,6 +171,9 @@ struct TypeInfo {
     bool abstract = false;
     /// Its components move their object into the persistent area (TypeBuilder::KeptAcrossLoads).
     bool keptAcrossLoads = false;
+    /// When its components awake among the others of one load: -1 first, 0 in creation order,
+    /// 1 last (TypeBuilder::AwakesFirst, AwakesLast).
+    int8_t awakeGroup = 0;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -595,6 +598,19 @@ struct TypeBuilder {
         info.keptAcrossLoads = true;
         return *this;
     }
+    /// Its components publish a class-wide value in Awake (a registered manager, the control
+    /// scheme) that other components read in theirs: they awake before the rest of their load,
+    /// so that nothing depends on where they stand in the file.
+    TypeBuilder& AwakesFirst() {
+        info.awakeGroup = -1;
+        return *this;
+    }
+    /// Its components raise designer lists in Awake: they awake after the rest of their load,
+    /// so that the lists reach components that have settled their own state.
+    TypeBuilder& AwakesLast() {
+        info.awakeGroup = 1;
+        return *this;
+    }
     /// Describes the component's role in a level.
     TypeBuilder& Summary(std::string text) {
         info.summary = std::move(text);
@@ -607,6 +623,7 @@ struct TypeBuilder {
         const TypeInfo& b = TypeRegistry::Get().Build(typeid(B));
         info.base = &b;
         info.keptAcrossLoads = info.keptAcrossLoads || b.keptAcrossLoads;
+        if (info.awakeGroup == 0) info.awakeGroup = b.awakeGroup;
         info.fields.insert(info.fields.end(), b.fields.begin(), b.fields.end());
         info.operations.insert(info.operations.end(), b.operations.begin(), b.operations.end());
         if (b.packedSize) {

@@ -17,7 +17,7 @@ public:
     /// Uses the dark set.
     void _TurnOff();
 
-    void Start() override;
+    void Awake() override;
 
     std::vector<Texture*> darkLightMapDir;
     std::vector<Texture*> darklightmapColor;

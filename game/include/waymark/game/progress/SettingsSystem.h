@@ -21,6 +21,7 @@ public:
     void UpdateAudio();
     void UpdateJumpscareToggle();
 
+    void Awake() override;
     void Start() override;
 
     static inline FirstRegistered<SettingsSystem> instance{};
