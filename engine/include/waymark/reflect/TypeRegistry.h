@@ -461,14 +461,18 @@ void RunTicks(BatchList& list, size_t count, float dt) {
         if (Component* c = list.items[i]) static_cast<T*>(c)->T::Tick(dt);
 }
 // The packed step reads the dense table alone; only an instance whose state says so is touched.
-// A Tick may grow the table (enabling another instance), so it too is indexed afresh.
+// Every instance advances before any Tick runs: what a Tick starts (or starts again) in another
+// instance counts from the next frame, whichever slot the two hold, so that the order of objects
+// in a level file changes nothing. A Tick may remove instances or grow the table (enabling
+// another), so slots are read afresh, and the Tick checks its own state again.
 template <class T, class S, bool (*Advance)(S&, float)>
 void RunPackedTicks(BatchList& list, size_t count, float dt) {
-    for (size_t i = 0; i < count; ++i) {
-        if (!list.items[i]) continue;
-        if (Advance(reinterpret_cast<S*>(list.packed.data())[i], dt))
-            static_cast<T*>(list.items[i])->T::Tick(dt);
-    }
+    list.due.clear();
+    for (size_t i = 0; i < count; ++i)
+        if (list.items[i] && Advance(reinterpret_cast<S*>(list.packed.data())[i], dt))
+            list.due.push_back(static_cast<uint32_t>(i));
+    for (size_t k = 0; k < list.due.size(); ++k)
+        if (Component* c = list.items[list.due[k]]) static_cast<T*>(c)->T::Tick(dt);
 }
 template <class T>
 void RunFixedUpdates(BatchList& list, size_t count, float) {
