@@ -88,8 +88,7 @@ TEST_F(LifecycleTest, AwakeFindsPartnersLaterInTheLoadOrInTheSubtreeBeingActivat
     world->Destroy(*world->FindObject("Partner"));
     parent.SetActive(true);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"First:found", "Partner:Awake", "Partner:OnEnable",
-                                                 "Parent:found", "Child:Awake",
-                                                 "Child:OnEnable"}));
+                                                 "Parent:found", "Child:Awake", "Child:OnEnable"}));
 }
 
 TEST_F(LifecycleTest, TypesThatPublishAwakeFirstAndTypesThatRaiseListsAwakeLast) {
@@ -99,8 +98,7 @@ TEST_F(LifecycleTest, TypesThatPublishAwakeFirstAndTypesThatRaiseListsAwakeLast)
     Create("Early").AddComponent<EarlyRecorder>();
     world->EndLoad();
     EXPECT_EQ(gEvents, (std::vector<std::string>{"Early:Awake", "Early:OnEnable", "Plain:Awake",
-                                                 "Plain:OnEnable", "Late:Awake",
-                                                 "Late:OnEnable"}));
+                                                 "Plain:OnEnable", "Late:Awake", "Late:OnEnable"}));
 }
 
 TEST_F(LifecycleTest, DestroyDuringAwakePreventsStart) {

@@ -252,13 +252,16 @@ class DialogStartOrderTest : public WorldFixture {};
 
 TEST_F(DialogStartOrderTest, ALineShownFromOnStartAppearsInEveryObjectOrder) {
     const std::string begin = Concat(R"({"name": "Begin", "components": [{"type": "OnStart",
-        "customEvent": [)", Call("LineA", "SetDialog", "_SetDialog"), R"(]}]},)");
+        "customEvent": [)",
+                                     Call("LineA", "SetDialog", "_SetDialog"), R"(]}]},)");
     const std::string line = R"({"name": "LineA", "components": [{"type": "SetDialog",
         "DialogTextString": "Hello", "DialogTime": 0.1}]},)";
     const std::string system = Concat(R"({"name": "Dialog", "components": [{"type": "DialogSystem",
         "DialogUI": "Panel", "ContinueText": "Panel/Prompt", "DialogText": "Panel/Text",
-        "OnDialogShow": [)", Call("Show", "Debuging", "_Toggle"), R"(],
-        "OnCanContinue": [)", Call("CanContinue", "Debuging", "_Toggle"), R"(]}]},)");
+        "OnDialogShow": [)",
+                                      Call("Show", "Debuging", "_Toggle"), R"(],
+        "OnCanContinue": [)",
+                                      Call("CanContinue", "Debuging", "_Toggle"), R"(]}]},)");
     const std::string rest = Concat(Say("Show"), Say("CanContinue"), R"(
       {"name": "Panel", "components": [{"type": "ScreenRect"}]},
       {"name": "Text", "parent": "Panel", "components": [{"type": "ScreenRect"}, {"type": "TextLabel"}]},

@@ -69,13 +69,12 @@ TEST_P(StartOrderTest, TheListFindsItsTargetsReadyInEitherOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StartOrderTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, StartOrderTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
 
 }  // namespace
 }  // namespace waymark::test

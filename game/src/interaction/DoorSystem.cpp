@@ -11,7 +11,8 @@ void DoorSystem::Awake() {
             break;
         }
     }
-    if (!playerTransform_) noPlayer_.Report(*this, "playerTransform", "no object tagged \"Player\"");
+    if (!playerTransform_)
+        noPlayer_.Report(*this, "playerTransform", "no object tagged \"Player\"");
     closedYaw_ = transform().eulerAngles().y;
 }
 
