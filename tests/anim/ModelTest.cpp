@@ -93,6 +93,25 @@ TEST_F(ModelTest, APosedSkinPutsTheJointWhereTheFileSays) {
               1e-3f);
 }
 
+TEST_F(ModelTest, AClipAnOnStartListPlaysIsNotReplacedByPlayOnStart) {
+    const std::string go = R"({"name": "Go", "components": [{"type": "OnStart", "customEvent": [
+        {"target": "Npc", "component": "ClipPlayer", "operation": "Play", "argument": "point"}]}]})";
+    const std::string npc = R"({"name": "Npc", "components": [
+        {"type": "Model", "model": "assets/models/Humanoid.glb"},
+        {"type": "ClipPlayer", "playOnStart": "idle"}]})";
+    for (bool listFirst : {true, false}) {
+        SCOPED_TRACE(listFirst ? "the list first" : "the character first");
+        world = std::make_unique<World>();
+        world->AddSystem<LevelAssets>().SetRoot(WAYMARK_SOURCE_DIR "/demo", &world->settings());
+        world->CreateScene("Test");
+        Load(R"({"objects": [)" + (listFirst ? go + "," + npc : npc + "," + go) + "]}");
+        Step();
+        const ClipPlayer& player = *world->FindObject("Npc")->GetComponent<ClipPlayer>();
+        EXPECT_TRUE(player.IsPlaying("point"));
+        EXPECT_FALSE(player.IsPlaying("idle")) << "one state per layer";
+    }
+}
+
 TEST_F(ModelTest, ClipStatesStopTheOthersOnTheirLayerAndKeepTheirSpeed) {
     Load(R"({"objects": [{"name": "Npc", "components": [
         {"type": "Model", "model": "assets/models/Humanoid.glb"},

@@ -205,10 +205,11 @@ TEST_F(FootstepsTest, WithoutAMatchingSurfaceNoStepsAndWithoutAPlayerAnErrorLine
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 
+    // The partner is looked up when the component awakes, here as it is added.
+    manager->object().SetActive(false);
     SceneObject& lone = Create("Lone");
     lone.AddComponent<SoundSource>();
     lone.AddComponent<PlayerFootstepAudioManager>();
-    manager->object().SetActive(false);
     Run(2);
     EXPECT_EQ(Errors(),
               std::vector<std::string>{"Lone.PlayerFootstepAudioManager.playerManager: no active "

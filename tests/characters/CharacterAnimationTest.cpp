@@ -216,6 +216,31 @@ TEST_F(AimTest, TheWeightStepsTowardTheTargetAtWeightSpeed) {
     }
 }
 
+TEST_F(AimTest, ASetWeightFromOnStartHoldsWhicheverObjectComesFirst) {
+    const std::string look = R"({"name": "Look", "components": [{"type": "OnStart", "customEvent": [
+        {"target": "Npc", "component": "MultiAimConstraintControler", "operation": "SetWeight",
+         "argument": 1.0}]}]})";
+    const std::string npc = R"({"name": "Npc", "components": [
+        {"type": "Model", "model": "assets/models/Humanoid.glb"},
+        {"type": "AimConstraint", "bones": ["Neck", "Head"], "targets": ["Player"], "weight": 0},
+        {"type": "MultiAimConstraintControler", "weightSpeed": 2}]})";
+    const std::string player = R"({"name": "Player", "position": [3, 1.75, 3]})";
+    for (bool listFirst : {true, false}) {
+        SCOPED_TRACE(listFirst ? "the OnStart list first" : "the character first");
+        world = std::make_unique<World>();
+        world->AddSystem<LevelAssets>().SetRoot(WAYMARK_SOURCE_DIR "/demo", &world->settings());
+        world->CreateScene("Test");
+        Load(R"({"objects": [)" + player + "," + (listFirst ? look + "," + npc : npc + "," + look) +
+             "]}");
+        aim = world->FindObject("Npc")->GetComponent<AimConstraint>();
+        controller = world->FindObject("Npc")->GetComponent<MultiAimConstraintControler>();
+        Step(1, 0.1f);
+        EXPECT_EQ(controller->targetWeight, 1.f);
+        Step(5, 0.1f);
+        EXPECT_NEAR(aim->weight(), 1.f, 1e-5f) << "the head looks at the player from the start";
+    }
+}
+
 TEST_F(AimTest, TheHeadTurnsTowardThePlayerAsTheWeightEasesIn) {
     LoadAim(0.f, 2.f);
     Step(1, 0.1f);

@@ -36,6 +36,27 @@ public:
 
 WAYMARK_COMPONENT(TickRecorder, "TestTickRecorder") {}
 
+// Looks for a Recorder in its Awake, as a component finds its partner.
+class Finder : public Component {
+public:
+    void Awake() override {
+        gEvents.push_back(object().name() + (world().FindAny<Recorder>() ? ":found" : ":none"));
+    }
+};
+
+WAYMARK_COMPONENT(Finder, "TestFinder") {}
+
+// Publishes a class-wide value in Awake, and raises lists in Awake.
+class EarlyRecorder : public Recorder {};
+class LateRecorder : public Recorder {};
+
+WAYMARK_COMPONENT(EarlyRecorder, "TestEarlyRecorder") {
+    type.AwakesFirst();
+}
+WAYMARK_COMPONENT(LateRecorder, "TestLateRecorder") {
+    type.AwakesLast();
+}
+
 class LifecycleTest : public WorldFixture {
 protected:
     LifecycleTest() { gEvents.clear(); }
@@ -52,6 +73,32 @@ TEST_F(LifecycleTest, ObjectsLoadedTogetherAllAwakeBeforeAnyStartAndStartBeforeU
     gEvents.clear();
     Step();
     EXPECT_EQ(gEvents, (std::vector<std::string>{"A:Start", "B:Start", "A:Update", "B:Update"}));
+}
+
+TEST_F(LifecycleTest, AwakeFindsPartnersLaterInTheLoadOrInTheSubtreeBeingActivated) {
+    world->BeginLoad();
+    Create("First").AddComponent<Finder>();
+    Create("Partner").AddComponent<Recorder>();
+    world->EndLoad();
+    // An activated subtree: the parent's Awake sees its child active already.
+    SceneObject& parent = Create("Parent");
+    parent.SetActive(false);
+    parent.AddComponent<Finder>();
+    Create("Child", &parent).AddComponent<Recorder>();
+    world->Destroy(*world->FindObject("Partner"));
+    parent.SetActive(true);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"First:found", "Partner:Awake", "Partner:OnEnable",
+                                                 "Parent:found", "Child:Awake", "Child:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, TypesThatPublishAwakeFirstAndTypesThatRaiseListsAwakeLast) {
+    world->BeginLoad();
+    Create("Late").AddComponent<LateRecorder>();
+    Create("Plain").AddComponent<Recorder>();
+    Create("Early").AddComponent<EarlyRecorder>();
+    world->EndLoad();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"Early:Awake", "Early:OnEnable", "Plain:Awake",
+                                                 "Plain:OnEnable", "Late:Awake", "Late:OnEnable"}));
 }
 
 TEST_F(LifecycleTest, DestroyDuringAwakePreventsStart) {

@@ -246,6 +246,57 @@ TEST_F(DialogTest, ChoiceErrorsAndNoDialogSystem) {
     EXPECT_NE(Errors()[0].find("End.SetDialog.dialogSystem"), std::string::npos) << Errors()[0];
 }
 
+// A line that an OnStart list shows appears, panel and all, whatever the order of the three
+// objects in the file: the line has its dialog system and the system has hidden its panel
+// before any list is raised.
+class DialogStartOrderTest : public WorldFixture {};
+
+TEST_F(DialogStartOrderTest, ALineShownFromOnStartAppearsInEveryObjectOrder) {
+    const std::string begin = Concat(R"({"name": "Begin", "components": [{"type": "OnStart",
+        "customEvent": [)",
+                                     Call("LineA", "SetDialog", "_SetDialog"), R"(]}]},)");
+    const std::string line = R"({"name": "LineA", "components": [{"type": "SetDialog",
+        "DialogTextString": "Hello", "DialogTime": 0.1}]},)";
+    const std::string system = Concat(R"({"name": "Dialog", "components": [{"type": "DialogSystem",
+        "DialogUI": "Panel", "ContinueText": "Panel/Prompt", "DialogText": "Panel/Text",
+        "OnDialogShow": [)",
+                                      Call("Show", "Debuging", "_Toggle"), R"(],
+        "OnCanContinue": [)",
+                                      Call("CanContinue", "Debuging", "_Toggle"), R"(]}]},)");
+    const std::string rest = Concat(Say("Show"), Say("CanContinue"), R"(
+      {"name": "Panel", "components": [{"type": "ScreenRect"}]},
+      {"name": "Text", "parent": "Panel", "components": [{"type": "ScreenRect"}, {"type": "TextLabel"}]},
+      {"name": "Prompt", "parent": "Panel", "components": [{"type": "ScreenRect"}]})");
+    const struct {
+        const char* name;
+        std::string objects;
+    } orders[] = {
+        {"list, line, system", begin + line + system},
+        {"list, system, line", begin + system + line},
+        {"line, list, system", line + begin + system},
+        {"line, system, list", line + system + begin},
+        {"system, list, line", system + begin + line},
+        {"system, line, list", system + line + begin},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        world = std::make_unique<World>();
+        world->CreateScene("Test");
+        log.Clear();
+        auto errors = LoadLevelSnippet(*world, R"({"objects": [)" + order.objects + rest + "]}");
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        Step();
+        EXPECT_EQ(Infos(), (std::vector<std::string>{"Show"}));
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+        EXPECT_TRUE(world->FindObject("Panel")->activeSelf()) << "the line is on screen";
+        EXPECT_FALSE(world->FindObject("Panel/Prompt")->activeSelf()) << "its delay runs";
+        EXPECT_EQ(world->FindObject("Panel/Text")->GetComponent<TextLabel>()->text, "Hello");
+        Step(6);
+        EXPECT_TRUE(world->FindObject("Panel/Prompt")->activeSelf());
+        EXPECT_EQ(Infos(), (std::vector<std::string>{"Show", "CanContinue"}));
+    }
+}
+
 TEST_F(DialogTest, ScreenshotShowsPanelTextAndAnswersThenNothing) {
     std::string error;
     auto capture = OffscreenCapture::Create(&error);

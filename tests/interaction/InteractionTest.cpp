@@ -425,8 +425,11 @@ TEST_F(InteractionTest, MissingPartnersAndReferencesAreConfigurationErrors) {
         {"name": "Shooter", "components": [{"type": "RaycastShoot", "RayRadius": 3}, {"type": "RaycastLookIntracter"}]}]})");
     Step();
     Obj("Lonely").GetComponent<IntractableObject>()->EnterOnFocus();
-    Obj("Lonely").GetComponent<PickableObject>()->_PickThisObject();
-    Get<DoorSystem>("Door").Open();
+    // A missing partner is written once, at start: refused requests add nothing.
+    for (int i = 0; i < 2; ++i) {
+        Obj("Lonely").GetComponent<PickableObject>()->_PickThisObject();
+        Get<DoorSystem>("Door").Open();
+    }
     Get<RaycastShoot>("Shooter")._ShootRay();
     Step(3);
     const std::vector<std::string> expected = {
@@ -435,11 +438,29 @@ TEST_F(InteractionTest, MissingPartnersAndReferencesAreConfigurationErrors) {
         "Lonely.PickableObject.body: the object has no PhysicsBody",
         "Door.DoorSystem.playerTransform: no object tagged \"Player\"",
         "Shooter.RaycastLookIntracter.shootPoint: is not set",
-        "Lonely.PickableObject.pickupManager: no PickupManager in the scene",
-        "Door.DoorSystem.playerTransform: no object tagged \"Player\"",
         "Shooter.RaycastShoot.shootPoint: is not set",
     };
     EXPECT_EQ(Errors(), expected);
+}
+
+TEST_F(InteractionTest, APartnerGoneSinceTheStartIsReportedOnceOnTheNextRequests) {
+    Load(R"({"objects": [
+        {"name": "Player", "tag": "Player"},
+        {"name": "Hands", "components": [{"type": "PickupManager"}]},
+        {"name": "Box", "components": [{"type": "BoxCollider"}, {"type": "PhysicsBody"},
+          {"type": "PickableObject", "PickTransform": "Hands"}]},
+        {"name": "Door", "components": [{"type": "DoorSystem", "smooth": 1}]}]})");
+    Step();
+    world->Destroy(Obj("Player"));
+    world->Destroy(Obj("Hands"));
+    Step();
+    for (int i = 0; i < 3; ++i) {
+        Obj("Box").GetComponent<PickableObject>()->_PickThisObject();
+        Get<DoorSystem>("Door").Open();
+    }
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "Box.PickableObject.pickupManager: no PickupManager in the scene",
+                            "Door.DoorSystem.playerTransform: no object tagged \"Player\""}));
 }
 
 }  // namespace

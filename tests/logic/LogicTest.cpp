@@ -265,8 +265,9 @@ TEST_F(LogicTest, TimersKeepTheirCountdownAsOthersLeaveAndJoinTheFrame) {
     Step();  // the trigger fires
     EXPECT_FALSE(trigger.countdown().isRunning);
     EXPECT_FLOAT_EQ(trigger.countdown().remainingTime, 0.04f);
-    // Taken out by the trigger, ahead of it in the batch, before its own step this frame.
-    EXPECT_NEAR(remainingOf(paused), 0.08f, 1e-6f) << "kept while out of the frame";
+    // Taken out by the trigger's list after this frame's step, which every timer of the batch
+    // takes before any fires, whatever their slots.
+    EXPECT_NEAR(remainingOf(paused), 0.06f, 1e-6f) << "kept while out of the frame";
     Step(2);
     EXPECT_TRUE(gHits.empty());
     for (CouldDown* t : sleepers)
@@ -274,7 +275,7 @@ TEST_F(LogicTest, TimersKeepTheirCountdownAsOthersLeaveAndJoinTheFrame) {
     Step();
     EXPECT_EQ(gHits, std::vector<std::string>{"Late"}) << "on its fifth frame, after the moves";
     paused.SetEnabled(true);
-    Step(3);
+    Step(2);
     EXPECT_EQ(gHits.size(), 1u);
     Step();
     EXPECT_EQ(gHits, (std::vector<std::string>{"Late", "Paused"})) << "the rest of its delay";

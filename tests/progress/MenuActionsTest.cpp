@@ -75,10 +75,13 @@ TEST_F(WorldFixture, LinksReachTheHandlerAsOneUntouchedTextAndRunNothing) {
 
 TEST_F(WorldFixture, VersionLabelReadsTheProjectVersion) {
     world->settings().version = "1.2";
+    // Set up before it awakes, as a level file is.
+    world->BeginLoad();
     auto& label = Create("Version").AddComponent<TextLabel>();
     auto& v = Create("Writer").AddComponent<game::NewBehaviourScript>();
     v.versiontxt = Ref<TextLabel>(&label);
     Create("Unset").AddComponent<game::NewBehaviourScript>();
+    world->EndLoad();
     Step();
     EXPECT_EQ(label.text, "Vesrion: 1.2");
     EXPECT_EQ(Errors(),
@@ -87,11 +90,14 @@ TEST_F(WorldFixture, VersionLabelReadsTheProjectVersion) {
 
 TEST_F(WorldFixture, LightmapSwitchHandsOverItsSetsAndReportsAShortColourArray) {
     Texture d0, c0, d1, c1, b0, bc0;
+    // Set up before they awake, as a level file is.
+    world->BeginLoad();
     auto& sw = Create("Lights").AddComponent<game::LightmapSwitch>();
     sw.darkLightMapDir = {&d0, &d1};
     sw.darklightmapColor = {&c0, &c1};
     sw.brightLightmapDir = {&b0};
     sw.brightLightmapColor = {&bc0};
+    world->EndLoad();
     Step();
     RenderSystem& rs = world->EnsureSystem<RenderSystem>();
     const std::vector<LightmapData> dark{{&d0, &c0}, {&d1, &c1}}, bright{{&b0, &bc0}};
@@ -101,9 +107,11 @@ TEST_F(WorldFixture, LightmapSwitchHandsOverItsSetsAndReportsAShortColourArray) 
     sw._TurnOn();
     EXPECT_EQ(rs.lightmaps(), bright);
 
+    world->BeginLoad();
     auto& bad = Create("Bad").AddComponent<game::LightmapSwitch>();
     bad.darkLightMapDir = {&d0, &d1};
     bad.darklightmapColor = {&c0};
+    world->EndLoad();
     Step();
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("Bad.LightmapSwitch.darklightmapColor: index 1 is out of range"),

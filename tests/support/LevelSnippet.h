@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/core/World.h"
 #include "waymark/level/LevelAssets.h"
 #include "waymark/level/SceneLoader.h"
@@ -57,6 +59,16 @@ inline std::vector<std::string> RunSnippet(World& world, std::string_view json, 
 inline std::vector<std::string> LoadLevelSnippet(World& world, std::string_view json,
                                                  std::vector<SceneObject*>* roots = nullptr) {
     return detail::RunSnippet(world, json, true, roots);
+}
+
+/// The same scene file with its object list in reverse order. Children are built in the order
+/// the file lists them, so this reverses every list of siblings too; a level must behave the
+/// same either way.
+inline std::string ReversedObjects(std::string_view json) {
+    auto doc = nlohmann::ordered_json::parse(json, nullptr, true, true);
+    if (auto it = doc.find("objects"); it != doc.end() && it->is_array())
+        std::reverse(it->begin(), it->end());
+    return doc.dump();
 }
 
 /// Checks `json` as a scene file without creating anything; returns the problems.

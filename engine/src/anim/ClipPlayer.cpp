@@ -13,6 +13,10 @@ namespace waymark {
 void ClipPlayer::Awake() {
     model_ = GetComponent<Model>();
     if (!model_) ConfigError(*this, "model", "no Model on this object");
+    // Here rather than in Start, so that a clip an OnStart list plays is not replaced by this
+    // one when the list's object comes first in the file.
+    Resolve();
+    if (!playOnStart.empty()) Play(playOnStart);
 }
 
 void ClipPlayer::Resolve() {
@@ -38,11 +42,6 @@ void ClipPlayer::Resolve() {
         return states[static_cast<size_t>(a)].layer < states[static_cast<size_t>(b)].layer;
     });
     pose_.CopyFrom(asset.restPose);
-}
-
-void ClipPlayer::Start() {
-    Resolve();
-    if (!playOnStart.empty()) Play(playOnStart);
 }
 
 void ClipPlayer::OnEnable() {

@@ -39,15 +39,25 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::SetActiveInHierarchy(bool active) {
+    // The flags of the whole subtree first, then the components: an Awake or OnEnable then
+    // finds the rest of the subtree as it now is, whichever object comes first.
+    std::vector<SceneObject*> changed;
+    MarkActiveInHierarchy(active, changed);
+    for (SceneObject* o : changed)
+        // Index loops: a component's callback may add components to this object. A callback
+        // may also change objects further on; RefreshLive reads each as it then is.
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            world().RefreshLive(*o->components_[i]);
+}
+
+void SceneObject::MarkActiveInHierarchy(bool active, std::vector<SceneObject*>& changed) {
     if (activeInHierarchy_ != active) {
         activeInHierarchy_ = active;
-        // Index loops: a component's callback may add components to this object.
-        for (size_t i = 0; i < components_.size(); ++i)
-            world().RefreshLive(*components_[i]);
+        changed.push_back(this);
     }
-    for (size_t i = 0; i < transform_.children().size(); ++i) {
-        SceneObject& child = transform_.children()[i]->object();
-        child.SetActiveInHierarchy(active && child.activeSelf_);
+    for (Transform* t : transform_.children()) {
+        SceneObject& child = t->object();
+        child.MarkActiveInHierarchy(active && child.activeSelf_, changed);
     }
 }
 

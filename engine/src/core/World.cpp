@@ -469,11 +469,13 @@ void World::EndLoad() {
     loadObjects_.clear();
     for (auto& r : created)
         if (Component* c = r.Get()) c->inBatch_ = false;
-    // Awake (with enable) in creation order; a component destroyed by an earlier one's Awake
+    // Awake (with enable) in creation order, the types that publish class-wide values first and
+    // those that raise lists in Awake last; a component destroyed by an earlier one's Awake
     // still awakes, as it exists until the end of the frame, but never starts.
-    for (auto& r : created)
-        if (Component* c = r.Get())
-            if (c->object().activeInHierarchy()) Awaken(*c);
+    for (int group = -1; group <= 1; ++group)
+        for (auto& r : created)
+            if (Component* c = r.Get())
+                if (c->type().awakeGroup == group && c->object().activeInHierarchy()) Awaken(*c);
 }
 
 void World::AbortLoad() {

@@ -16,6 +16,16 @@ Camera* Camera::main(const World& world) {
     return rs ? rs->mainCamera() : nullptr;
 }
 
+Camera* Camera::FindMain(const World& world) {
+    if (Camera* c = main(world)) return c;
+    // Cameras later in the level's file are not enabled yet while it awakes.
+    std::vector<Camera*> cameras;
+    world.FindAll(cameras);
+    for (Camera* c : cameras)
+        if (c->object().CompareTag("MainCamera") && !c->object().destroyPending()) return c;
+    return nullptr;
+}
+
 namespace {
 const RenderSystem* SystemOf(const Camera& c) {
     return c.world().GetSystem<RenderSystem>();

@@ -35,6 +35,7 @@ void AudioManager::Awake() {
 }
 
 WAYMARK_COMPONENT(AudioManager, "AudioManager") {
+    type.AwakesFirst();
     type.Summary(
         "Sets the master volume: the player's volume setting becomes a level in dB on the "
         "mixer's \"MasterVolume\".");

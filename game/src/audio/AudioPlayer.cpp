@@ -17,7 +17,7 @@ SoundSource* AudioPlayer::Source() {
     return source.Get();
 }
 
-void AudioPlayer::Start() {
+void AudioPlayer::Awake() {
     Source();
 }
 

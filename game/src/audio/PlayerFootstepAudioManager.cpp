@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kInstanceSuffix = " (Instance)";
 }  // namespace
 
-void PlayerFootstepAudioManager::Start() {
+void PlayerFootstepAudioManager::Awake() {
     footstepSource = Ref<SoundSource>(GetComponent<SoundSource>());
     if (!footstepSource.Get())
         ConfigError(*this, "footstepSource", "no SoundSource on this object");

@@ -15,7 +15,7 @@ float CameraHeadBob::BobStrength() const {
     return strength_.Get(world().settings().comfort.headBob);
 }
 
-void CameraHeadBob::Start() {
+void CameraHeadBob::Awake() {
     playerManager =
         Ref<PlayerControlerManager>(FindPartner<PlayerControlerManager>(*this, "playerManager"));
     SceneObject* node = cameraHeadBobPos.Get();

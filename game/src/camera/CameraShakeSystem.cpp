@@ -27,7 +27,7 @@ float CameraShakeSystem::ShakeStrength() const {
     return strength_.Get(world().settings().comfort.cameraShake);
 }
 
-void CameraShakeSystem::Start() {
+void CameraShakeSystem::Awake() {
     // The rest is the identity whatever the pivot's rotation is now.
     restRotation = math::Identity();
 }

@@ -22,7 +22,7 @@ void Show(Slider* s, float strength) {
 
 }  // namespace
 
-void MotionComfortSettings::Start() {
+void MotionComfortSettings::Awake() {
     // Without notifying: showing the strength in force is not a player's choice.
     const ComfortSettings& project = world().settings().comfort;
     Show(HeadBobSlider.Get(), CameraHeadBob::Comfort().Get(project.headBob));

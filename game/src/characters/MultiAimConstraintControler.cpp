@@ -6,7 +6,7 @@
 
 namespace waymark::game {
 
-void MultiAimConstraintControler::Start() {
+void MultiAimConstraintControler::Awake() {
     constraint = GetComponent<AimConstraint>();
     if (AimConstraint* c = constraint.Get())
         targetWeight = c->weight();

@@ -8,8 +8,8 @@
 
 namespace waymark::game {
 
-void OnSightChecker::Start() {
-    mainCamera_ = Camera::main(world());
+void OnSightChecker::Awake() {
+    mainCamera_ = Camera::FindMain(world());
 }
 
 void OnSightChecker::OnBecameInvisible() {

@@ -12,7 +12,7 @@ namespace waymark::game {
 //   Prompting panel shown, prompt shown           --_Continue-->       Waiting / Ready / shown
 //   A pending allowContinue that runs after CloseDialog still shows the prompt.
 
-void DialogSystem::Start() {
+void DialogSystem::Awake() {
     if (SceneObject* ui = DialogUI.Get()) ui->SetActive(false);
     if (SceneObject* prompt = ContinueText.Get()) prompt->SetActive(false);
 }

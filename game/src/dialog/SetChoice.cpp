@@ -6,7 +6,7 @@
 
 namespace waymark::game {
 
-void SetChoice::Start() {
+void SetChoice::Awake() {
     // Bound once: answers added later get no listener.
     for (int32_t i = 0; i < static_cast<int32_t>(Options.size()); ++i) {
         CustomData& option = Options[size_t(i)];

@@ -5,7 +5,7 @@
 
 namespace waymark::game {
 
-void SetDialog::Start() {
+void SetDialog::Awake() {
     // Quietly: a missing dialog system is reported when the line is used.
     dialogSystem = Ref<DialogSystem>(world().FindAny<DialogSystem>());
 }

@@ -6,6 +6,7 @@
 namespace waymark::game {
 
 WAYMARK_COMPONENT(InputManager, "InputManager") {
+    type.AwakesFirst();
     type.Summary(
         "The level's input manager: registers itself and enables the Player actions that the "
         "player components poll.");

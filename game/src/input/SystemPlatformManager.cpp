@@ -25,6 +25,7 @@ void SystemPlatformManager::Awake() {
 }
 
 WAYMARK_COMPONENT(SystemPlatformManager, "SystemPlatformManager") {
+    type.AwakesFirst();
     type.Summary(
         "Decides the control scheme when created (desktop or touch) and publishes it for the whole "
         "game.");

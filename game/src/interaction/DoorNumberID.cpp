@@ -5,7 +5,7 @@
 
 namespace waymark::game {
 
-void DoorNumberID::Start() {
+void DoorNumberID::Awake() {
     for (auto& plate : DoorNumGameobjets)
         if (SceneObject* o = plate.Get()) o->SetActive(false);
     DoorSystem* door = _DoorSystem.Get();

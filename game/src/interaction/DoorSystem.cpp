@@ -4,21 +4,23 @@
 
 namespace waymark::game {
 
-void DoorSystem::Start() {
+void DoorSystem::Awake() {
     for (const auto& o : world().objects()) {
         if (o->CompareTag("Player") && o->activeInHierarchy() && !o->destroyPending()) {
             playerTransform_ = o.get();
             break;
         }
     }
-    if (!playerTransform_) ConfigError(*this, "playerTransform", "no object tagged \"Player\"");
+    if (!playerTransform_)
+        noPlayer_.Report(*this, "playerTransform", "no object tagged \"Player\"");
     closedYaw_ = transform().eulerAngles().y;
 }
 
 bool DoorSystem::RequestFromPlayer() {
     SceneObject* player = playerTransform_.Get();
     if (!player) {
-        ConfigError(*this, "playerTransform", "no object tagged \"Player\"");
+        // Once, with the line at start: a door used again and again writes no more.
+        noPlayer_.Report(*this, "playerTransform", "no object tagged \"Player\"");
         return false;
     }
     _ToggleDoor(player->transform().position());

@@ -28,6 +28,7 @@ void IntractManager::_Intract() {
 }
 
 WAYMARK_COMPONENT(IntractManager, "IntractManager") {
+    type.AwakesFirst();
     using M = IntractManager;
     type.Summary(
         "The scene's use manager: tracks the focused usable object, raises the zone lists for "

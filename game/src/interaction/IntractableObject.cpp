@@ -9,7 +9,7 @@ IntractManager* IntractableObject::manager() const {
     return manager_.Get();
 }
 
-void IntractableObject::Start() {
+void IntractableObject::Awake() {
     IntractManager* m = IntractManager::registered.Get();
     manager_ = m && m->isActiveAndEnabled() ? m : FindPartner<IntractManager>(*this, "manager");
 }

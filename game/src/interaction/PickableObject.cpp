@@ -7,10 +7,11 @@
 
 namespace waymark::game {
 
-void PickableObject::Start() {
+void PickableObject::Awake() {
     PickupManager* m = PickupManager::registered.Get();
-    pickupManager_ =
-        m && m->isActiveAndEnabled() ? m : FindPartner<PickupManager>(*this, "pickupManager");
+    if (!m || !m->isActiveAndEnabled()) m = world().FindAny<PickupManager>();
+    pickupManager_ = m;
+    if (!m) noManager_.Report(*this, "pickupManager", "no active PickupManager in the scene");
     originalScale = transform().localScale();
     if (!GetComponent<Collider>()) ConfigError(*this, "collider", "the object has no collider");
     if (!GetComponent<PhysicsBody>()) ConfigError(*this, "body", "the object has no PhysicsBody");
@@ -19,7 +20,8 @@ void PickableObject::Start() {
 void PickableObject::_PickThisObject() {
     PickupManager* manager = pickupManager_.Get();
     if (!manager) {
-        ConfigError(*this, "pickupManager", "no PickupManager in the scene");
+        // Once: a level that asks again and again gets no new news.
+        noManager_.Report(*this, "pickupManager", "no PickupManager in the scene");
         return;
     }
     if (!PickTransform) {

@@ -58,6 +58,7 @@ void PickupManager::RemoveObject() {
 }
 
 WAYMARK_COMPONENT(PickupManager, "PickupManager") {
+    type.AwakesFirst();
     using M = PickupManager;
     type.Summary("Carries one PickableObject at a time: picks up, drops, removes.");
     type.Field<&M::OnPickAnyObj>("OnPickAnyObj").Doc("Raised after any object is picked up.");

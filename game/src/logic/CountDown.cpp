@@ -12,6 +12,7 @@ void CouldDown::Tick(float) {
     // The list runs first; stopping afterwards means a list that restarts this timer leaves it
     // stopped. Time beyond zero is not carried over. The list may enable other timers, which
     // moves the batch's table: the countdown is looked up again after it.
+    if (!TimerState::Due(countdown())) return;
     customEvent.Raise();
     TimerState& s = countdown();
     s.isRunning = false;

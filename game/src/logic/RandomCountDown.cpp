@@ -15,6 +15,7 @@ void RandomCountDown::Tick(float) {
     // The list may start this timer again (with a fresh delay) or enable others, which moves
     // the batch's table: the countdown is looked up again after it. Stopping afterwards leaves
     // a timer restarted by its own list stopped, as before.
+    if (!TimerState::Due(countdown())) return;
     customEvent.Raise();
     countdown().isRunning = false;
 }

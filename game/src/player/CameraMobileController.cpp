@@ -16,7 +16,7 @@ WAYMARK_COMPONENT(CameraMobileController, "CameraMobileController") {
         "drags on the FixedTouchField turn the view.");
 }
 
-void CameraMobileController::Start() {
+void CameraMobileController::Awake() {
     playerManager = GetComponent<PlayerControlerManager>();
     if (!playerManager) {
         ConfigError(*this, "playerManager", "no PlayerControlerManager on the object");

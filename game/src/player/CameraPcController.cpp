@@ -15,7 +15,7 @@ WAYMARK_COMPONENT(CameraPcController, "CameraPcController") {
         "camera follows the rig with smoothing.");
 }
 
-void CameraPcController::Start() {
+void CameraPcController::Awake() {
     playerManager = GetComponent<PlayerControlerManager>();
     if (!playerManager) {
         ConfigError(*this, "playerManager", "no PlayerControlerManager on the object");

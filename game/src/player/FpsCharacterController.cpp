@@ -22,7 +22,7 @@ WAYMARK_COMPONENT(FpsCharacterController, "FpsCharacterController") {
         .Doc("Adds the jump's take-off speed when a jump is due.");
 }
 
-void FpsCharacterController::Start() {
+void FpsCharacterController::Awake() {
     playerManager = GetComponent<PlayerControlerManager>();
     if (!playerManager) {
         ConfigError(*this, "playerManager", "no PlayerControlerManager on the object");

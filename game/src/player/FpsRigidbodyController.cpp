@@ -22,7 +22,7 @@ WAYMARK_COMPONENT(FpsRigidbodyController, "FpsRigidbodyController") {
         "Gives the body its upward jump impulse, whether or not it stands on ground.");
 }
 
-void FpsRigidbodyController::Start() {
+void FpsRigidbodyController::Awake() {
     playerManager = GetComponent<PlayerControlerManager>();
     if (!playerManager)
         ConfigError(*this, "playerManager", "no PlayerControlerManager on the object");

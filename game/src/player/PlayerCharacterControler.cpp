@@ -49,7 +49,7 @@ WAYMARK_COMPONENT(PlayerCharacterControler, "PlayerCharacterControler") {
     type.Operation<&P::_UnFreezePlayer>("_UnFreezePlayer").Doc("Restarts movement.");
 }
 
-void PlayerCharacterControler::Start() {
+void PlayerCharacterControler::Awake() {
     mover = Ref<CharacterMover>(GetComponent<CharacterMover>());
     inputManager = Ref<InputManager>(InputManager::instance());
     activeSpeed = walkingSpeed;

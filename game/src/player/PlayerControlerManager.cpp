@@ -107,7 +107,7 @@ InputManager* PlayerControlerManager::inputManager() const {
     return inputManager_.Get();
 }
 
-void PlayerControlerManager::Start() {
+void PlayerControlerManager::Awake() {
     setUpPlayer();
 }
 

@@ -107,6 +107,7 @@ void LevelManager::ProtectMyLevel(SceneObject* object) {
 }
 
 WAYMARK_COMPONENT(LevelManager, "LevelManager") {
+    type.AwakesFirst();
     type.Summary(
         "The game manager of scene 0: kept across scene loads, it loads the starting scene and "
         "every later level, and quits.");

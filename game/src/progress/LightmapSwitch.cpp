@@ -20,7 +20,7 @@ bool LightmapSwitch::BuildSet(const char* colorField, const std::vector<Texture*
     return true;
 }
 
-void LightmapSwitch::Start() { BuildSets(); }
+void LightmapSwitch::Awake() { BuildSets(); }
 
 void LightmapSwitch::BuildSets() {
     if (built_) return;

@@ -5,7 +5,7 @@
 
 namespace waymark::game {
 
-void NewBehaviourScript::Start() {
+void NewBehaviourScript::Awake() {
     TextLabel* label = versiontxt.Get();
     if (!label) return ConfigError(*this, "versiontxt", "is not set");
     label->SetText(Concat("Vesrion: ", world().settings().version));

@@ -3,18 +3,25 @@
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/audio/AudioManager.h"
 #include "waymark/game/progress/LevelManager.h"
+#include "waymark/game/progress/LevelProtector.h"
 
 namespace waymark::game {
 
-void SettingsSystem::Start() {
+void SettingsSystem::Awake() {
     // A level opened on its own runs one frame before scene 0 replaces it: a settings screen of
     // that frame must not register and keep its whole interface across loads (scene 0's or the
-    // level's next copy registers instead).
-    if (LevelManager::RoutingThroughInit()) return;
+    // level's next copy registers instead). The level's protector is looked for here rather than
+    // asked whether it has routed yet, since it may awake after this screen.
+    routedThroughInit_ = !LevelManager::instance.Get() && world().FindAny<LevelProtector>();
+    if (routedThroughInit_) return;
     // The first one registers and persists; a later screen defers to it rather than replacing
     // it, so reloading a level with a settings screen does not pile up persistent objects.
     if (instance.Register(*this)) world().DontDestroyOnLoad(object());
     playerManager = Ref<PlayerControlerManager>(world().FindAny<PlayerControlerManager>());
+}
+
+void SettingsSystem::Start() {
+    if (routedThroughInit_) return;
     if (*Sensitivity == 0.f) {
         Sensitivity = 50.f;
         if (PlayerControlerManager* p = playerManager.Get()) p->SensitivityMultiplier = 1.f;
@@ -51,6 +58,7 @@ void SettingsSystem::UpdateJumpscareToggle() {
 }
 
 WAYMARK_COMPONENT(SettingsSystem, "SettingsSystem") {
+    type.AwakesFirst();
     type.Summary(
         "The player's settings screen: look sensitivity, master volume and loud jumpscares, kept "
         "for the run of the application.");

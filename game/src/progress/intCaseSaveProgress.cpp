@@ -30,6 +30,7 @@ void intCaseSaveProgress::_SaveProgress() {
 }
 
 WAYMARK_COMPONENT(intCaseSaveProgress, "intCaseSaveProgress") {
+    type.AwakesLast();
     type.Summary(
         "Beside an IntCases: keeps its number for the run of the application across scene loads, "
         "and restores it and replays its cases when created.");

@@ -53,7 +53,6 @@ public:
     void Advance(float dt);
 
     void Awake() override;
-    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

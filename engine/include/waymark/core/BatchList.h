@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace waymark {
@@ -13,6 +14,8 @@ class Component;
 struct BatchList {
     std::vector<Component*> items;
     std::vector<std::byte> packed;
+    /// Slots whose packed step asked for their Tick this frame (kept to reuse its storage).
+    std::vector<uint32_t> due;
 
     /// The packed state of slot `i`, for states of `size` bytes.
     std::byte* packedAt(size_t i, size_t size) { return packed.data() + i * size; }

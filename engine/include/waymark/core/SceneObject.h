@@ -84,6 +84,7 @@ private:
     SceneObject(Scene& scene, std::string name);
     Component& Attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void SetActiveInHierarchy(bool active);
+    void MarkActiveInHierarchy(bool active, std::vector<SceneObject*>& changed);
 
     Transform transform_{*this};  // first: per-frame code touches it most
     Scene* scene_;  // and through it the world

@@ -108,7 +108,9 @@ public:
     SceneObject* FindPersistentObject(std::string_view path) const;
 
     /// Any enabled component of type T on an active object of the loaded scenes or the
-    /// persistent area; nullptr when there is none.
+    /// persistent area; nullptr when there is none. While a load awakes its components, those
+    /// still waiting for their Awake count already: a component finds its partners in Awake
+    /// whatever their order in the file.
     template <class T>
     T* FindAny() const;
     template <class T>
@@ -147,6 +149,8 @@ private:
         bool dirty = false;
     };
 
+    /// What FindAny finds: enabled, live or about to be (awaking later in the same pass).
+    static bool Findable(const Component& c);
     void Register(SceneObject& object);
     void OnComponentAttached(Component& c);
     void ActivateComponent(Component& c);    // the component just became live
@@ -217,12 +221,18 @@ S& World::EnsureSystem() {
 
 namespace waymark {
 
+inline bool World::Findable(const Component& c) {
+    // Not yet awoken on an active object, outside an unfinished load: its Awake comes later in
+    // the pass that is running (a load's end, an activation).
+    return c.live_ || (!c.awoken_ && !c.inBatch_ && c.enabled_ && !c.destroyPending_);
+}
+
 template <class T>
 T* World::FindAny() const {
     for (const auto& o : objects_) {
         if (!o->activeInHierarchy() || o->destroyPending() || !o->scene().isLoaded()) continue;
         for (const auto& c : o->components())
-            if (c->isActiveAndEnabled())
+            if (Findable(*c))
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -233,7 +243,7 @@ void World::FindAll(std::vector<T*>& out) const {
     for (const auto& o : objects_) {
         if (!o->activeInHierarchy() || o->destroyPending() || !o->scene().isLoaded()) continue;
         for (const auto& c : o->components())
-            if (c->isActiveAndEnabled())
+            if (Findable(*c))
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
 }

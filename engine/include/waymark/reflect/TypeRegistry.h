@@ -171,6 +171,9 @@ struct TypeInfo {
     bool abstract = false;
     /// Its components move their object into the persistent area (TypeBuilder::KeptAcrossLoads).
     bool keptAcrossLoads = false;
+    /// When its components awake among the others of one load: -1 first, 0 in creation order,
+    /// 1 last (TypeBuilder::AwakesFirst, AwakesLast).
+    int8_t awakeGroup = 0;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -458,14 +461,18 @@ void RunTicks(BatchList& list, size_t count, float dt) {
         if (Component* c = list.items[i]) static_cast<T*>(c)->T::Tick(dt);
 }
 // The packed step reads the dense table alone; only an instance whose state says so is touched.
-// A Tick may grow the table (enabling another instance), so it too is indexed afresh.
+// Every instance advances before any Tick runs: what a Tick starts (or starts again) in another
+// instance counts from the next frame, whichever slot the two hold, so that the order of objects
+// in a level file changes nothing. A Tick may remove instances or grow the table (enabling
+// another), so slots are read afresh, and the Tick checks its own state again.
 template <class T, class S, bool (*Advance)(S&, float)>
 void RunPackedTicks(BatchList& list, size_t count, float dt) {
-    for (size_t i = 0; i < count; ++i) {
-        if (!list.items[i]) continue;
-        if (Advance(reinterpret_cast<S*>(list.packed.data())[i], dt))
-            static_cast<T*>(list.items[i])->T::Tick(dt);
-    }
+    list.due.clear();
+    for (size_t i = 0; i < count; ++i)
+        if (list.items[i] && Advance(reinterpret_cast<S*>(list.packed.data())[i], dt))
+            list.due.push_back(static_cast<uint32_t>(i));
+    for (size_t k = 0; k < list.due.size(); ++k)
+        if (Component* c = list.items[list.due[k]]) static_cast<T*>(c)->T::Tick(dt);
 }
 template <class T>
 void RunFixedUpdates(BatchList& list, size_t count, float) {
@@ -595,6 +602,19 @@ struct TypeBuilder {
         info.keptAcrossLoads = true;
         return *this;
     }
+    /// Its components publish a class-wide value in Awake (a registered manager, the control
+    /// scheme) that other components read in theirs: they awake before the rest of their load,
+    /// so that nothing depends on where they stand in the file.
+    TypeBuilder& AwakesFirst() {
+        info.awakeGroup = -1;
+        return *this;
+    }
+    /// Its components raise designer lists in Awake: they awake after the rest of their load,
+    /// so that the lists reach components that have settled their own state.
+    TypeBuilder& AwakesLast() {
+        info.awakeGroup = 1;
+        return *this;
+    }
     /// Describes the component's role in a level.
     TypeBuilder& Summary(std::string text) {
         info.summary = std::move(text);
@@ -607,6 +627,7 @@ struct TypeBuilder {
         const TypeInfo& b = TypeRegistry::Get().Build(typeid(B));
         info.base = &b;
         info.keptAcrossLoads = info.keptAcrossLoads || b.keptAcrossLoads;
+        if (info.awakeGroup == 0) info.awakeGroup = b.awakeGroup;
         info.fields.insert(info.fields.end(), b.fields.begin(), b.fields.end());
         info.operations.insert(info.operations.end(), b.operations.begin(), b.operations.end());
         if (b.packedSize) {

@@ -53,6 +53,9 @@ public:
     /// The scene's main camera, or nullptr when no active camera sits on an object tagged
     /// "MainCamera".
     static Camera* main(const World& world);
+    /// The same, for a component's Awake: also finds a camera of the level being awoken that is
+    /// not enabled yet because it comes later in the file.
+    static Camera* FindMain(const World& world);
 
     /// Size of the screen the camera renders to, in pixels.
     int pixelWidth() const;

@@ -23,7 +23,7 @@ public:
     /// Fades the source back to the volume it had before the first frame.
     void FadeIn();
 
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
     /// The SoundSource on this object, found before the first frame.

@@ -38,7 +38,7 @@ public:
     PlayerAudioInfoScriptableObject* currentSurface = nullptr;
     Ref<PlayerControlerManager> playerManager;
 
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
 private:

@@ -37,7 +37,7 @@ public:
     /// The class-wide choice behind the comfort operations, for settings screens.
     static ComfortStrength& Comfort() { return strength_; }
 
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
 private:

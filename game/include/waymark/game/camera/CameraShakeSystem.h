@@ -27,7 +27,7 @@ public:
     /// The class-wide choice behind the comfort operations, for settings screens.
     static ComfortStrength& Comfort() { return strength_; }
 
-    void Start() override;
+    void Awake() override;
 
     /// The shake entries, in designer order.
     std::vector<ShakeProperties> shakeList;

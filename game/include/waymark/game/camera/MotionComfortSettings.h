@@ -23,7 +23,7 @@ public:
     /// Takes the shake slider's value as the strength of every camera shake.
     void UpdateCameraShake();
 
-    void Start() override;
+    void Awake() override;
 };
 
 }  // namespace waymark::game

@@ -13,7 +13,7 @@ namespace waymark::game {
 
 class MultiAimConstraintControler : public Component {
 public:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
     /// The weight the constraint moves toward from now on.

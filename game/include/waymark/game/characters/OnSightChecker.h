@@ -16,7 +16,7 @@ namespace waymark::game {
 
 class OnSightChecker : public Component, public VisibilityListener {
 public:
-    void Start() override;
+    void Awake() override;
     void Update() override;
     void OnBecameVisible() override { isVisible = true; }
     void OnBecameInvisible() override;

@@ -23,7 +23,7 @@ public:
     /// Hides the panel and raises OnDialogClose.
     void CloseDialog();
 
-    void Start() override;
+    void Awake() override;
 
     Ref<SceneObject> DialogUI;
     Ref<SceneObject> ContinueText;

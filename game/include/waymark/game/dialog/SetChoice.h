@@ -27,7 +27,7 @@ public:
     void _ShowChoice();
     void _SetChoice(int32_t index);
 
-    void Start() override;
+    void Awake() override;
 
     std::string ChoiceText;
     Ref<SceneObject> ChoiceUI;

@@ -19,7 +19,7 @@ public:
     /// Logs "OnDialogContinue" and raises OnDialogContinue.
     void _Continue();
 
-    void Start() override;
+    void Awake() override;
 
     Ref<DialogSystem> dialogSystem;
     std::string DialogTextString;

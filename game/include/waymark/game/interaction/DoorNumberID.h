@@ -12,7 +12,7 @@ class DoorSystem;
 
 class DoorNumberID : public Component {
 public:
-    void Start() override;
+    void Awake() override;
 
     Ref<DoorSystem> _DoorSystem;
     std::vector<Ref<SceneObject>> DoorNumGameobjets;

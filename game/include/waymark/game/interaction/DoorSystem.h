@@ -4,6 +4,7 @@
 // toward the heading its state asks for.
 
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Ref.h"
 #include "waymark/events/EventList.h"
 
@@ -11,7 +12,7 @@ namespace waymark::game {
 
 class DoorSystem : public Component {
 public:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
     void Open();
@@ -39,6 +40,7 @@ public:
 private:
     bool RequestFromPlayer();
     Ref<SceneObject> playerTransform_;
+    ConfigErrorOnce noPlayer_;
     float targetAngle_ = 0.f;
     float closedYaw_ = 0.f;
     bool isOpen_ = false;

@@ -12,7 +12,7 @@ class IntractManager;
 
 class IntractableObject : public Component {
 public:
-    void Start() override;
+    void Awake() override;
     void OnDisable() override;
 
     void _SetIntratable(bool value) { isIntractable = value; }

@@ -2,6 +2,7 @@
 // A carryable object: names its hold point and asks the scene's PickupManager to take it.
 
 #include "waymark/core/Component.h"
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
 #include "waymark/events/EventList.h"
@@ -12,7 +13,7 @@ class PickupManager;
 
 class PickableObject : public Component {
 public:
-    void Start() override;
+    void Awake() override;
 
     void _PickThisObject();
     void DropObj() { OnDropThisObject.Raise(); }
@@ -25,6 +26,7 @@ public:
 
 private:
     Ref<PickupManager> pickupManager_;
+    ConfigErrorOnce noManager_;
 };
 
 }  // namespace waymark::game

@@ -15,7 +15,12 @@ public:
     /// Stops the countdown and puts the full delay back.
     void _ResetTimer();
 
-    void Start() override { countdown().remainingTime = TimeDelay; }
+    /// Ready before any list can start it, whatever the order of the objects in the file.
+    void Awake() override { countdown().remainingTime = TimeDelay; }
+    /// Again for a stopped timer: code that adds the component sets TimeDelay after its Awake.
+    void Start() override {
+        if (!countdown().isRunning) countdown().remainingTime = TimeDelay;
+    }
     /// The frame's step once the countdown has reached zero (the batch counts down alone).
     void Tick(float dt);
 

@@ -15,6 +15,9 @@ struct TimerState {
         s.remainingTime -= dt;
         return s.remainingTime <= kSlack;
     }
+    /// Still due to fire: running and at zero (a list raised before it in the same frame may
+    /// have stopped or restarted it).
+    static bool Due(const TimerState& s) { return s.isRunning && s.remainingTime <= kSlack; }
 
     // remainingTime is a float that frame times are taken from one by one; their rounding must
     // not hold the timer back a frame (2 s in steps of 0.02 s would otherwise fire on frame 101).

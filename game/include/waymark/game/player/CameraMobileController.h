@@ -16,7 +16,7 @@ class PlayerControlerManager;
 
 class CameraMobileController : public Component {
 public:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
     /// Head pitch (degrees, + down, within ±90) and body yaw (degrees, not wrapped).

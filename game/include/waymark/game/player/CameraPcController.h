@@ -14,7 +14,7 @@ class PlayerControlerManager;
 
 class CameraPcController : public Component {
 public:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
     /// Head pitch (degrees, + down, within ±90) and body yaw (degrees, not wrapped).

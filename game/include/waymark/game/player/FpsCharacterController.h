@@ -18,7 +18,7 @@ public:
     /// Adds the jump's take-off speed when a jump is due.
     void checkJumping();
 
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
     /// Vertical speed in units per second (+ up), for tests and tools.

@@ -19,7 +19,7 @@ public:
     /// Gives the body the jump impulse (3 × jumpForce, upward), unconditionally.
     void Jump();
 
-    void Start() override;
+    void Awake() override;
     void Update() override;
     void FixedUpdate() override;
 

@@ -47,7 +47,7 @@ public:
     void _FreezePlayer() { canMove = false; }
     void _UnFreezePlayer() { canMove = true; }
 
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
     /// Vertical speed in units per second (+ up), for tests and tools.

@@ -89,7 +89,7 @@ public:
     /// Sets `isCrouching` and puts the attached movement component into that shape.
     void ToggleCrouch(bool crouch);
 
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
 private:

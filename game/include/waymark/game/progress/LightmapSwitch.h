@@ -17,7 +17,7 @@ public:
     /// Uses the dark set.
     void _TurnOff();
 
-    void Start() override;
+    void Awake() override;
 
     std::vector<Texture*> darkLightMapDir;
     std::vector<Texture*> darklightmapColor;
@@ -27,8 +27,8 @@ public:
     std::vector<LightmapData> brightLightmaps;
 
 private:
-    // Builds the sets once: at the start, or at the first _TurnOn or _TurnOff when another
-    // component's start calls it before this one's.
+    // Builds the sets once: when the switch awakes, or at the first _TurnOn or _TurnOff when a
+    // list raised while awaking calls it before that.
     void BuildSets();
     bool built_ = false;
     bool BuildSet(const char* colorField, const std::vector<Texture*>& dir,

@@ -10,7 +10,7 @@ namespace waymark::game {
 
 class NewBehaviourScript : public Component {
 public:
-    void Start() override;
+    void Awake() override;
 
     Ref<TextLabel> versiontxt;
 };

@@ -21,6 +21,7 @@ public:
     void UpdateAudio();
     void UpdateJumpscareToggle();
 
+    void Awake() override;
     void Start() override;
 
     static inline FirstRegistered<SettingsSystem> instance{};
@@ -33,6 +34,9 @@ public:
     Ref<Slider> AudioSlider;
     Ref<Toggle> JumpscareToggle;
     Ref<PlayerControlerManager> playerManager;
+
+private:
+    bool routedThroughInit_ = false;  // opened alone: this frame's screen stays out of the way
 };
 
 }  // namespace waymark::game
