@@ -126,9 +126,11 @@ TEST_F(WorldFixture, LightmapSwitchHandsOverItsSetsAndReportsAShortColourArray) 
 // of starts follows no file order): the sets are there all the same.
 TEST_F(WorldFixture, LightmapSwitchCalledBeforeItsStartUsesItsSets) {
     Texture d0, c0;
+    world->BeginLoad();
     auto& sw = Create("Lights").AddComponent<game::LightmapSwitch>();
     sw.darkLightMapDir = {&d0};
     sw.darklightmapColor = {&c0};
+    world->EndLoad();
     sw._TurnOff();
     EXPECT_EQ(world->EnsureSystem<RenderSystem>().lightmaps(),
               (std::vector<LightmapData>{{&d0, &c0}}));
@@ -140,11 +142,13 @@ TEST_F(WorldFixture, LightmapSwitchCalledBeforeItsStartUsesItsSets) {
 // level of a single load starts with none, whatever the last switch did.
 TEST_F(WorldFixture, LightmapRecordsEndWithTheLevelThatSetThem) {
     Texture d0, c0, b0, bc0;
+    world->BeginLoad();
     auto& sw = Create("Lights").AddComponent<game::LightmapSwitch>();
     sw.darkLightMapDir = {&d0};
     sw.darklightmapColor = {&c0};
     sw.brightLightmapDir = {&b0};
     sw.brightLightmapColor = {&bc0};
+    world->EndLoad();
     Step();
     RenderSystem& rs = world->EnsureSystem<RenderSystem>();
     sw._TurnOff();
@@ -162,10 +166,12 @@ TEST_F(WorldFixture, LightmapRecordsEndWithTheLevelThatSetThem) {
     EXPECT_TRUE(rs.lightmaps().empty());
 
     // A switch kept across loads sets the records of the level it is in now.
+    world->BeginLoad();
     auto& kept = Create("Kept").AddComponent<game::LightmapSwitch>();
     world->DontDestroyOnLoad(kept.object());
     kept.brightLightmapDir = {&b0};
     kept.brightLightmapColor = {&bc0};
+    world->EndLoad();
     Step();
     kept._TurnOn();
     EXPECT_EQ(rs.lightmaps(), (std::vector<LightmapData>{{&b0, &bc0}}));
