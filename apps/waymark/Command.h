@@ -62,6 +62,7 @@ struct RunOptions {
     std::string inputScript;
     std::optional<RuntimePlatform> platform;
     bool trace = false;
+    bool touch = false;    // --touch: played on a touch screen (play: the mouse is a finger)
     bool showNav = false;  // --show-nav
     int screenshots = 0;   // --screenshot requests
 };

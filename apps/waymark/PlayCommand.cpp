@@ -11,15 +11,7 @@ namespace waymark::app {
 namespace {
 
 // `--touch` makes the left mouse button a finger on the touch screen.
-int RunPlay(const std::vector<std::string>& given) {
-    std::vector<std::string> args;
-    bool mouseAsTouch = false;
-    for (const std::string& a : given) {
-        if (a == "--touch")
-            mouseAsTouch = true;
-        else
-            args.push_back(a);
-    }
+int RunPlay(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
         std::printf(
             "usage: waymark play GAME.json [--touch] [options]\n"
@@ -55,7 +47,7 @@ int RunPlay(const std::vector<std::string>& given) {
     for (auto& hook : ctx.beforeFirstFrame)
         hook(ctx);
     WindowPlayOptions options;
-    options.mouseAsTouch = mouseAsTouch;
+    options.mouseAsTouch = ctx.options.touch;
     if (!ctx.session->project().settings.title.empty())
         options.title = ctx.session->project().settings.title;
     if (ctx.options.framesSet) options.maxFrames = static_cast<uint64_t>(ctx.options.frames);

@@ -28,7 +28,8 @@ struct Builtin {
 };
 constexpr Builtin kBuiltins[] = {{"--scene", true},    {"--build-index", true}, {"--frames", true},
                                  {"--dt", true},       {"--seed", true},        {"--input", true},
-                                 {"--platform", true}, {"--trace", false}};
+                                 {"--platform", true}, {"--trace", false},
+                                 {"--touch", false}};
 
 bool ParseUnsigned(const std::string& s, uint64_t& out) {
     if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos)
@@ -74,6 +75,8 @@ bool ApplyBuiltin(const std::string& name, const std::string& value, RunOptions&
         o.platform = p;
     } else if (name == "--trace") {
         o.trace = true;
+    } else if (name == "--touch") {
+        o.touch = true;
     }
     return true;
 }
@@ -137,6 +140,8 @@ void PrintRunOptions(FILE* out, bool forPlay) {
         {"--platform NAME",
          "run as windows, macos, linux, android, ios or editor (default: this machine)"},
         {"--trace", "also log every event list raised and every operation called"},
+        {"--touch", forPlay ? "play on a touch screen: the left mouse button is a finger"
+                            : "run as on a touch screen (touches come from the script)"},
     };
     if (!forPlay) lines.insert(lines.begin() + 3, Line{"--dt SECONDS", frameTime});
     for (const RunOption& o : Extensions())
@@ -235,6 +240,8 @@ int PrepareRun(RunContext& ctx) {
     Log::SetFrame(0);
     Random::Global().Seed(ctx.options.seed);
     if (ctx.options.platform) Platform::SetOverride(*ctx.options.platform);
+    // Only a command that says so has a touch screen; otherwise the runtime decides (phones).
+    if (ctx.options.touch) Platform::SetTouchScreen(true);
 
     ctx.session = std::make_unique<GameSession>();
     LevelReport report;

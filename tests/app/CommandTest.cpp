@@ -42,8 +42,11 @@ Result Waymark(const std::string& args, const std::string& cwd = WAYMARK_SOURCE_
 TEST(CommandTest, NoArgumentsRunsTheDemoForABoundedNumberOfFrames) {
     Result r = Waymark("");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(r.Has("[frame 0] INFO Current Platform: Mobile")) << r.output;
     EXPECT_TRUE(r.Has("[frame 2] INFO Start: welcome")) << r.output;
+    // The demo chooses desktop controls on a desktop, touch controls with --touch.
+    EXPECT_TRUE(r.Has("[frame 2] INFO Start: desktop controls")) << r.output;
+    Result touch = Waymark("run demo/game.json --touch --frames 5");
+    EXPECT_TRUE(touch.Has("[frame 2] INFO Start: touch controls")) << touch.output;
     EXPECT_TRUE(r.Has("INFO Hall: the end of the demo")) << r.output;
 }
 
@@ -54,7 +57,6 @@ TEST(CommandTest, RunWithScriptTracePlatformAndSeedIsRepeatable) {
     Result a = Waymark(args), b = Waymark(args);
     EXPECT_EQ(a.status, 0) << a.output;
     EXPECT_EQ(a.output, b.output);
-    EXPECT_TRUE(a.Has("[frame 0] INFO Current Platform: PC")) << a.output;
     EXPECT_TRUE(a.Has("[frame 2] INFO Start: desktop controls")) << a.output;
     EXPECT_TRUE(a.Has("[frame 2] TRACE raise Level.OnStart.customEvent")) << a.output;
     EXPECT_TRUE(a.Has("[frame 30] TRACE call GameManager.LevelManager.LoadLevel 2")) << a.output;

@@ -5,6 +5,7 @@
 #include "waymark/app/Platform.h"
 #include "waymark/game/input/SystemPlatformChecker.h"
 #include "waymark/game/input/SystemPlatformManager.h"
+#include "waymark/input/TouchScreenCheck.h"
 
 namespace waymark::test {
 namespace {
@@ -111,6 +112,43 @@ TEST_F(PlatformTest, CheckerRaisesTheListOfTheDecision) {
     checker._Check();
     EXPECT_EQ(Infos(), (std::vector<std::string>{"Running on a PC or Mac platform.", "pc list",
                                                  "Running on a mobile platform.", "mobile list"}));
+}
+
+// The demo's first scene: the touch check turns on the manager that fits, so a desktop gets
+// desktop controls (whatever Auto would say on Linux) and a touch screen touch controls.
+TEST_F(PlatformTest, TouchScreenCheckTurnsOnTheManagerThatFits) {
+    struct Case {
+        RuntimePlatform running;
+        int touchFlag;  // -1: not given, 0 or 1: the command's --touch
+        PlatformKind decision;
+    } cases[] = {
+        {RuntimePlatform::LinuxPlayer, -1, PlatformKind::PC},
+        {RuntimePlatform::WindowsPlayer, -1, PlatformKind::PC},
+        {RuntimePlatform::LinuxPlayer, 1, PlatformKind::Mobile},
+        {RuntimePlatform::Android, -1, PlatformKind::Mobile},
+        {RuntimePlatform::IPhonePlayer, -1, PlatformKind::Mobile},
+        {RuntimePlatform::Android, 0, PlatformKind::PC},
+    };
+    for (const Case& c : cases) {
+        ClassWideRegistry::ResetAllForTests();
+        Platform::SetOverride(c.running);
+        if (c.touchFlag >= 0) Platform::SetTouchScreen(c.touchFlag == 1);
+        scene = &world->CreateScene(std::string("Init ") + Platform::Name(c.running));
+        ASSERT_TRUE(LoadLevelSnippet(*world, R"({"objects": [
+            {"name": "Controls", "components": [{"type": "TouchScreenCheck",
+              "OnTouchScreen": [{"target": "Controls/Touch", "component": "ObjectActivator", "operation": "_ActivateObject"}],
+              "OnNoTouchScreen": [{"target": "Controls/Desktop", "component": "ObjectActivator", "operation": "_ActivateObject"}]}]},
+            {"name": "Desktop", "parent": "Controls", "components": [{"type": "ObjectActivator", "Objects": ["Controls/Desktop/Manager"]}]},
+            {"name": "Manager", "parent": "Controls/Desktop", "active": false, "components": [{"type": "SystemPlatformManager", "selectedPlatform": "PC"}]},
+            {"name": "Touch", "parent": "Controls", "components": [{"type": "ObjectActivator", "Objects": ["Controls/Touch/Manager"]}]},
+            {"name": "Manager", "parent": "Controls/Touch", "active": false, "components": [{"type": "SystemPlatformManager", "selectedPlatform": "Mobile"}]}
+        ]})")
+                        .empty());
+        EXPECT_EQ(*SystemPlatformManager::staticSelectedPlatform, c.decision)
+            << Platform::Name(c.running) << " touch " << c.touchFlag;
+        world->UnloadScene(*scene);
+        Step();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace waymark {
 namespace {
 // -1: no override.
 ClassWide<int> gOverride{-1};
+// -1: as the runtime has it; 0 or 1: set by the command.
+ClassWide<int> gTouchScreen{-1};
 
 constexpr struct {
     RuntimePlatform platform;
@@ -49,6 +51,20 @@ void Platform::SetOverride(RuntimePlatform platform) {
 
 void Platform::ClearOverride() {
     gOverride = -1;
+}
+
+bool Platform::HasTouchScreen() {
+    if (*gTouchScreen >= 0) return *gTouchScreen == 1;
+    const RuntimePlatform p = Running();
+    return p == RuntimePlatform::IPhonePlayer || p == RuntimePlatform::Android;
+}
+
+void Platform::SetTouchScreen(bool on) {
+    gTouchScreen = on ? 1 : 0;
+}
+
+void Platform::ClearTouchScreen() {
+    gTouchScreen = -1;
 }
 
 const char* Platform::Name(RuntimePlatform platform) {

@@ -27,6 +27,13 @@ public:
     static void SetOverride(RuntimePlatform platform);
     static void ClearOverride();
 
+    /// Whether the game is played on a touch screen: true on the iPhone and Android players,
+    /// or when the command says so (`--touch`); levels read it through TouchScreenCheck.
+    static bool HasTouchScreen();
+    /// Makes HasTouchScreen() report `on` until cleared (the command's `--touch`, tests).
+    static void SetTouchScreen(bool on);
+    static void ClearTouchScreen();
+
     /// The command-line name: "windows", "macos", "linux", "ios", "android", "editor", "other".
     static const char* Name(RuntimePlatform platform);
     /// The platform with that command-line name; false when there is none.
