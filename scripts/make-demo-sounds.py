@@ -68,6 +68,18 @@ def step(seed, tone, brightness, seconds=0.18):
     return out
 
 
+def click(seconds=0.06):
+    # The interface's press: a short bright tick with a quick fall in pitch, quiet enough to
+    # repeat while a player steps through a menu.
+    n = int(seconds * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += 2 * math.pi * (2400 - 9000 * t) / RATE
+        out.append(0.45 * math.sin(phase) * min(1.0, i / 30) * math.exp(-70.0 * t))
+    return out
+
+
 def creak(seconds=0.9):
     # A door on dry hinges: a wavering mid tone whose pitch slides down, with rasp.
     rng = random.Random(31)
@@ -135,6 +147,7 @@ def clunk(seconds=0.35, seed=51, tone=150):
 
 
 if __name__ == "__main__":
+    write("click.wav", click())
     write("chime.wav", chime())
     write("thud.wav", thud())
     write("hum.wav", hum())

@@ -42,12 +42,15 @@ Result Waymark(const std::string& args, const std::string& cwd = WAYMARK_SOURCE_
 TEST(CommandTest, NoArgumentsRunsTheDemoForABoundedNumberOfFrames) {
     Result r = Waymark("");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(r.Has("[frame 2] INFO Start: welcome")) << r.output;
+    // The walkthrough plays the game from the title to the ending and quits on the title.
+    EXPECT_TRUE(r.Has("[frame 2] INFO Title screen")) << r.output;
+    EXPECT_TRUE(r.Has("INFO Lodge: in the yard")) << r.output;
+    EXPECT_TRUE(r.Has("INFO Ending screen")) << r.output;
+    EXPECT_TRUE(r.Has("INFO Quit pressed")) << r.output;
     // The demo chooses desktop controls on a desktop, touch controls with --touch.
-    EXPECT_TRUE(r.Has("[frame 2] INFO Start: desktop controls")) << r.output;
     Result touch = Waymark("run demo/game.json --touch --frames 5");
-    EXPECT_TRUE(touch.Has("[frame 2] INFO Start: touch controls")) << touch.output;
-    EXPECT_TRUE(r.Has("INFO Hall: the end of the demo")) << r.output;
+    EXPECT_FALSE(r.Has("Running on a mobile platform.")) << r.output;
+    EXPECT_TRUE(touch.Has("Running on a mobile platform.")) << touch.output;
 }
 
 TEST(CommandTest, RunWithScriptTracePlatformAndSeedIsRepeatable) {
@@ -57,9 +60,10 @@ TEST(CommandTest, RunWithScriptTracePlatformAndSeedIsRepeatable) {
     Result a = Waymark(args), b = Waymark(args);
     EXPECT_EQ(a.status, 0) << a.output;
     EXPECT_EQ(a.output, b.output);
-    EXPECT_TRUE(a.Has("[frame 2] INFO Start: desktop controls")) << a.output;
-    EXPECT_TRUE(a.Has("[frame 2] TRACE raise Level.OnStart.customEvent")) << a.output;
-    EXPECT_TRUE(a.Has("[frame 30] TRACE call GameManager.LevelManager.LoadLevel 2")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 2] INFO Title screen")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 2] TRACE raise Begin.OnStart.customEvent")) << a.output;
+    EXPECT_TRUE(a.Has("[frame 30] TRACE call GameManager.LevelManager.LoadLevel \"Hall\""))
+        << a.output;
     EXPECT_TRUE(a.Has("[frame 31] INFO Hall: the end of the demo")) << a.output;
     EXPECT_FALSE(a.Has("[frame 61]")) << "the script quits at frame 60";
 }
@@ -98,7 +102,7 @@ TEST(CommandTest, BadUsageExitsWithTwo) {
         {"run demo/game.json --platform amiga", "--platform needs one of"},
         {"run demo/game.json --scene Start --build-index 1", "not both"},
         {"run demo/game.json --scene Nowhere",
-         "--scene \"Nowhere\" is not in the build order (Init, Start, Hall"},
+         "--scene \"Nowhere\" is not in the build order (Init, Title, Lodge, Ending, Start"},
         {"run demo/game.json --build-index 99", "outside the build order"},
         {"lint", "usage: waymark lint GAME.json"},
         {"schema --everything", "usage: waymark schema"},
@@ -256,7 +260,7 @@ TEST(CommandTest, PlayStopsAfterFramesAndRefusesRunOnlyOptions) {
     Result frames = Waymark("play demo/game.json --frames 3", WAYMARK_SOURCE_DIR, "waymark",
                             "SDL_VIDEODRIVER=offscreen");
     EXPECT_EQ(frames.status, 0) << frames.output;
-    EXPECT_TRUE(frames.Has("[frame 2] INFO Start: welcome")) << frames.output;
+    EXPECT_TRUE(frames.Has("[frame 2] INFO Title screen")) << frames.output;
     EXPECT_FALSE(frames.Has("[frame 4]")) << frames.output;
 }
 
@@ -274,7 +278,7 @@ TEST(CommandTest, PlayWithoutADisplaySaysSoQuickly) {
 TEST(CommandTest, HeadlessCommandRunsAndRefusesWhatDraws) {
     Result run = Waymark("run demo/game.json --frames 3", WAYMARK_SOURCE_DIR, "waymark-headless");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.Has("[frame 2] INFO Start: welcome")) << run.output;
+    EXPECT_TRUE(run.Has("[frame 2] INFO Title screen")) << run.output;
     Result play = Waymark("play demo/game.json", WAYMARK_SOURCE_DIR, "waymark-headless");
     EXPECT_EQ(play.status, 2) << play.output;
     EXPECT_TRUE(play.Has("use waymark play")) << play.output;

@@ -20,7 +20,7 @@ TEST(LogicDemo, RelayCountdownCheckpointAndReload) {
     LevelReport report;
     ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
         << ::testing::PrintToString(report.Lines());
-    const int logicIndex = 3;
+    const int logicIndex = session.project().IndexOf("Logic");
     ASSERT_TRUE(session.Start(logicIndex, report)) << ::testing::PrintToString(report.Lines());
     auto relay = [&] {
         SceneObject* o = session.world().FindObject("Relay");

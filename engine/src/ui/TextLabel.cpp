@@ -16,6 +16,24 @@ WAYMARK_COMPONENT(TextLabel, "TextLabel") {
     type.Field<&TextLabel::alignment>("alignment")
         .Doc("Where the lines sit in the rectangle (UpperLeft to LowerRight).");
     type.Field<&TextLabel::wrap>("wrap").Doc("Wrap lines at the rectangle's width.");
+    type.Field<&TextLabel::clearAfter>("clearAfter")
+        .Doc("Seconds (game time) after the last SetText that the text clears itself; 0 keeps it.");
+    type.Field<&TextLabel::backgroundColor>("backgroundColor")
+        .Doc("Filled behind the rectangle while the label has text.");
+    type.Operation<&TextLabel::SetText>("SetText")
+        .Doc("Replaces the text (cleared again after clearAfter seconds when that is set).");
+}
+
+void TextLabel::SetText(const std::string& value) {
+    text = value;
+    if (clearAfter > 0.f && !value.empty()) {
+        ++pendingClears_;
+        Invoke<&TextLabel::ClearIfLast>(clearAfter);
+    }
+}
+
+void TextLabel::ClearIfLast() {
+    if (--pendingClears_ == 0) text.clear();
 }
 
 void TextLabel::OnEnable() {
@@ -27,6 +45,8 @@ void TextLabel::OnDisable() {
 }
 
 void TextLabel::PaintInterface(InterfacePainter& painter, const ScreenRect& rect) {
+    if (backgroundColor.a > 0.f && !text.empty())
+        painter.FillRect(rect.min(), rect.max(), backgroundColor);
     painter.Text(text, rect.min(), rect.max(), color, fontSize, alignment, wrap);
 }
 
