@@ -56,6 +56,7 @@ TEST_F(InputScriptTest, CommandsRunAtTheStartOfTheirFrameBeforeComponents) {
     InputScript script;
     std::vector<InputScriptError> errors;
     ASSERT_TRUE(script.Parse(R"(# a comment
+  # a comment that says "Where is the
 
 3 call Target TestScriptTarget _Hit
 2 call Target TestScriptTarget _Take 4

@@ -266,6 +266,9 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
         std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
+        // A comment is skipped before its words are read: its quotes need not pair up.
+        const size_t first = raw.find_first_not_of(" \t\r");
+        if (first != std::string_view::npos && raw[first] == '#') continue;
         std::vector<std::string> words;
         std::vector<bool> quoted;
         if (!Split(raw, words, quoted)) {
