@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/LevelSnippet.h"
+#include "support/ScreenRegions.h"
 #include "support/WorldFixture.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/dialog/DialogSystem.h"
@@ -243,19 +244,6 @@ TEST_F(DialogTest, ChoiceErrorsAndNoDialogSystem) {
     EXPECT_TRUE(Infos().empty()) << "nothing shown, OnDialogIntract not raised";
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("End.SetDialog.dialogSystem"), std::string::npos) << Errors()[0];
-}
-
-// Pixels of an image (top row first) matching a colour within a tolerance.
-int CountPixels(const Image& img, int x0, int y0, int x1, int y1, Color c, float tol = 0.1f) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
-            if (std::abs(p[0] / 255.f - c.r) <= tol && std::abs(p[1] / 255.f - c.g) <= tol &&
-                std::abs(p[2] / 255.f - c.b) <= tol)
-                ++n;
-        }
-    return n;
 }
 
 TEST_F(DialogTest, ScreenshotShowsPanelTextAndAnswersThenNothing) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "waymark/app/InputScript.h"
@@ -29,6 +30,25 @@ inline ::testing::AssertionResult StartDemo(GameSession& session, const std::str
                    << (errors.empty() ? path : errors.front().ToString(path));
         session.world().AddSystem<InputScriptPlayer>().Play(std::move(input));
     }
+    const int index = session.project().IndexOf(scene);
+    if (index < 0) return ::testing::AssertionFailure() << scene << " is not in the build order";
+    if (!session.Start(index, report))
+        return ::testing::AssertionFailure() << report.Lines().front();
+    return ::testing::AssertionSuccess();
+}
+
+/// The same with the script given as text (the lines of an input script), from build index 0
+/// unless a scene is named: the game as a player starts it.
+inline ::testing::AssertionResult StartDemoWithScript(GameSession& session, std::string_view script,
+                                                      const std::string& scene = "Init") {
+    LevelReport report;
+    if (!session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
+        return ::testing::AssertionFailure() << report.Lines().front();
+    InputScript input;
+    std::vector<InputScriptError> errors;
+    if (!input.Parse(script, errors))
+        return ::testing::AssertionFailure() << errors.front().ToString("script");
+    session.world().AddSystem<InputScriptPlayer>().Play(std::move(input));
     const int index = session.project().IndexOf(scene);
     if (index < 0) return ::testing::AssertionFailure() << scene << " is not in the build order";
     if (!session.Start(index, report))

@@ -10,6 +10,7 @@
 #include "support/LevelSnippet.h"
 #include "support/WorldFixture.h"
 #include "waymark/core/SceneObject.h"
+#include "waymark/game/logic/FunctionEvent.h"
 #include "waymark/game/progress/Pausing.h"
 #include "waymark/game/ui/FadeOutIn.h"
 #include "waymark/game/ui/VisualElementFade.h"
@@ -235,6 +236,48 @@ TEST_F(InterfaceTest, FadeReachesFullBlackAfterOneOverSpeedAndFadesBackIn) {
     fade._FadeOut();  // from the slightly negative opacity left, without a jump
     Step(25);
     EXPECT_NEAR(image.color.a, 0.25f, 0.02f);
+}
+
+// A message label: SetText from a list shows the text, which clears itself `clearAfter` seconds
+// of game time after the last SetText (a second message gets its full time), and draws its
+// background only while it has text.
+TEST_F(InterfaceTest, MessageLabelClearsItselfAfterTheLastTextAndWaitsWhilePaused) {
+    Load(R"({"objects": [
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": [1, 1, 1, 1]}]},
+      {"name": "Message", "components": [
+        {"type": "ScreenRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0], "pivot": [0, 0]},
+        {"type": "TextLabel", "clearAfter": 1, "backgroundColor": [0, 0, 0, 1]}]},
+      {"name": "Pickup", "components": [{"type": "FunctionEvent", "OnEvent": [
+        {"target": "Message", "component": "TextLabel", "operation": "SetText", "argument": "Picked up: the key"}]}]},
+      {"name": "Choice", "components": [{"type": "FunctionEvent", "OnEvent": [
+        {"target": "Message", "component": "TextLabel", "operation": "SetText", "argument": "You asked for the key"}]}]}
+    ]})");
+    auto& label = Get<TextLabel>("Message");
+    Step();
+    Get<game::FunctionEvent>("Pickup")._Trigger();
+    EXPECT_EQ(label.text, "Picked up: the key");
+    Step(25);  // 0.5 s
+    Get<game::FunctionEvent>("Choice")._Trigger();
+    Step(30);  // 1.1 s after the first: its clearing has passed and left the second alone
+    EXPECT_EQ(label.text, "You asked for the key");
+    world->time().timeScale = 0.f;
+    Step(100);
+    EXPECT_EQ(label.text, "You asked for the key") << "game time stands still while paused";
+    world->time().timeScale = 1.f;
+    Step(21);
+    EXPECT_EQ(label.text, "");
+
+    input->SetScreenSize({64, 32});
+    world->EnsureSystem<RenderSystem>().SetScreenSize(64, 32);
+    std::string error;
+    auto capture = OffscreenCapture::Create(&error);
+    if (!capture) GTEST_SKIP() << error;
+    Image img;
+    ASSERT_TRUE(capture->Capture(*world, img, &error)) << error;
+    EXPECT_EQ(img.rgba[0] + img.rgba[1] + img.rgba[2], 3 * 255) << "no background without text";
+    label.SetText("Locked");
+    ASSERT_TRUE(capture->Capture(*world, img, &error)) << error;
+    EXPECT_EQ(img.rgba[0] + img.rgba[1] + img.rgba[2], 0) << "the background behind the text";
 }
 
 TEST_F(InterfaceTest, ElementTweensFadeTurnAndScaleTheNamedElement) {

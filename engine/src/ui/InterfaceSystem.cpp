@@ -150,7 +150,16 @@ ImDrawData& InterfaceSystem::Paint(int width, int height) {
         }
         return a.index < b.index;
     });
+    // The focus frame is drawn with its control, under whatever lies above it (a fade, a menu
+    // opened over it), but over the control's own children.
+    Selectable* f = focused_.Get();
+    const ScreenRect* focus = focusVisible_ && f && Usable(*f) ? f->rect() : nullptr;
     for (const Graphic& g : order_) {
+        if (focus && g.rect != focus && g.rect->IsAbove(*focus) &&
+            !g.rect->transform().IsChildOf(focus->transform())) {
+            PaintFocusFrame(*focus);
+            focus = nullptr;
+        }
         const float opacity = g.rect->effectiveOpacity();
         if (opacity <= 0.f) continue;
         painter_.SetOpacity(opacity);
@@ -158,15 +167,15 @@ ImDrawData& InterfaceSystem::Paint(int width, int height) {
         g.graphic->PaintInterface(painter_, *g.rect);
         painter_.EndGraphic(*g.rect);
     }
-    Selectable* f = focused_.Get();
-    if (focusVisible_ && f && Usable(*f)) {
-        const ScreenRect& r = *f->rect();
-        painter_.SetOpacity(r.effectiveOpacity());
-        painter_.BeginGraphic();
-        painter_.Frame(r.min() - Vec2(3.f), r.max() + Vec2(3.f), Color{1.f, 0.85f, 0.2f, 1.f}, 3.f);
-        painter_.EndGraphic(r);
-    }
+    if (focus) PaintFocusFrame(*focus);
     return painter_.End();
+}
+
+void InterfaceSystem::PaintFocusFrame(const ScreenRect& r) {
+    painter_.SetOpacity(r.effectiveOpacity());
+    painter_.BeginGraphic();
+    painter_.Frame(r.min() - Vec2(3.f), r.max() + Vec2(3.f), Color{1.f, 0.85f, 0.2f, 1.f}, 3.f);
+    painter_.EndGraphic(r);
 }
 
 }  // namespace waymark

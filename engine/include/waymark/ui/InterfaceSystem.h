@@ -45,6 +45,7 @@ public:
     void OnInputSampled(InputSystem& input) override;
 
 private:
+    void PaintFocusFrame(const ScreenRect& rect);
     struct Graphic {
         Component* component;
         InterfaceGraphic* graphic;
