@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "waymark/render/RenderSystem.h"
+#include "waymark/render/Renderer.h"
 
 namespace waymark {
 
@@ -93,6 +94,15 @@ void Camera::OnDisable() {
     if (RenderSystem* rs = world().GetSystem<RenderSystem>()) rs->Remove(*this);
 }
 
+bool Camera::DrawsFirstPerson(const Renderer& renderer) const {
+    if (renderer.firstPerson) return true;
+    const SceneObject* root = firstPersonRoot.Get();
+    if (!root) return false;
+    for (const Transform* t = &renderer.transform(); t; t = t->parent())
+        if (&t->object() == root) return true;
+    return false;
+}
+
 WAYMARK_COMPONENT(Camera, "Camera") {
     type.Summary("A point of view; the one on the object tagged MainCamera is what players see.");
     type.Field<&Camera::fieldOfView>("fieldOfView").Doc("Vertical field of view in degrees.");
@@ -102,6 +112,10 @@ WAYMARK_COMPONENT(Camera, "Camera") {
     type.Field<&Camera::cullingMask>("cullingMask").Doc("Layers this camera draws and sees.");
     type.Field<&Camera::exposure>("exposure")
         .Doc("Brightness multiplier of the lit picture before the tone map.");
+    type.Field<&Camera::firstPersonRoot>("firstPersonRoot")
+        .Doc(
+            "Renderers on this object or below it (a hold point's carried box) are drawn over "
+            "the world, never hidden by it.");
 }
 
 }  // namespace waymark

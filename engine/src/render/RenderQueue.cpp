@@ -76,6 +76,7 @@ void RenderQueue::Build(const RenderSystem& rs, const Camera& camera, int shadow
                         int spotShadowMapSize) {
     opaque.clear();
     translucent.clear();
+    firstPerson.clear();
     lights.clear();
     cascades.clear();
     spotShadows.clear();
@@ -214,7 +215,13 @@ void RenderQueue::CollectItems(const RenderSystem& rs, const Camera& camera, con
         item.depth = glm::dot(b.center() - eye, forward);
         item.receiveShadows = r->receiveShadows;
         PickLights(item, b);
-        (seeThrough ? translucent : opaque).push_back(item);
+        item.seeThrough = seeThrough;
+        if (camera.DrawsFirstPerson(*r)) {
+            // Held into a wall, it would lie in the wall's shadow: the world's shadows stay off it.
+            item.receiveShadows = false;
+            firstPerson.push_back(item);
+        } else
+            (seeThrough ? translucent : opaque).push_back(item);
     }
     // Opaque near to far so that the depth test rejects hidden pixels early; translucent far to
     // near so that each blends over what lies behind it.
@@ -222,6 +229,10 @@ void RenderQueue::CollectItems(const RenderSystem& rs, const Camera& camera, con
               [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::sort(translucent.begin(), translucent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    std::sort(firstPerson.begin(), firstPerson.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.seeThrough != b.seeThrough) return b.seeThrough;
+        return a.seeThrough ? a.depth > b.depth : a.depth < b.depth;
+    });
 }
 
 void RenderQueue::CullCasters(ShadowView& v) {

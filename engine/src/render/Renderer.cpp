@@ -68,6 +68,13 @@ void Renderer::OnDisable() {
     if (RenderSystem* rs = world().GetSystem<RenderSystem>()) rs->Remove(*this);
 }
 
+void Renderer::_SetFirstPerson(bool on) {
+    std::vector<Renderer*> all;
+    object().GetComponentsInChildren(all, true);
+    for (Renderer* r : all)
+        r->firstPerson = on;
+}
+
 WAYMARK_COMPONENT(Renderer, "Renderer") {
     type.Summary("Draws its object as a built-in shape or a triangle mesh with a material.");
     type.Field<&Renderer::mesh>("mesh").Doc("The shape drawn; Triangles uses the fields below.");
@@ -81,6 +88,10 @@ WAYMARK_COMPONENT(Renderer, "Renderer") {
     type.Field<&Renderer::castShadows>("castShadows").Doc("Whether the object throws shadows.");
     type.Field<&Renderer::receiveShadows>("receiveShadows")
         .Doc("Whether shadows darken the object.");
+    type.Field<&Renderer::firstPerson>("firstPerson")
+        .Doc("Drawn after the world and over it, like a carried item.");
+    type.Operation<&Renderer::_SetFirstPerson>("_SetFirstPerson")
+        .Doc("Sets firstPerson on this renderer and every renderer below its object.");
 }
 
 }  // namespace waymark

@@ -9,8 +9,11 @@
 #include "waymark/core/Component.h"
 #include "waymark/core/LayerMask.h"
 #include "waymark/core/Math.h"
+#include "waymark/core/Ref.h"
 
 namespace waymark {
+
+class Renderer;
 
 class Camera : public Component {
 public:
@@ -24,6 +27,12 @@ public:
     LayerMask cullingMask = LayerMask::All();
     /// Multiplies the lit picture before the tone map compresses highlights.
     float exposure = 1.f;
+    /// Renderers on this object or below it are first-person: drawn after the world, over it,
+    /// so that what the player holds (children of the hold point) never sinks into a wall.
+    Ref<SceneObject> firstPersonRoot;
+
+    /// True when `renderer` is drawn in this camera's first-person pass.
+    bool DrawsFirstPerson(const Renderer& renderer) const;
 
     /// The scene's main camera, or nullptr when no active camera sits on an object tagged
     /// "MainCamera".

@@ -63,6 +63,8 @@ struct DrawItem {
     /// Distance along the camera's forward axis to the bounds' centre.
     float depth = 0.f;
     bool receiveShadows = true;
+    /// Blended over what is behind it.
+    bool seeThrough = false;
     uint8_t lightCount = 0;
     /// Indices into RenderQueue::lights, nearest first.
     uint8_t lights[kMaxLights] = {};
@@ -81,6 +83,9 @@ public:
 
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> translucent;
+    /// Drawn after both lists over a cleared depth (Camera::DrawsFirstPerson): opaque near to
+    /// far, then translucent far to near.
+    std::vector<DrawItem> firstPerson;
     std::vector<FrameLight> lights;
 
     /// The sun: the first active directional light (or a default light from above when the

@@ -30,6 +30,8 @@ public:
     bool castShadows = true;
     /// Whether shadows of other objects (and its own) darken this object.
     bool receiveShadows = true;
+    /// Drawn in the first-person pass: after the world and over it (a carried tool).
+    bool firstPerson = false;
     /// Slot of the scene's baked lightmaps that tints this renderer; -1 for none.
     int32_t lightmapIndex = -1;
     // Few renderers draw triangles of their own: the lists below cost a pointer each until set.
@@ -46,6 +48,9 @@ public:
     Material* material();
     /// Replaces the material: the shared asset and this renderer's copy of it.
     void SetMaterial(Material* material);
+    /// Sets `firstPerson` on this renderer and every renderer below its object (a model's
+    /// parts), for event lists: a tool's pick-up list turns it on, its drop list off.
+    void _SetFirstPerson(bool on);
 
     /// Skinning: one matrix per joint slot of the mesh, taking a bind-pose vertex to its posed
     /// place in this renderer's object space; empty when not skinned. Whoever poses the mesh

@@ -872,6 +872,26 @@ void GlRenderer::Draw(World& world, const Camera& camera, int width, int height)
         glDisable(GL_BLEND);
     }
     DrawDebug(rs.debugLines(), camera, width, height);
+    if (!queue_.firstPerson.empty()) {
+        // What the player holds is drawn over the world: nothing of the world can hide it, and
+        // it still hides its own back faces.
+        glUseProgram(litProgram_);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        for (const waymark::DrawItem& item : queue_.firstPerson) {
+            if (item.seeThrough) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            DrawItem(item, rs);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
     glBindVertexArray(0);
 
     // Resolve: samples are averaged in linear light into the single-sample copy, which is then

@@ -7,7 +7,8 @@
 //      lit in linear light (ambient, sun, the nearest point and spot lights), with emission,
 //      normal maps, baked lightmap tints, exposure and tone map, then distance fog;
 //      then the debug views' lines and fills (RenderSystem::debugLines): depth tested first,
-//      then those on top, unlit and unfogged;
+//      then those on top, unlit and unfogged; then the first-person renderers (what the player
+//      holds) over a cleared depth buffer, so that the world cannot hide them;
 //   4. resolve onto the framebuffer bound when Draw was called (the window, or a screenshot's);
 //   5. the interface pass, drawn over the resolved picture (see DrawInterface).
 //
