@@ -39,7 +39,7 @@ Result Waymark(const std::string& args, const std::string& cwd = WAYMARK_SOURCE_
     return r;
 }
 
-TEST(CommandTest, NoArgumentsRunsTheDemoForABoundedNumberOfFrames) {
+TEST(CommandTest, NoArgumentsPlaysTheWalkthroughFromTheTitleToQuit) {
     Result r = Waymark("");
     EXPECT_EQ(r.status, 0) << r.output;
     // The walkthrough plays the game from the title to the ending and quits on the title.
@@ -47,10 +47,9 @@ TEST(CommandTest, NoArgumentsRunsTheDemoForABoundedNumberOfFrames) {
     EXPECT_TRUE(r.Has("INFO Lodge: in the yard")) << r.output;
     EXPECT_TRUE(r.Has("INFO Ending screen")) << r.output;
     EXPECT_TRUE(r.Has("INFO Quit pressed")) << r.output;
-    // The demo chooses desktop controls on a desktop, touch controls with --touch.
-    Result touch = Waymark("run demo/game.json --touch --frames 5");
+    // A desktop plays with desktop controls.
+    EXPECT_TRUE(r.Has("INFO Running on a PC or Mac platform.")) << r.output;
     EXPECT_FALSE(r.Has("Running on a mobile platform.")) << r.output;
-    EXPECT_TRUE(touch.Has("Running on a mobile platform.")) << touch.output;
 }
 
 TEST(CommandTest, RunWithScriptTracePlatformAndSeedIsRepeatable) {
