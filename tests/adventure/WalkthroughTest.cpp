@@ -79,6 +79,7 @@ const Step kSteps[] = {
     {"tool used: chaser called off", "Lodge: blew the horn"},
     {"switch", "Lodge: the lamps are lit"},
     {"door", "Lodge: the back door opens"},
+    {"standalone body", "Lodge: the wax figure stirs"},
     {"stage", "Lodge: stage 3, out of the back door"},
     {"stage saved", "Stage / 3"},
     {"checkpoint cleared for the next game", "Saved: 0"},
@@ -110,6 +111,7 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     float keeperWeight = 0.f, bobLow = 1e9f, bobHigh = -1e9f, shake = 0.f;
     float fadeAtStart = 0.f, fadeWhenCaught = 0.f;
     bool talked = false, pointed = false, calledOff = false, crateHeld = false;
+    float figureMoved = 0.f;
     int stageAfterReload = -1, caughtFrame = 0;
     const int frames = PlayWalkthrough(session, [&](int frame) {
         if (SceneObject* keeper = world.FindObject("Keeper")) {
@@ -135,6 +137,9 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
         for (auto l = log.lines.rbegin(); l != log.lines.rend() && l->frame == uint64_t(frame); ++l)
             if (l->text == "Lodge: the hound caught you") caughtFrame = frame;
         if (caughtFrame && frame == caughtFrame + 40) fadeWhenCaught = fade();
+        if (SceneObject* figure = world.FindObject("Hall/Case/Figure"))
+            figureMoved = std::max(figureMoved, glm::length(figure->transform().localPosition() -
+                                                            Vec3(0.f, 0.1f, 0.f)));
         if (frame == 1530)
             if (SceneObject* s = world.FindObject("Stage"))
                 stageAfterReload = s->GetComponent<game::IntCases>()->intNo;
@@ -168,6 +173,7 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     EXPECT_GT(shake, 3.f) << "the view shakes when the hound catches the player";
     EXPECT_TRUE(crateHeld) << "the crate is carried at the hold point";
     EXPECT_TRUE(calledOff) << "the horn calls the hound off";
+    EXPECT_GT(figureMoved, 0.3f) << "the wax figure copies the player's steps once the lamps are lit";
     EXPECT_EQ(stageAfterReload, 2) << "the stage number outlives the reload";
     EXPECT_GT(fadeAtStart, 0.8f) << "the lodge opens black and fades in";
     EXPECT_GT(fadeWhenCaught, 0.9f) << "caught, the screen fades to black before the reload";
