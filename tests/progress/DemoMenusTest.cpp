@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/DemoSession.h"
+#include "waymark/app/Platform.h"
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Scene.h"
@@ -15,6 +16,7 @@
 #include "waymark/game/camera/CameraHeadBob.h"
 #include "waymark/game/player/PlayerControlerManager.h"
 #include "waymark/game/progress/SettingsSystem.h"
+#include "waymark/input/InputSystem.h"
 #include "waymark/scenes/GameSession.h"
 #include "waymark/ui/ScreenImage.h"
 #include "waymark/ui/TextLabel.h"
@@ -151,9 +153,9 @@ TEST_F(DemoMenusTest, PauseResumeAndQuitToTitle) {
                                     "20 key tap escape\n"
                                     "30 key tap downArrow\n"  // focus on Resume
                                     "31 key tap enter\n"
-                                    // the pause button, top right, with the pointer freed
-                                    "40 mouse to 1248 688\n"
-                                    "41 mouse tap left\n"
+                                    // a finger on the pause button, top right
+                                    "40 touch down 1 1248 688\n"
+                                    "41 touch up 1\n"
                                     "50 key tap downArrow\n"
                                     "51 key tap downArrow\n"
                                     "52 key tap downArrow\n"  // Resume, Settings, Quit to title
@@ -181,6 +183,30 @@ TEST_F(DemoMenusTest, PauseResumeAndQuitToTitle) {
                                        "Quit to title", "Title screen"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
         << ::testing::PrintToString(log.Texts(LogLevel::Error));
+}
+
+// The use prompt names the key of the controls in use: E on a desktop, the on-screen button's
+// label on a phone; the pointer is locked for mouse look on a desktop only.
+TEST_F(DemoMenusTest, ThePromptNamesTheKeyOfTheControlsInUse) {
+    struct Case {
+        RuntimePlatform platform;
+        const char* key;
+        bool locked;
+    } cases[] = {{RuntimePlatform::WindowsPlayer, "E", true},
+                 {RuntimePlatform::Android, "Use", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Platform::Name(c.platform));
+        ClassWideRegistry::ResetAllForTests();
+        Platform::SetOverride(c.platform);
+        GameSession s;
+        ASSERT_TRUE(StartDemoWithScript(s, "2 call GameManager LevelManager LoadLevel Lodge\n"));
+        for (int f = 1; f <= 10; ++f)
+            s.Step(1.f / 60.f);
+        EXPECT_EQ(s.world().FindObject("Hud/Prompt/Key/Label")->GetComponent<TextLabel>()->text,
+                  c.key);
+        EXPECT_EQ(s.world().EnsureSystem<InputSystem>().pointerLocked(), c.locked);
+        Platform::ClearOverride();
+    }
 }
 
 // The ending goes back to the title, and Quit on the title ends the run.

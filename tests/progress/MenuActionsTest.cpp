@@ -110,6 +110,22 @@ TEST_F(WorldFixture, LightmapSwitchHandsOverItsSetsAndReportsAShortColourArray) 
               std::string::npos)
         << Errors()[0];
     EXPECT_EQ(bad.darkLightmaps, (std::vector<LightmapData>{{&d0, &c0}, {}}));
+    bad._TurnOff();
+    EXPECT_EQ(Errors().size(), 1u) << "the sets are built once";
+}
+
+// A level's start list may switch the lighting before the switch's own start has run (the order
+// of starts follows no file order): the sets are there all the same.
+TEST_F(WorldFixture, LightmapSwitchCalledBeforeItsStartUsesItsSets) {
+    Texture d0, c0;
+    auto& sw = Create("Lights").AddComponent<game::LightmapSwitch>();
+    sw.darkLightMapDir = {&d0};
+    sw.darklightmapColor = {&c0};
+    sw._TurnOff();
+    EXPECT_EQ(world->EnsureSystem<RenderSystem>().lightmaps(),
+              (std::vector<LightmapData>{{&d0, &c0}}));
+    Step();
+    EXPECT_EQ(sw.darkLightmaps, (std::vector<LightmapData>{{&d0, &c0}}));
 }
 
 }  // namespace

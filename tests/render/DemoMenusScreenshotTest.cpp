@@ -42,9 +42,10 @@ protected:
 const Color kOrange{0.85f, 0.6f, 0.2f, 1}, kBlue{0.3f, 0.45f, 0.75f, 1},
     kRed{0.6f, 0.25f, 0.25f, 1}, kWhite{1, 1, 1, 1}, kGold{1, 0.86f, 0.5f, 1};
 
-// The title once it has faded in, then black as Start fades it out (the focus frame too).
+// The title once it has faded in, the lodge's lamp lighting its wall a moment later, then black
+// as Start fades it out (the focus frame too).
 TEST_F(DemoMenusScreenshotTest, TitleShowsNameMenuAndVersionThenFadesToBlack) {
-    ASSERT_TRUE(StartDemoWithScript(session, "60 key tap downArrow\n70 key tap enter\n"));
+    ASSERT_TRUE(StartDemoWithScript(session, "110 key tap downArrow\n120 key tap enter\n"));
     Run(50);
     Image img;
     Shoot(img);
@@ -72,7 +73,23 @@ TEST_F(DemoMenusScreenshotTest, TitleShowsNameMenuAndVersionThenFadesToBlack) {
     // The menu's shade darkens the left of the screen against the lit scene on the right.
     EXPECT_LT(MeanBrightness(img, 0, 620, 560, 680), MeanBrightness(img, 700, 620, 1260, 680));
 
-    Run(50);  // frame 100: Start was pressed at 70, the fade is over, the lodge not loaded yet
+    // The wall right of the door in moonlight (the dark lightmap set), then in the lamp's warm
+    // light (the bright set) once the lamp is lit, 1.2 s after the start.
+    auto wall = [&](const Image& i, float Color::*channel) {
+        double sum = 0;
+        for (int y = 300; y < 360; ++y)
+            for (int x = 860; x < 940; ++x)
+                sum += i.At(x, y).*channel;
+        return sum / (60 * 80);
+    };
+    EXPECT_GT(wall(img, &Color::b), 1.5 * wall(img, &Color::r)) << "moonlight";
+    Run(60);
+    Image lit;
+    Shoot(lit);
+    EXPECT_GT(wall(lit, &Color::r), 1.2 * wall(lit, &Color::b)) << "lamplight";
+    EXPECT_GT(wall(lit, &Color::r), 1.5 * wall(img, &Color::r));
+
+    Run(40);  // frame 150: Start was pressed at 120, the fade is over, the lodge not loaded yet
     Shoot(img);
     EXPECT_EQ(CountPixels(img, 0, 0, 1280, 720, Color{0, 0, 0, 1}, 0.02f), 1280 * 720);
 }

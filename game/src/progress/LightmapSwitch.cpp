@@ -20,7 +20,11 @@ bool LightmapSwitch::BuildSet(const char* colorField, const std::vector<Texture*
     return true;
 }
 
-void LightmapSwitch::Start() {
+void LightmapSwitch::Start() { BuildSets(); }
+
+void LightmapSwitch::BuildSets() {
+    if (built_) return;
+    built_ = true;
     darkLightmaps.assign(darkLightMapDir.size(), LightmapData{});
     brightLightmaps.assign(brightLightmapDir.size(), LightmapData{});
     if (!BuildSet("darklightmapColor", darkLightMapDir, darklightmapColor, darkLightmaps)) return;
@@ -28,10 +32,12 @@ void LightmapSwitch::Start() {
 }
 
 void LightmapSwitch::_TurnOn() {
+    BuildSets();
     world().EnsureSystem<RenderSystem>().SetLightmaps(brightLightmaps);
 }
 
 void LightmapSwitch::_TurnOff() {
+    BuildSets();
     world().EnsureSystem<RenderSystem>().SetLightmaps(darkLightmaps);
 }
 

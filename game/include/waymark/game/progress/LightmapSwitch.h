@@ -27,6 +27,10 @@ public:
     std::vector<LightmapData> brightLightmaps;
 
 private:
+    // Builds the sets once: at the start, or at the first _TurnOn or _TurnOff when another
+    // component's start calls it before this one's.
+    void BuildSets();
+    bool built_ = false;
     bool BuildSet(const char* colorField, const std::vector<Texture*>& dir,
                   const std::vector<Texture*>& color, std::vector<LightmapData>& out);
 };
