@@ -143,7 +143,11 @@ void PrintRunOptions(FILE* out, bool forPlay) {
         {"--touch", forPlay ? "play on a touch screen: the left mouse button is a finger"
                             : "run as on a touch screen (touches come from the script)"},
     };
-    if (!forPlay) lines.insert(lines.begin() + 3, Line{"--dt SECONDS", frameTime});
+    if (forPlay)
+        lines.insert(lines.begin() + 3,
+                     Line{"--dt SECONDS", "step every frame by this time (default: the clock)"});
+    else
+        lines.insert(lines.begin() + 3, Line{"--dt SECONDS", frameTime});
     for (const RunOption& o : Extensions())
         if (!forPlay || o.forPlay)
             lines.push_back(

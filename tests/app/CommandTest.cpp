@@ -98,6 +98,7 @@ TEST(CommandTest, BadUsageExitsWithTwo) {
         {"run demo/game.json --frames", "--frames needs a value"},
         {"run demo/game.json --frames -3", "--frames needs a number"},
         {"run demo/game.json --dt 0", "--dt needs seconds"},
+        {"play demo/game.json --size 10x", "--size needs WIDTHxHEIGHT"},
         {"run demo/game.json --platform amiga", "--platform needs one of"},
         {"run demo/game.json --scene Start --build-index 1", "not both"},
         {"run demo/game.json --scene Nowhere",
@@ -233,7 +234,9 @@ TEST(CommandTest, EveryCommandHasHelpWithItsOptionsAndDefaults) {
          {"--frames N", "(default 600)", "--dt SECONDS", "(default 0.0166667",
           "--screenshot FRAME:FILE.png", "3 a screenshot not taken", "--show-nav"}},
         {"help run", {"--frames N", "(default 600)"}},
-        {"play --help", {"until the window closes", "--input SCRIPT", "--show-nav"}},
+        {"play --help",
+         {"until the window closes", "--input SCRIPT", "--show-nav", "--dt SECONDS",
+          "--touch", "--size WIDTHxHEIGHT"}},
         {"lint --help", {"usage: waymark lint GAME.json"}},
         {"schema --help", {"--write DIR", "--asset KIND", "material"}},
         {"docs --help", {"--write FILE"}},
@@ -245,22 +248,41 @@ TEST(CommandTest, EveryCommandHasHelpWithItsOptionsAndDefaults) {
         for (const char* s : c.shown)
             EXPECT_TRUE(r.Has(s)) << c.args << ": " << s << "\n" << r.output;
     }
-    Result play = Waymark("play --help");
-    EXPECT_FALSE(play.Has("--dt")) << "a window runs in real time";
 }
 
 TEST(CommandTest, PlayStopsAfterFramesAndRefusesRunOnlyOptions) {
     Result shot = Waymark("play demo/game.json --screenshot 3:x.png");
     EXPECT_EQ(shot.status, 2) << shot.output;
     EXPECT_TRUE(shot.Has("--screenshot is an option of waymark run")) << shot.output;
-    Result dt = Waymark("play demo/game.json --dt=0.1");
-    EXPECT_EQ(dt.status, 2) << dt.output;
-    EXPECT_TRUE(dt.Has("--dt is an option of waymark run")) << dt.output;
     Result frames = Waymark("play demo/game.json --frames 3", WAYMARK_SOURCE_DIR, "waymark",
                             "SDL_VIDEODRIVER=offscreen");
     EXPECT_EQ(frames.status, 0) << frames.output;
     EXPECT_TRUE(frames.Has("[frame 2] INFO Title screen")) << frames.output;
     EXPECT_FALSE(frames.Has("[frame 4]")) << frames.output;
+}
+
+// The window path: the same script played in a window (its device lines become SDL events,
+// handled by the window's input backend and pointer lock) logs what the headless run logs.
+TEST(CommandTest, AScriptPlayedThroughTheWindowLogsWhatTheHeadlessRunLogs) {
+    struct Case {
+        const char* scene;
+        const char* script;
+        int frames;
+        const char* expected;  // a line the run must reach
+    } cases[] = {
+        {"Interaction", "demo/input/interaction.txt", 720, "[frame 470] INFO Tool taken"},
+    };
+    for (const Case& c : cases) {
+        const std::string args = std::string(" demo/game.json --scene ") + c.scene + " --input " +
+                                 c.script + " --frames " + std::to_string(c.frames) +
+                                 " --dt 0.016666668";
+        Result headless = Waymark("run" + args);
+        Result window = Waymark("play" + args + " --size 320x180", WAYMARK_SOURCE_DIR, "waymark",
+                                "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+        EXPECT_EQ(window.status, 0) << c.scene << "\n" << window.output;
+        EXPECT_TRUE(headless.Has(c.expected)) << c.scene << "\n" << headless.output;
+        EXPECT_EQ(window.output, headless.output) << c.scene;
+    }
 }
 
 TEST(CommandTest, PlayWithoutADisplaySaysSoQuickly) {

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <map>
+
 #include "support/WorldFixture.h"
+#include "waymark/app/InputScript.h"
+#include "waymark/input/InputSystem.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
@@ -73,6 +77,75 @@ TEST_F(WindowPlayerTest, EndsWhenTheGameQuits) {
     driver->quitFromGame = true;
     EXPECT_EQ(PlayInWindow(*world, WindowPlayOptions{}), 0);
     EXPECT_EQ(driver->frames, 8);
+}
+
+// Notes, frame by frame, what the input system saw after its sample.
+class InputRecorder : public Component {
+public:
+    void Update() override {
+        const InputSystem& in = *world().GetSystem<InputSystem>();
+        Seen s;
+        s.frame = time().frameCount;
+        s.wHeld = in.IsHeld(Key::W);
+        s.ePressed = in.WasPressedThisFrame(Key::E);
+        s.mouseDelta = in.mouseDelta();
+        s.touches = static_cast<int>(in.touches().size());
+        if (s.touches) s.touchAt = in.touches()[0].position;
+        seen.push_back(s);
+    }
+    struct Seen {
+        uint64_t frame = 0;
+        bool wHeld = false, ePressed = false;
+        Vec2 mouseDelta{0.f}, touchAt{0.f};
+        int touches = 0;
+    };
+    std::vector<Seen> seen;
+};
+WAYMARK_COMPONENT(InputRecorder, "TestInputRecorder") {}
+
+// Counts the events that pass through SDL's queue.
+int CountEvent(void* counts, SDL_Event* e) {
+    auto& c = *static_cast<std::map<Uint32, int>*>(counts);
+    ++c[e->type];
+    return 0;
+}
+
+TEST_F(WindowPlayerTest, AScriptsDeviceLinesArriveAsWindowEventsInTheirOwnFrame) {
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(script.Parse("2 key tap e\n3 key down w\n4 mouse move 10 -5\n5 key up w\n"
+                             "6 touch down 0 100 50\n7 touch up 0\n",
+                             errors));
+    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
+    auto& recorder = world->FindObject("Camera")->AddComponent<InputRecorder>();
+    std::map<Uint32, int> counts;
+    WindowPlayOptions options;
+    options.width = 200;
+    options.height = 100;
+    options.maxFrames = 7;
+    options.fixedFrameTime = 0.02f;
+    driver->SetEnabled(false);  // this test closes nothing and resizes nothing
+    SDL_AddEventWatch(&CountEvent, &counts);
+    EXPECT_EQ(PlayInWindow(*world, options), 0);
+    SDL_DelEventWatch(&CountEvent, &counts);
+
+    EXPECT_EQ(counts[SDL_KEYDOWN], 2);
+    EXPECT_EQ(counts[SDL_KEYUP], 2);
+    EXPECT_EQ(counts[SDL_MOUSEMOTION], 1);
+    EXPECT_EQ(counts[SDL_FINGERDOWN], 1);
+    EXPECT_EQ(counts[SDL_FINGERUP], 1);
+    ASSERT_EQ(recorder.seen.size(), 7u);
+    for (const auto& s : recorder.seen) {
+        SCOPED_TRACE(s.frame);
+        EXPECT_EQ(s.ePressed, s.frame == 2) << "a tap is a press of its own frame";
+        EXPECT_EQ(s.wHeld, s.frame == 3 || s.frame == 4);
+        EXPECT_EQ(s.mouseDelta, s.frame == 4 ? Vec2(10.f, -5.f) : Vec2(0.f)) << "y up, as scripted";
+        EXPECT_EQ(s.touches, s.frame == 6 || s.frame == 7 ? 1 : 0);
+        if (s.frame == 6) {
+            EXPECT_EQ(s.touchAt, Vec2(100.f, 50.f)) << "pixels, y up";
+        }
+    }
+    EXPECT_NEAR(world->time().time, 0.14, 1e-5) << "seven frames of the fixed frame time";
 }
 
 }  // namespace

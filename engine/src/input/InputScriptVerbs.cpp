@@ -15,7 +15,10 @@ bool ParseDevice(const InputScriptLine& line, InputCommand& out, std::string& er
     DeviceScriptEvent event;
     if (!ParseDeviceScriptLine(line.verb, args, event, error)) return false;
     out = [event](World& world) {
-        ApplyDeviceScriptEvent(world.EnsureSystem<InputSystem>(), event);
+        InputSystem& input = world.EnsureSystem<InputSystem>();
+        if (ScriptDeviceRouter* router = input.scriptRouter(); router && router->Route(event))
+            return;
+        ApplyDeviceScriptEvent(input, event);
     };
     return true;
 }

@@ -1,8 +1,11 @@
 #include "waymark/input/SdlInputBackend.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "waymark/core/Log.h"
+#include "waymark/input/ScriptedInput.h"
 
 namespace waymark {
 
@@ -331,6 +334,197 @@ void SdlInputBackend::ApplyPointerState(bool locked, bool visible) {
     if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0 && window_)
         SDL_SetWindowGrab(window_, locked ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(visible && !locked ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// --- Script lines as SDL events --------------------------------------------------------------
+
+namespace {
+
+SDL_Scancode ScancodeOf(Key key) {
+    static const auto table = [] {
+        std::array<SDL_Scancode, kKeyCount> t{};
+        t.fill(SDL_SCANCODE_UNKNOWN);
+        for (int c = SDL_NUM_SCANCODES - 1; c > 0; --c)  // the first scancode of a key wins
+            if (auto k = SdlInputBackend::KeyFromScancode(SDL_Scancode(c))) t[int(*k)] = SDL_Scancode(c);
+        return t;
+    }();
+    const int i = static_cast<int>(key);
+    return i >= 0 && i < kKeyCount ? table[i] : SDL_SCANCODE_UNKNOWN;
+}
+
+int SdlButtonOf(GamepadButton button) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (ButtonOf(uint8_t(b)) == button) return b;
+    return -1;
+}
+
+uint8_t SdlMouseButtonOf(MouseButton b) {
+    switch (b) {
+        case MouseButton::Right:
+            return SDL_BUTTON_RIGHT;
+        case MouseButton::Middle:
+            return SDL_BUTTON_MIDDLE;
+        default:
+            return SDL_BUTTON_LEFT;
+    }
+}
+
+Sint16 AxisValue(float v) {
+    return static_cast<Sint16>(std::clamp(v, -1.f, 1.f) * 32767.f);
+}
+
+}  // namespace
+
+int SdlInputBackend::ScriptEventsToSdl(const DeviceScriptEvent& e, SDL_Event* out) {
+    using Kind = DeviceScriptEvent::Kind;
+    const Vec2 size = WindowSize();
+    if (!scriptMouse_) scriptMouse_ = size * 0.5f;
+    Vec2& mouse = *scriptMouse_;
+    const Uint32 windowId = window_ ? SDL_GetWindowID(window_) : 0;
+    const Uint32 now = SDL_GetTicks();
+    auto key = [&](SDL_Event& ev, bool down) {
+        SDL_zero(ev);
+        ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        ev.key.timestamp = now;
+        ev.key.windowID = windowId;
+        ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ev.key.keysym.scancode = ScancodeOf(Key(e.code));
+        ev.key.keysym.sym = SDL_GetKeyFromScancode(ev.key.keysym.scancode);
+    };
+    auto motion = [&](SDL_Event& ev, Vec2 to) {
+        SDL_zero(ev);
+        ev.type = SDL_MOUSEMOTION;
+        ev.motion.timestamp = now;
+        ev.motion.windowID = windowId;
+        ev.motion.state = scriptButtons_;
+        ev.motion.xrel = static_cast<Sint32>(std::lround(to.x - mouse.x));
+        ev.motion.yrel = static_cast<Sint32>(std::lround(to.y - mouse.y));
+        mouse = to;
+        ev.motion.x = static_cast<Sint32>(std::lround(mouse.x));
+        ev.motion.y = static_cast<Sint32>(std::lround(mouse.y));
+    };
+    auto button = [&](SDL_Event& ev, bool down) {
+        SDL_zero(ev);
+        const uint8_t b = SdlMouseButtonOf(MouseButton(e.code));
+        ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        ev.button.timestamp = now;
+        ev.button.windowID = windowId;
+        ev.button.button = b;
+        ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ev.button.clicks = 1;
+        ev.button.x = static_cast<Sint32>(std::lround(mouse.x));
+        ev.button.y = static_cast<Sint32>(std::lround(mouse.y));
+        if (down)
+            scriptButtons_ |= SDL_BUTTON(b);
+        else
+            scriptButtons_ &= ~SDL_BUTTON(b);
+    };
+    auto pad = [&](SDL_Event& ev, bool down) {
+        SDL_zero(ev);
+        ev.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        ev.cbutton.timestamp = now;
+        ev.cbutton.button = static_cast<uint8_t>(SdlButtonOf(GamepadButton(e.code)));
+        ev.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    };
+    auto axis = [&](SDL_Event& ev, int which, float value) {
+        SDL_zero(ev);
+        ev.type = SDL_CONTROLLERAXISMOTION;
+        ev.caxis.timestamp = now;
+        ev.caxis.axis = static_cast<uint8_t>(which);
+        ev.caxis.value = AxisValue(value);
+    };
+    auto finger = [&](SDL_Event& ev, Uint32 type, Vec2 at) {
+        SDL_zero(ev);
+        ev.type = type;
+        ev.tfinger.timestamp = now;
+        ev.tfinger.touchId = 1;
+        ev.tfinger.fingerId = static_cast<SDL_FingerID>(e.finger);
+        ev.tfinger.windowID = windowId;
+        // Fractions of the window, y down; script positions are pixels with y up.
+        ev.tfinger.x = size.x > 0.f ? at.x / size.x : 0.f;
+        ev.tfinger.y = size.y > 0.f ? 1.f - at.y / size.y : 0.f;
+        ev.tfinger.pressure = type == SDL_FINGERUP ? 0.f : 1.f;
+    };
+    switch (e.kind) {
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            if (ScancodeOf(Key(e.code)) == SDL_SCANCODE_UNKNOWN) return 0;
+            key(out[0], e.kind == Kind::KeyDown);
+            return 1;
+        case Kind::KeyTap:
+            if (ScancodeOf(Key(e.code)) == SDL_SCANCODE_UNKNOWN) return 0;
+            key(out[0], true);
+            key(out[1], false);
+            return 2;
+        case Kind::MouseMove:  // y up in scripts, down in SDL
+            motion(out[0], mouse + Vec2(e.value.x, -e.value.y));
+            return 1;
+        case Kind::MouseTo:
+            motion(out[0], Vec2(e.value.x, size.y - e.value.y));
+            return 1;
+        case Kind::MouseDown:
+        case Kind::MouseUp:
+            button(out[0], e.kind == Kind::MouseDown);
+            return 1;
+        case Kind::MouseTap:
+            button(out[0], true);
+            button(out[1], false);
+            return 2;
+        case Kind::MouseScroll:
+            SDL_zero(out[0]);
+            out[0].type = SDL_MOUSEWHEEL;
+            out[0].wheel.timestamp = now;
+            out[0].wheel.windowID = windowId;
+            out[0].wheel.x = static_cast<Sint32>(std::lround(e.value.x));
+            out[0].wheel.y = static_cast<Sint32>(std::lround(e.value.y));
+            out[0].wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            return 1;
+        case Kind::GamepadStick: {
+            const bool left = GamepadStick(e.code) == GamepadStick::Left;
+            axis(out[0], left ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_RIGHTX, e.value.x);
+            axis(out[1], left ? SDL_CONTROLLER_AXIS_LEFTY : SDL_CONTROLLER_AXIS_RIGHTY, -e.value.y);
+            return 2;
+        }
+        case Kind::GamepadTrigger:
+            axis(out[0],
+                 GamepadTrigger(e.code) == GamepadTrigger::Left ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                                : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                 e.value.x);
+            return 1;
+        case Kind::GamepadDown:
+        case Kind::GamepadUp:
+            if (SdlButtonOf(GamepadButton(e.code)) < 0) return 0;
+            pad(out[0], e.kind == Kind::GamepadDown);
+            return 1;
+        case Kind::GamepadTap:
+            if (SdlButtonOf(GamepadButton(e.code)) < 0) return 0;
+            pad(out[0], true);
+            pad(out[1], false);
+            return 2;
+        case Kind::TouchDown:
+            scriptFingers_[e.finger] = e.value;
+            finger(out[0], SDL_FINGERDOWN, e.value);
+            return 1;
+        case Kind::TouchMove:
+            scriptFingers_[e.finger] = e.value;
+            finger(out[0], SDL_FINGERMOTION, e.value);
+            return 1;
+        case Kind::TouchUp:
+        case Kind::TouchCancel: {
+            // SDL has no cancelled touch: it lifts where it was last put.
+            Vec2 at = e.value;
+            if (!e.hasValue || e.kind == Kind::TouchCancel) {
+                auto it = scriptFingers_.find(e.finger);
+                at = it != scriptFingers_.end() ? it->second : Vec2(0.f);
+            }
+            scriptFingers_.erase(e.finger);
+            finger(out[0], SDL_FINGERUP, at);
+            return 1;
+        }
+        case Kind::PointerLog:
+            return 0;
+    }
+    return 0;
 }
 
 }  // namespace waymark

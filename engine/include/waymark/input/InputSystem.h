@@ -79,6 +79,17 @@ public:
     virtual void ApplyPointerState(bool locked, bool visible) = 0;
 };
 
+struct DeviceScriptEvent;
+
+/// Takes over the device lines of input scripts: the window player turns them into window
+/// events, so that a scripted run goes through the same path as a player's keys and mouse.
+class ScriptDeviceRouter {
+public:
+    virtual ~ScriptDeviceRouter() = default;
+    /// True when the event was taken; false leaves it to be applied directly.
+    virtual bool Route(const DeviceScriptEvent& event) = 0;
+};
+
 class InputSystem final : public WorldSystem {
 public:
     InputSystem();
@@ -147,6 +158,11 @@ public:
     /// Where lock and visibility go; nullptr for none (headless). The current state is applied.
     void SetPointerHost(PointerHost* host);
 
+    /// Where input scripts' device lines go instead of straight into the devices; nullptr (the
+    /// default, headless) applies them directly.
+    ScriptDeviceRouter* scriptRouter() const { return scriptRouter_; }
+    void SetScriptRouter(ScriptDeviceRouter* router) { scriptRouter_ = router; }
+
     /// Size of the screen in pixels (the window's drawable area).
     Vec2 screenSize() const { return screenSize_; }
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
@@ -197,6 +213,7 @@ private:
     void CommitVirtual();
     void UpdateActions();
 
+    ScriptDeviceRouter* scriptRouter_ = nullptr;
     Layer real_;
     Layer virtual_;
     std::array<TouchSlot, kMaxTouches> slots_{};

@@ -8,11 +8,14 @@
 #include <SDL2/SDL.h>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "waymark/input/InputSystem.h"
 
 namespace waymark {
+
+struct DeviceScriptEvent;
 
 class SdlInputBackend final : public PointerHost {
 public:
@@ -36,6 +39,13 @@ public:
     /// The key at an SDL scancode, by position on the keyboard.
     static std::optional<Key> KeyFromScancode(SDL_Scancode code);
 
+    /// The SDL events a real device would send for an input script's device line (a tap is a
+    /// press and a release, a stick two axis motions): at most kMaxScriptEvents, written to
+    /// `out`; returns how many. The pointer log line has none (0). Positions follow the
+    /// window's size; the pointer starts at the window's centre.
+    static constexpr int kMaxScriptEvents = 2;
+    int ScriptEventsToSdl(const DeviceScriptEvent& event, SDL_Event* out);
+
     /// Finger id used for the mouse when it acts as a finger.
     static constexpr int64_t kMouseFingerId = -1000;
     /// Stick values below this length read as 0; above the upper one as full.
@@ -53,6 +63,10 @@ private:
     bool ownsControllerSubsystem_ = false;
     std::vector<SDL_GameController*> controllers_;
     float axes_[4] = {0.f, 0.f, 0.f, 0.f};  // left x, left y, right x, right y (SDL: y down)
+    // Where scripted mouse lines have put the pointer, in SDL's window coordinates (y down).
+    std::optional<Vec2> scriptMouse_;
+    uint32_t scriptButtons_ = 0;
+    std::unordered_map<int64_t, Vec2> scriptFingers_;  // scripted fingers down, where they are
 };
 
 }  // namespace waymark

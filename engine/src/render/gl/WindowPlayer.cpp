@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "waymark/app/Links.h"
 #include "waymark/core/World.h"
 #include "waymark/input/InputSystem.h"
+#include "waymark/input/ScriptedInput.h"
 #include "waymark/input/SdlInputBackend.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/gl/GlContext.h"
@@ -26,6 +28,29 @@ bool OpenWithSdl(const std::string& url, std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
 }
+
+// An input script's device lines, as the window's own events: pushed onto SDL's queue and taken
+// off it at once by the window's event loop, so that they are handled before the frame's sample.
+class SdlScriptRouter final : public ScriptDeviceRouter {
+public:
+    SdlScriptRouter(SdlInputBackend& input, std::function<void()> pump)
+        : input_(input), pump_(std::move(pump)) {}
+    bool Route(const DeviceScriptEvent& event) override {
+        SDL_Event events[SdlInputBackend::kMaxScriptEvents];
+        const int count = input_.ScriptEventsToSdl(event, events);
+        if (count == 0) return false;  // nothing a device sends (the pointer log line)
+        for (int i = 0; i < count; ++i)
+            if (SDL_PushEvent(&events[i]) < 0)
+                std::fprintf(stderr, "waymark play: an input script event was lost: %s\n",
+                             SDL_GetError());
+        pump_();
+        return true;
+    }
+
+private:
+    SdlInputBackend& input_;
+    std::function<void()> pump_;
+};
 }  // namespace
 
 int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
@@ -65,8 +90,7 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool open = true;
-    for (uint64_t frame = 0; open && !world.quitRequested(); ++frame) {
-        if (playOptions.maxFrames && frame >= playOptions.maxFrames) break;
+    auto pump = [&] {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) open = false;
@@ -79,13 +103,22 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
             }
             input.HandleEvent(e);
         }
+    };
+    InputSystem& inputSystem = world.EnsureSystem<InputSystem>();
+    SdlScriptRouter router(input, pump);
+    inputSystem.SetScriptRouter(&router);
+    for (uint64_t frame = 0; open && !world.quitRequested(); ++frame) {
+        if (playOptions.maxFrames && frame >= playOptions.maxFrames) break;
+        pump();
         if (!open) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
+        double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
+        if (playOptions.fixedFrameTime > 0.f) dt = playOptions.fixedFrameTime;
         last = now;
         world.Step(static_cast<float>(dt));  // draws through the backend at the end of the frame
         context->SwapBuffers();
     }
+    inputSystem.SetScriptRouter(nullptr);
     rs.SetBackend(nullptr);
     Links::SetHandler(previousLinks);
     return 0;

@@ -2,6 +2,11 @@
 // Plays a loaded world in a desktop window: an SDL2 window with OpenGL drawing of the main
 // camera, real frame times, SDL events fed to the input devices, the screen size following the
 // window, and an end when the window is closed or the game quits.
+//
+// An input script played in a window (`waymark play --input`) does not write into the devices
+// as headless runs do: each device line becomes the SDL events a real device would send, pushed
+// onto SDL's queue and handled by the same event loop, input backend and pointer lock as a
+// player's keys, mouse and fingers, before that frame's input is sampled.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +24,9 @@ struct WindowPlayOptions {
     bool mouseAsTouch = false;
     /// Stop after this many frames; 0 runs until the window closes.
     uint64_t maxFrames = 0;
+    /// Every frame steps by this many seconds whatever the clock says (scripted window runs that
+    /// must repeat exactly); 0 uses the real frame time.
+    float fixedFrameTime = 0.f;
 };
 
 /// Runs until the window closes, the world asks to quit or maxFrames have run. Returns 0, or 1
