@@ -18,6 +18,7 @@
 #include "waymark/game/progress/SettingsSystem.h"
 #include "waymark/input/InputSystem.h"
 #include "waymark/scenes/GameSession.h"
+#include "waymark/ui/InterfaceSystem.h"
 #include "waymark/ui/ScreenImage.h"
 #include "waymark/ui/TextLabel.h"
 
@@ -183,6 +184,45 @@ TEST_F(DemoMenusTest, PauseResumeAndQuitToTitle) {
                                        "Quit to title", "Title screen"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
         << ::testing::PrintToString(log.Texts(LogLevel::Error));
+}
+
+// A level opened on its own (`--scene Lodge`) goes through scene 0 and comes back: its first
+// copy's settings screen keeps nothing across the loads, so one interface answers Escape.
+TEST_F(DemoMenusTest, ALevelOpenedAloneKeepsNoInterfaceAcrossLoads) {
+    ASSERT_TRUE(StartDemoWithScript(session, "30 key tap escape\n", "Lodge"));
+    RunTo(31);
+    EXPECT_EQ(Active(), "Lodge");
+    EXPECT_EQ(session.world().FindPersistentObject("Hud"), nullptr);
+    EXPECT_EQ(game::SettingsSystem::instance.Get(),
+              session.world().FindPersistentObject("GameManager")->GetComponent<game::SettingsSystem>());
+    EXPECT_EQ(session.world().time().timeScale, 0.f) << "paused once, not paused and resumed";
+    EXPECT_EQ(Said(kMenuLines), (Lines{"Paused"}));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
+        << ::testing::PrintToString(log.Texts(LogLevel::Error));
+}
+
+// While a question or a line is up, its buttons are the layer the keys reach (not the pause
+// button in the corner), and the pause screen is above them all.
+TEST_F(DemoMenusTest, KeysReachTheOpenPanelsButtonsAndThePauseScreenAboveThem) {
+    ASSERT_TRUE(StartDemoWithScript(session,
+                                    "2 call GameManager LevelManager LoadLevel Lodge\n"
+                                    "10 call Hud/Choice ScreenRect SetVisible true\n"
+                                    "11 key tap downArrow\n"
+                                    "20 call Hud/Choice ScreenRect SetVisible false\n"
+                                    "20 call Sign SetDialog _SetDialog\n"
+                                    "55 key tap downArrow\n"  // once the line's prompt is up
+                                    "60 key tap escape\n"
+                                    "61 key tap downArrow\n"));
+    auto focused = [&] {
+        Selectable* s = session.world().EnsureSystem<InterfaceSystem>().focused();
+        return s ? s->object().name() : std::string("nothing");
+    };
+    RunTo(11);
+    EXPECT_EQ(focused(), "Answer0");
+    RunTo(55);
+    EXPECT_EQ(focused(), "Continue");
+    RunTo(61);
+    EXPECT_EQ(focused(), "Resume");
 }
 
 // The use prompt names the key of the controls in use: E on a desktop, the on-screen button's

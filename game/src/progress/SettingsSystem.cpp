@@ -2,10 +2,15 @@
 
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/audio/AudioManager.h"
+#include "waymark/game/progress/LevelManager.h"
 
 namespace waymark::game {
 
 void SettingsSystem::Start() {
+    // A level opened on its own runs one frame before scene 0 replaces it: a settings screen of
+    // that frame must not register and keep its whole interface across loads (scene 0's or the
+    // level's next copy registers instead).
+    if (LevelManager::RoutingThroughInit()) return;
     // The first one registers and persists; a later screen defers to it rather than replacing
     // it, so reloading a level with a settings screen does not pile up persistent objects.
     if (instance.Register(*this)) world().DontDestroyOnLoad(object());

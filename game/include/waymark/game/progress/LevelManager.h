@@ -41,6 +41,9 @@ public:
     /// Called by LevelProtector: when no manager exists yet, remembers the scene of `object` and
     /// loads scene 0, whose manager then starts that scene instead of its starting scene.
     static void ProtectMyLevel(SceneObject* object);
+    /// True while a level opened on its own waits for scene 0 to bring it back: it runs this one
+    /// frame and is then replaced, so it should keep nothing across loads.
+    static bool RoutingThroughInit() { return !instance.Get() && protectedScenePath->has_value(); }
 
     void Awake() override;
     void Start() override;
