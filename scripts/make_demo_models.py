@@ -3,7 +3,8 @@
 
 The demo has no artist, so its models are built here from boxes: a skinned humanoid with a
 20-joint skeleton and the clips the character scenes use (idle, talk, smile, angry, handsBehind,
-point), a door on a hinge with an "open" clip, a textured crate and a hammer-like tool. Only the
+point), a door on a hinge with an "open" clip, a crate and a claw hammer. The door and the crate
+wear textures of scripts/make_demo_textures.py (run that first). Only the
 Python standard library is used. Run it again after changing it and commit its outputs:
 
     python3 scripts/make_demo_models.py
@@ -195,19 +196,32 @@ def humanoid():
     dark = g.material("Trousers", (0.18, 0.18, 0.2, 1))
     index = {name: i for i, (name, _, _) in enumerate(SKELETON)}
     J = index.__getitem__
+    # The keeper: a shirt with a collar and rounded shoulders, a face with eyes, brows, ears and a
+    # nose, dark hair (the trousers' colour) and shoes.
     parts = {shirt: [((0, 1.22, 0), (0.3, 0.2, 0.17), J("Spine")),
-                     ((0, 1.43, 0), (0.38, 0.24, 0.2), J("Chest"))],
+                     ((0, 1.43, 0), (0.38, 0.24, 0.2), J("Chest")),
+                     ((0, 1.555, 0), (0.16, 0.03, 0.14), J("Chest"))],
              skin: [((0, 1.59, 0), (0.08, 0.1, 0.08), J("Neck")),
                     ((0, 1.77, 0), (0.22, 0.24, 0.22), J("Head")),
-                    ((0, 1.77, 0.12), (0.05, 0.06, 0.05), J("Head"))],
-             dark: [((0, 1.0, 0), (0.32, 0.14, 0.18), J("Hips"))]}
+                    ((0, 1.75, 0.12), (0.04, 0.06, 0.04), J("Head")),
+                    ((0.115, 1.76, -0.01), (0.02, 0.06, 0.04), J("Head")),
+                    ((-0.115, 1.76, -0.01), (0.02, 0.06, 0.04), J("Head"))],
+             dark: [((0, 1.0, 0), (0.32, 0.14, 0.18), J("Hips")),
+                    ((0, 1.9, -0.01), (0.235, 0.05, 0.235), J("Head")),
+                    ((0, 1.8, -0.1), (0.235, 0.17, 0.05), J("Head")),
+                    ((0.05, 1.8, 0.111), (0.035, 0.025, 0.01), J("Head")),
+                    ((-0.05, 1.8, 0.111), (0.035, 0.025, 0.01), J("Head")),
+                    ((0.05, 1.835, 0.111), (0.05, 0.012, 0.01), J("Head")),
+                    ((-0.05, 1.835, 0.111), (0.05, 0.012, 0.01), J("Head"))]}
     for side, sx in (("L", 1), ("R", -1)):
         parts[shirt] += [((0.22 * sx, 1.37, 0), (0.09, 0.28, 0.09), J("UpperArm." + side)),
-                         ((0.22 * sx, 1.1, 0), (0.08, 0.26, 0.08), J("LowerArm." + side))]
+                         ((0.22 * sx, 1.1, 0), (0.08, 0.26, 0.08), J("LowerArm." + side)),
+                         ((0.2 * sx, 1.5, 0), (0.12, 0.08, 0.16), J("UpperArm." + side))]
         parts[skin] += [((0.22 * sx, 0.93, 0), (0.07, 0.1, 0.05), J("Hand." + side))]
         parts[dark] += [((0.1 * sx, 0.72, 0), (0.13, 0.44, 0.13), J("UpperLeg." + side)),
                         ((0.1 * sx, 0.3, 0), (0.11, 0.42, 0.11), J("LowerLeg." + side)),
-                        ((0.1 * sx, 0.04, 0.05), (0.1, 0.08, 0.22), J("Foot." + side))]
+                        ((0.1 * sx, 0.04, 0.05), (0.1, 0.08, 0.22), J("Foot." + side)),
+                        ((0.1 * sx, 0.02, 0.06), (0.11, 0.04, 0.25), J("Foot." + side))]
     g.doc["meshes"].append({"name": "Body", "primitives": add_primitives(g, sorted(parts.items()), True)})
 
     for name, parent, pos in SKELETON:
@@ -259,14 +273,26 @@ def humanoid():
     return g
 
 
+def texture_file(name):
+    """The bytes of a texture that scripts/make_demo_textures.py wrote."""
+    with open(os.path.join(HERE, "..", "demo", "textures", name), "rb") as f:
+        return f.read()
+
+
 def door():
     g = Gltf()
-    wood = g.material("DoorWood", (0.55, 0.35, 0.2, 1))
+    # The leaf wears the generated door texture (boards and two panels) on its faces.
+    wood = g.material("DoorWood", (1, 1, 1, 1), g.texture_png(texture_file("Door.png")))
     brass = g.material("Handle", (0.8, 0.65, 0.25, 1))
     g.doc["meshes"].append({"name": "Panel", "primitives": add_primitives(g, [
         (wood, [((0.5, 1.0, 0), (1.0, 2.0, 0.08), None)]),
         (brass, [((0.88, 1.0, 0.07), (0.1, 0.04, 0.06), None),
-                 ((0.88, 1.0, -0.07), (0.1, 0.04, 0.06), None)])], False)})
+                 ((0.88, 1.0, -0.07), (0.1, 0.04, 0.06), None),
+                 ((0.88, 1.0, 0.05), (0.04, 0.12, 0.02), None),
+                 ((0.88, 1.0, -0.05), (0.04, 0.12, 0.02), None),
+                 ((0.88, 0.9, 0.045), (0.02, 0.03, 0.01), None),
+                 ((0.02, 1.7, 0), (0.04, 0.16, 0.1), None),
+                 ((0.02, 0.3, 0), (0.04, 0.16, 0.1), None)])], False)})
     panel = g.node("Panel", mesh=0)
     hinge = g.node("Hinge", children=[panel])
     g.doc["scenes"][0]["nodes"] = [g.node("Door", children=[hinge])]
@@ -284,12 +310,8 @@ def png(width, height, pixel):
 
 def crate():
     g = Gltf()
-    def planks(x, y):
-        edge = x < 4 or y < 4 or x > 59 or y > 59 or abs(x - y) < 3
-        seam = y % 16 == 0
-        shade = 0.6 if edge else (0.8 if seam else 1.0)
-        return (int(180 * shade), int(130 * shade), int(70 * shade), 255)
-    tex = g.texture_png(png(64, 64, planks))
+    # Each face shows the generated crate texture: a frame of boards and a diagonal brace.
+    tex = g.texture_png(texture_file("Crate.png"))
     mat = g.material("Crate", (1, 1, 1, 1), tex)
     g.doc["meshes"].append({"name": "Crate", "primitives": add_primitives(
         g, [(mat, [((0, 0.5, 0), (1, 1, 1), None)])], False)})
@@ -298,12 +320,20 @@ def crate():
 
 
 def tool():
+    """A claw hammer: a wooden handle with a grip and a steel head with a face and a split claw."""
     g = Gltf()
     handle = g.material("Handle", (0.5, 0.32, 0.18, 1))
     steel = g.material("Steel", (0.6, 0.62, 0.66, 1))
     g.doc["meshes"].append({"name": "Tool", "primitives": add_primitives(g, [
-        (handle, [((0, 0.2, 0), (0.05, 0.4, 0.05), None)]),
-        (steel, [((0, 0.42, 0), (0.22, 0.08, 0.08), None)])], False)})
+        (handle, [((0, 0.2, 0), (0.045, 0.4, 0.035), None),
+                  ((0, 0.06, 0), (0.055, 0.12, 0.045), None)]),
+        (steel, [((0.0, 0.42, 0), (0.1, 0.07, 0.06), None),
+                 ((0.075, 0.42, 0), (0.05, 0.055, 0.055), None),
+                 ((0.105, 0.42, 0), (0.015, 0.065, 0.065), None),
+                 ((-0.08, 0.435, 0.014), (0.08, 0.03, 0.018), None),
+                 ((-0.08, 0.435, -0.014), (0.08, 0.03, 0.018), None),
+                 ((-0.13, 0.415, 0.014), (0.04, 0.03, 0.018), None),
+                 ((-0.13, 0.415, -0.014), (0.04, 0.03, 0.018), None)])], False)})
     g.doc["scenes"][0]["nodes"] = [g.node("Tool", mesh=0)]
     return g
 

@@ -52,7 +52,7 @@ TEST_F(ModelTest, DemoModelsLoadWithTheirJointsClipsAndMaterials) {
     const ModelAsset& crate = *ModelOf("Crate").model;
     ASSERT_EQ(crate.materials.size(), 1u);
     ASSERT_NE(crate.materials[0]->texture, nullptr);
-    EXPECT_EQ(crate.materials[0]->texture->width(), 64);
+    EXPECT_EQ(crate.materials[0]->texture->width(), 256) << "the generated crate texture";
     EXPECT_EQ(ModelOf("Tool").model->materials.size(), 2u);
     EXPECT_TRUE(ModelOf("Tool").model->skins.empty());
 }

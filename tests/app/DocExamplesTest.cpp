@@ -95,6 +95,9 @@ void StubMissing(const fs::path& dir) {
     // The demo's models and animation assets, which examples name by their demo paths.
     if (!fs::exists(dir / "assets"))
         fs::copy(kSource / "demo/assets", dir / "assets", fs::copy_options::recursive);
+    // And the demo's textures (the sky's panorama, say).
+    if (!fs::exists(dir / "textures"))
+        fs::copy(kSource / "demo/textures", dir / "textures", fs::copy_options::recursive);
     Json project = Json::parse(std::ifstream(dir / "game.json"), nullptr, true, true);
     for (const auto& s : project.value("scenes", Json::array()))
         if (!fs::exists(dir / s.get<std::string>()))

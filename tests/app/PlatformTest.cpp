@@ -38,7 +38,9 @@ std::string CaseName(const PlatformCase& c) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 }
-void PrintTo(const PlatformCase& c, std::ostream* os) { *os << CaseName(c); }
+void PrintTo(const PlatformCase& c, std::ostream* os) {
+    *os << CaseName(c);
+}
 
 class PlatformSelection : public WorldFixture,
                           public ::testing::WithParamInterface<PlatformCase> {};

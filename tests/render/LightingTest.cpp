@@ -78,6 +78,36 @@ TEST_F(LightingTest, APointLightLightsAWallWithinItsRangeAndNotBeyond) {
     }
 }
 
+// Lamps along one long wall (one object): each lights its own stretch in its own colour, and
+// where two reach, their light adds up.
+TEST_F(LightingTest, SeveralLampsLightOneWallEachInItsColour) {
+    DarkAmbient();
+    Add("Wall", MeshKind::Box, Vec3(0.f, 1.f, 2.f), Vec3(14.f, 4.f, 0.2f), white);
+    const struct {
+        float x;
+        Color color;
+    } lamps[] = {{-3.f, Color{1.f, 0.f, 0.f, 1.f}},
+                 {0.f, Color{0.f, 1.f, 0.f, 1.f}},
+                 {3.f, Color{0.f, 0.f, 1.f, 1.f}}};
+    for (const auto& l : lamps) {
+        Light& lamp = AddLight("Lamp", LightKind::Point, Vec3(l.x, 1.f, 1.f), Vec3(l.x, 1.f, 2.f));
+        lamp.color = l.color;
+        lamp.range = 2.f;
+    }
+    const Image image = Shoot();
+    for (const auto& l : lamps) {
+        const Color c = PixelAt(image, Vec3(l.x, 1.f, 1.9f));
+        const float own = l.color.r * c.r + l.color.g * c.g + l.color.b * c.b;
+        EXPECT_GT(own, 0.3f) << "x = " << l.x;
+        EXPECT_LT(c.r + c.g + c.b - own, 0.02f) << "only its own lamp reaches x = " << l.x;
+    }
+    // Between two lamps' ranges both reach a little: red and green together.
+    const Color between = PixelAt(image, Vec3(-1.5f, 1.f, 1.9f));
+    EXPECT_GT(between.r, 0.02f);
+    EXPECT_GT(between.g, 0.02f);
+    EXPECT_LT(between.b, 0.01f);
+}
+
 TEST_F(LightingTest, ASpotLightsItsConeWithASoftEdgeAndCastsShadows) {
     DarkAmbient();
     Light& spot = AddLight("Spot", LightKind::Spot, Vec3(0.f, 4.f, 0.f), Vec3(0.f));

@@ -134,6 +134,15 @@ TEST(MaterialFileTest, ReadsNameColourAndTexture) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->name(), "") << "left to the store, which names assets after their files";
     EXPECT_NEAR(m->color.a, 128.f / 255.f, 1e-6f);
+    EXPECT_EQ(m->tiling, Vec2(1.f)) << "once across each face by default";
+    EXPECT_EQ(m->worldTiling, 0.f);
+
+    auto tiled = LoadMaterialJson(R"({"tiling": [4, 2], "worldTiling": 1.5})", ctx);
+    m = dynamic_cast<Material*>(tiled.get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->tiling, Vec2(4.f, 2.f));
+    EXPECT_EQ(m->worldTiling, 1.5f);
+    EXPECT_EQ(m->Instantiate()->worldTiling, 1.5f) << "a renderer's copy keeps the tiling";
 }
 
 TEST(MaterialFileTest, BadFilesAreReportedWithTheirPlace) {
@@ -149,6 +158,10 @@ TEST(MaterialFileTest, BadFilesAreReportedWithTheirPlace) {
         {R"({"name": 3})", "/name: expected a string"},
         {R"({"colour": [1, 1, 1]})", "/colour: unknown key \"colour\" (did you mean \"color\"?)"},
         {R"({"texture": 5})", "/texture: expected the path of an image file"},
+        {R"({"tiling": [2]})", "/tiling: expected [u, v]"},
+        {R"({"tiling": [2, 0]})", "/tiling: expected [u, v]"},
+        {R"({"worldTiling": -1})", "/worldTiling: expected world units per repeat"},
+        {R"({"worldTiling": "2"})", "/worldTiling: expected world units per repeat"},
     };
     for (const Case& c : cases) {
         FakeContext ctx;

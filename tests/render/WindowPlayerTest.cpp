@@ -113,9 +113,10 @@ int CountEvent(void* counts, SDL_Event* e) {
 TEST_F(WindowPlayerTest, AScriptsDeviceLinesArriveAsWindowEventsInTheirOwnFrame) {
     InputScript script;
     std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Parse("2 key tap e\n3 key down w\n4 mouse move 10 -5\n5 key up w\n"
-                             "6 touch down 0 100 50\n7 touch up 0\n",
-                             errors));
+    ASSERT_TRUE(
+        script.Parse("2 key tap e\n3 key down w\n4 mouse move 10 -5\n5 key up w\n"
+                     "6 touch down 0 100 50\n7 touch up 0\n7 mouse to 30 20\n",
+                     errors));
     world->AddSystem<InputScriptPlayer>().Play(std::move(script));
     auto& recorder = world->FindObject("Camera")->AddComponent<InputRecorder>();
     std::map<Uint32, int> counts;
@@ -131,7 +132,7 @@ TEST_F(WindowPlayerTest, AScriptsDeviceLinesArriveAsWindowEventsInTheirOwnFrame)
 
     EXPECT_EQ(counts[SDL_KEYDOWN], 2);
     EXPECT_EQ(counts[SDL_KEYUP], 2);
-    EXPECT_EQ(counts[SDL_MOUSEMOTION], 1);
+    EXPECT_EQ(counts[SDL_MOUSEMOTION], 2);
     EXPECT_EQ(counts[SDL_FINGERDOWN], 1);
     EXPECT_EQ(counts[SDL_FINGERUP], 1);
     ASSERT_EQ(recorder.seen.size(), 7u);
@@ -139,13 +140,48 @@ TEST_F(WindowPlayerTest, AScriptsDeviceLinesArriveAsWindowEventsInTheirOwnFrame)
         SCOPED_TRACE(s.frame);
         EXPECT_EQ(s.ePressed, s.frame == 2) << "a tap is a press of its own frame";
         EXPECT_EQ(s.wHeld, s.frame == 3 || s.frame == 4);
-        EXPECT_EQ(s.mouseDelta, s.frame == 4 ? Vec2(10.f, -5.f) : Vec2(0.f)) << "y up, as scripted";
+        // y up, as scripted; `mouse to` moves on from where the pointer was, as headless.
+        const Vec2 delta = s.frame == 4   ? Vec2(10.f, -5.f)
+                           : s.frame == 7 ? Vec2(20.f, 25.f)
+                                          : Vec2(0.f);
+        EXPECT_EQ(s.mouseDelta, delta);
         EXPECT_EQ(s.touches, s.frame == 6 || s.frame == 7 ? 1 : 0);
         if (s.frame == 6) {
             EXPECT_EQ(s.touchAt, Vec2(100.f, 50.f)) << "pixels, y up";
         }
     }
     EXPECT_NEAR(world->time().time, 0.14, 1e-5) << "seven frames of the fixed frame time";
+}
+
+// `waymark play --touch`: the left mouse button is a finger, scripted or real.
+TEST_F(WindowPlayerTest, WithTheMouseAsAFingerAScriptedLeftButtonTouches) {
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(
+        script.Parse("2 mouse to 50 40\n3 mouse down left\n4 mouse move 10 0\n"
+                     "5 mouse up left\n",
+                     errors));
+    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
+    auto& recorder = world->FindObject("Camera")->AddComponent<InputRecorder>();
+    WindowPlayOptions options;
+    options.width = 200;
+    options.height = 100;
+    options.maxFrames = 6;
+    options.fixedFrameTime = 0.02f;
+    options.mouseAsTouch = true;
+    driver->SetEnabled(false);
+    EXPECT_EQ(PlayInWindow(*world, options), 0);
+    ASSERT_EQ(recorder.seen.size(), 6u);
+    for (const auto& s : recorder.seen) {
+        SCOPED_TRACE(s.frame);
+        EXPECT_EQ(s.touches, s.frame >= 3 && s.frame <= 5 ? 1 : 0) << "down, moved, lifted";
+        if (s.frame == 3) {
+            EXPECT_EQ(s.touchAt, Vec2(50.f, 40.f));
+        }
+        if (s.frame == 4) {
+            EXPECT_EQ(s.touchAt, Vec2(60.f, 40.f));
+        }
+    }
 }
 
 }  // namespace

@@ -345,7 +345,8 @@ SDL_Scancode ScancodeOf(Key key) {
         std::array<SDL_Scancode, kKeyCount> t{};
         t.fill(SDL_SCANCODE_UNKNOWN);
         for (int c = SDL_NUM_SCANCODES - 1; c > 0; --c)  // the first scancode of a key wins
-            if (auto k = SdlInputBackend::KeyFromScancode(SDL_Scancode(c))) t[int(*k)] = SDL_Scancode(c);
+            if (auto k = SdlInputBackend::KeyFromScancode(SDL_Scancode(c)))
+                t[int(*k)] = SDL_Scancode(c);
         return t;
     }();
     const int i = static_cast<int>(key);
@@ -378,7 +379,11 @@ Sint16 AxisValue(float v) {
 int SdlInputBackend::ScriptEventsToSdl(const DeviceScriptEvent& e, SDL_Event* out) {
     using Kind = DeviceScriptEvent::Kind;
     const Vec2 size = WindowSize();
-    if (!scriptMouse_) scriptMouse_ = size * 0.5f;
+    if (!scriptMouse_) {
+        // From where the input system has the pointer, as a headless run moves it from there.
+        const Vec2 p = input_.mousePosition();
+        scriptMouse_ = Vec2(p.x, size.y - p.y);
+    }
     Vec2& mouse = *scriptMouse_;
     const Uint32 windowId = window_ ? SDL_GetWindowID(window_) : 0;
     const Uint32 now = SDL_GetTicks();

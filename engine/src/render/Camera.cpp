@@ -7,6 +7,7 @@
 
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
+#include "waymark/render/Texture.h"
 
 namespace waymark {
 
@@ -109,6 +110,15 @@ WAYMARK_COMPONENT(Camera, "Camera") {
     type.Field<&Camera::nearClipPlane>("nearClipPlane").Doc("Nearest distance drawn.");
     type.Field<&Camera::farClipPlane>("farClipPlane").Doc("Farthest distance drawn.");
     type.Field<&Camera::backgroundColor>("backgroundColor").Doc("Colour the view is cleared to.");
+    type.Field<&Camera::sky>("sky").Doc(
+        "What shows behind everything: Off (the background colour), Gradient or Texture.");
+    type.Field<&Camera::skyTopColor>("skyTopColor").Doc("Gradient sky: the colour straight up.");
+    type.Field<&Camera::skyHorizonColor>("skyHorizonColor")
+        .Doc("Gradient sky: the colour at the horizon.");
+    type.Field<&Camera::skyBottomColor>("skyBottomColor")
+        .Doc("Gradient sky: the colour straight down.");
+    type.Field<&Camera::skyTexture>("skyTexture")
+        .Doc("Texture sky: a panorama image, all the way round, the zenith at its top row.");
     type.Field<&Camera::cullingMask>("cullingMask").Doc("Layers this camera draws and sees.");
     type.Field<&Camera::exposure>("exposure")
         .Doc("Brightness multiplier of the lit picture before the tone map.");

@@ -15,6 +15,8 @@ std::unique_ptr<Material> Material::Instantiate() const {
     copy->alphaCutoff = alphaCutoff;
     copy->emission = emission;
     copy->normalMap = normalMap;
+    copy->tiling = tiling;
+    copy->worldTiling = worldTiling;
     copy->SetPath(path());
     // A copy of a copy keeps pointing at the asset, which outlives every renderer.
     copy->source_ = source_ ? source_ : this;
@@ -59,8 +61,8 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
     }
     auto material = std::make_unique<Material>();
     bool ok = true;
-    static const std::vector<std::string> kKeys = {"name", "color", "texture", "emission",
-                                                   "normalMap"};
+    static const std::vector<std::string> kKeys = {"name",      "color",  "texture",    "emission",
+                                                   "normalMap", "tiling", "worldTiling"};
     for (const auto& [key, value] : doc.items()) {
         const std::string pointer = "/" + key;
         if (key == "name") {
@@ -75,6 +77,22 @@ std::unique_ptr<Asset> LoadMaterial(const nlohmann::json& doc, AssetLoadContext&
             if (!ParseColor(value, key == "color" ? material->color : material->emission, error)) {
                 ctx.Error(pointer, error);
                 ok = false;
+            }
+        } else if (key == "tiling") {
+            if (!value.is_array() || value.size() != 2 || !value[0].is_number() ||
+                !value[1].is_number() || value[0].get<float>() <= 0.f ||
+                value[1].get<float>() <= 0.f) {
+                ctx.Error(pointer, "expected [u, v]: repeats across the surface, above 0");
+                ok = false;
+            } else {
+                material->tiling = Vec2(value[0].get<float>(), value[1].get<float>());
+            }
+        } else if (key == "worldTiling") {
+            if (!value.is_number() || value.get<float>() < 0.f) {
+                ctx.Error(pointer, "expected world units per repeat: 0 (off) or more");
+                ok = false;
+            } else {
+                material->worldTiling = value.get<float>();
             }
         } else if (key == "texture" || key == "normalMap") {
             if (value.is_null()) continue;
@@ -105,10 +123,7 @@ nlohmann::json MaterialSchema() {
     using nlohmann::json;
     json colour = {
         {"anyOf",
-         {{{"type", "array"},
-           {"items", {{"type", "number"}}},
-           {"minItems", 3},
-           {"maxItems", 4}},
+         {{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3}, {"maxItems", 4}},
           {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}}},
         {"description", "[r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB\" / \"#RRGGBBAA\""}};
     return {
@@ -124,7 +139,22 @@ nlohmann::json MaterialSchema() {
           {"color", colour},
           {"texture",
            {{"type", {"string", "null"}},
-            {"description", "An image file (PNG, JPEG, TGA or BMP) multiplied by the colour"}}}}},
+            {"description", "An image file (PNG, JPEG, TGA or BMP) multiplied by the colour"}}},
+          {"emission", colour},
+          {"normalMap",
+           {{"type", {"string", "null"}},
+            {"description", "An image file of tangent-space surface directions (flat: #8080FF)"}}},
+          {"tiling",
+           {{"type", "array"},
+            {"items", {{"type", "number"}, {"exclusiveMinimum", 0}}},
+            {"minItems", 2},
+            {"maxItems", 2},
+            {"description", "[u, v]: repeats of the textures across the mesh's coordinates"}}},
+          {"worldTiling",
+           {{"type", "number"},
+            {"minimum", 0},
+            {"description",
+             "World units per repeat; above 0 the textures follow world position instead"}}}}},
         {"additionalProperties", false}};
 }
 

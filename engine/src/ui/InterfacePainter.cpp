@@ -75,9 +75,10 @@ uint32_t InterfacePainter::Pack(Color c) const {
         ImVec4(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), a));
 }
 
-void InterfacePainter::FillRect(Vec2 min, Vec2 max, Color color) {
+void InterfacePainter::FillRect(Vec2 min, Vec2 max, Color color, float rounding) {
     const Vec2 a = ToTarget(Vec2(min.x, max.y)), b = ToTarget(Vec2(max.x, min.y));
-    list_->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Pack(color));
+    const float r = std::max(rounding, 0.f) * std::min(scale_.x, scale_.y);
+    list_->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Pack(color), r);
 }
 
 void InterfacePainter::Frame(Vec2 min, Vec2 max, Color color, float thickness) {

@@ -15,6 +15,8 @@ WAYMARK_COMPONENT(ScreenImage, "ScreenImage") {
         "Fill colour; its alpha times the element's opacity is how opaque it shows.");
     type.Field<&ScreenImage::texture>("texture").Doc(
         "Optional picture drawn over the rectangle, tinted by the colour.");
+    type.Field<&ScreenImage::cornerRadius>("cornerRadius")
+        .Doc("Radius of the rounded corners in pixels; half the shorter side makes a disc.");
 }
 
 void ScreenImage::OnEnable() {
@@ -29,7 +31,7 @@ void ScreenImage::PaintInterface(InterfacePainter& painter, const ScreenRect& re
     if (texture && texture->width() > 0)
         painter.Image(*texture, rect.min(), rect.max(), color);
     else
-        painter.FillRect(rect.min(), rect.max(), color);
+        painter.FillRect(rect.min(), rect.max(), color, cornerRadius);
 }
 
 }  // namespace waymark

@@ -42,7 +42,7 @@ public:
     /// The SDL events a real device would send for an input script's device line (a tap is a
     /// press and a release, a stick two axis motions): at most kMaxScriptEvents, written to
     /// `out`; returns how many. The pointer log line has none (0). Positions follow the
-    /// window's size; the pointer starts at the window's centre.
+    /// window's size; scripted pointer motion starts where the input system has the pointer.
     static constexpr int kMaxScriptEvents = 2;
     int ScriptEventsToSdl(const DeviceScriptEvent& event, SDL_Event* out);
 

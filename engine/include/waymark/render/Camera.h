@@ -10,10 +10,17 @@
 #include "waymark/core/LayerMask.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
+#include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
 
 class Renderer;
+class Texture;
+
+/// What a camera shows behind everything: its background colour, a gradient from the ground
+/// through the horizon to the zenith, or a panorama image.
+enum class CameraSky : uint8_t { Off, Gradient, Texture };
+WAYMARK_ENUM_NAMES(CameraSky, {"Off", 0}, {"Gradient", 1}, {"Texture", 2})
 
 class Camera : public Component {
 public:
@@ -23,6 +30,15 @@ public:
     float farClipPlane = 1000.f;
     /// Colour the view is cleared to.
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
+    /// The sky drawn behind everything instead of the flat background colour.
+    CameraSky sky = CameraSky::Off;
+    /// The gradient sky: straight up, at the horizon and straight down.
+    Color skyTopColor{0.28f, 0.47f, 0.78f, 1.f};
+    Color skyHorizonColor{0.78f, 0.84f, 0.90f, 1.f};
+    Color skyBottomColor{0.36f, 0.34f, 0.31f, 1.f};
+    /// The panorama of the texture sky: all the way round left to right, straight down at the
+    /// bottom row, straight up at the top (an equirectangular image).
+    Texture* skyTexture = nullptr;
     /// Layers of the objects this camera draws and sees.
     LayerMask cullingMask = LayerMask::All();
     /// Multiplies the lit picture before the tone map compresses highlights.

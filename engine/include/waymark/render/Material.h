@@ -6,7 +6,7 @@
 // others alone.
 //
 //     { "name": "Floor", "color": [0.4, 0.45, 0.4], "texture": "textures/tiles.png",
-//       "normalMap": "textures/tiles-normal.png", "emission": [0, 0, 0] }
+//       "normalMap": "textures/tiles-normal.png", "emission": [0, 0, 0], "tiling": [4, 4] }
 
 #include <memory>
 #include <string>
@@ -39,6 +39,13 @@ public:
     Color emission{0.f, 0.f, 0.f, 1.f};
     /// Optional tangent-space normal map (RGB = XYZ, blue pointing out of the surface).
     Texture* normalMap = nullptr;
+    /// Repeats of the texture and normal map across the mesh's texture coordinates (0 to 1 on
+    /// each face of the built-in shapes).
+    Vec2 tiling{1.f, 1.f};
+    /// World units per repeat; above 0 the textures are laid on by world position instead of
+    /// the mesh's coordinates (each surface projected along the axis it faces most), so boxes
+    /// and planes of any size show the texture at one size and walls meet without seams.
+    float worldTiling = 0.f;
 
     /// A copy of this material for one renderer: same look, name followed by " (Instance)".
     std::unique_ptr<Material> Instantiate() const;

@@ -48,7 +48,9 @@ public:
     /// The finished picture, valid until the next Begin.
     ImDrawData& End();
 
-    void FillRect(Vec2 min, Vec2 max, Color color);
+    /// A filled rectangle; `rounding` (interface pixels) rounds its corners, half its shorter
+    /// side makes a disc or a pill.
+    void FillRect(Vec2 min, Vec2 max, Color color, float rounding = 0.f);
     void Frame(Vec2 min, Vec2 max, Color color, float thickness);
     void Image(const Texture& texture, Vec2 min, Vec2 max, Color color);
     /// UTF-8 text in the rectangle, wrapped at its width when `wrap` is set, in lines of `size`

@@ -15,6 +15,9 @@ public:
     Color color{1.f, 1.f, 1.f, 1.f};
     /// Optional picture, tinted by `color`.
     Texture* texture = nullptr;
+    /// Radius of the rounded corners in pixels (without a picture); half the shorter side makes
+    /// a disc: an on-screen stick, a round button.
+    float cornerRadius = 0.f;
 
     void OnEnable() override;
     void OnDisable() override;

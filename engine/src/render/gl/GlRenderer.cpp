@@ -102,22 +102,35 @@ uniform vec3 uFogParams;
 uniform float uExposure;
 uniform vec3 uEye;
 uniform vec3 uForward;
+uniform vec2 uTiling;
+uniform float uWorldTiling;
 out vec4 fragColor;
 
-vec3 SurfaceNormal() {
+// Where the textures are read: the mesh's coordinates repeated, or the world position seen
+// along the axis the surface faces most (so that boxes of any size show the texture at one size).
+vec2 TextureUv() {
+    if (uWorldTiling <= 0.0) return vUv * uTiling;
+    vec3 a = abs(vNormal);
+    vec3 p = vWorldPos / uWorldTiling;
+    if (a.y >= a.x && a.y >= a.z) return p.xz;
+    if (a.x >= a.z) return vec2(vNormal.x > 0.0 ? -p.z : p.z, p.y);
+    return vec2(vNormal.z > 0.0 ? p.x : -p.x, p.y);
+}
+
+vec3 SurfaceNormal(vec2 uv) {
     vec3 n = normalize(vNormal);
     if (!uHasNormalMap) return n;
     // Tangent frame from screen-space derivatives, so meshes need no tangents. The cross
     // products run the other way round than in right-handed engines: the world is left-handed.
     vec3 dp1 = dFdx(vWorldPos), dp2 = dFdy(vWorldPos);
-    vec2 duv1 = dFdx(vUv), duv2 = dFdy(vUv);
+    vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
     vec3 dp2perp = cross(n, dp2), dp1perp = cross(dp1, n);
     vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
     vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
     float len2 = max(dot(t, t), dot(b, b));
     if (len2 < 1e-20) return n;
     float s = inversesqrt(len2);
-    vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
     return normalize(mat3(t * s, b * s, n) * m);
 }
 
@@ -163,9 +176,10 @@ vec3 ToneMap(vec3 c) {
 
 void main() {
     vec4 base = uColor;
-    if (uHasTexture) base *= texture(uTexture, vUv);
+    vec2 uv = TextureUv();
+    if (uHasTexture) base *= texture(uTexture, uv);
     if (base.a < uAlphaCutoff) discard;
-    vec3 n = SurfaceNormal();
+    vec3 n = SurfaceNormal(uv);
     vec3 light = uAmbient;
     if (uHasSun) light += uSunColor * max(dot(n, uToSun), 0.0) * SunShadow(n);
     for (int i = 0; i < uLightCount; ++i) {
@@ -286,6 +300,52 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// The sky: one triangle over the whole screen, at the far plane; each pixel looks up its view
+// direction in the gradient or the panorama. Colours arrive linear.
+const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 w = uInvViewProj * vec4(p, 0.5, 1.0);
+    vDirection = w.xyz / w.w - uEye;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+uniform int uMode;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform sampler2D uPanorama;
+uniform bool uHasSun;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDirection);
+    vec3 c;
+    if (uMode == 2) {
+        // Lod 0: the seam where the angle wraps would otherwise pick the smallest mip.
+        // The rows stop at the top and bottom texel centres: straight up is the top row, not
+        // a blend with the bottom one that the wrap would bring.
+        float rim = 0.5 / float(textureSize(uPanorama, 0).y);
+        float v = clamp(asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5, rim, 1.0 - rim);
+        c = textureLod(uPanorama, vec2(atan(d.x, d.z) / 6.2831853 + 0.5, v), 0.0).rgb;
+    } else {
+        c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uBottom, pow(-d.y, 0.4));
+        if (uHasSun) {
+            float s = max(dot(d, uToSun), 0.0);
+            c += uSunColor * (pow(s, 900.0) * 3.0 + pow(s, 16.0) * 0.15);
+        }
+    }
+    fragColor = vec4(min(c, vec3(1.0)), 1.0);
+}
+)";
+
 // Drawn for a renderer without a material, so that the mistake shows.
 constexpr Color kMissingMaterial{1.f, 0.f, 1.f, 1.f};
 // Uploads not drawn for this many frames are freed.
@@ -361,6 +421,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     r->shadowProgram_ = Link(kVertexCommon, kShadowVertex, kShadowFragment, error);
     if (!r->shadowProgram_) return nullptr;
     if (!r->CreateDebugPrograms(error)) return nullptr;
+    if (!r->CreateSkyProgram(error)) return nullptr;
 
     const GLuint p = r->litProgram_;
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
@@ -403,6 +464,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     u.skinned = at("uSkinned");
     u.joints = at("uJoints");
     u.alphaCutoff = at("uAlphaCutoff");
+    u.tiling = at("uTiling");
+    u.worldTiling = at("uWorldTiling");
     r->shadowModel_ = glGetUniformLocation(r->shadowProgram_, "uModel");
     r->shadowViewProj_ = glGetUniformLocation(r->shadowProgram_, "uViewProj");
     r->shadowSkinned_ = glGetUniformLocation(r->shadowProgram_, "uSkinned");
@@ -440,7 +503,58 @@ GlRenderer::~GlRenderer() {
     if (debugLineProgram_) glDeleteProgram(debugLineProgram_);
     if (debugFillProgram_) glDeleteProgram(debugFillProgram_);
     if (litProgram_) glDeleteProgram(litProgram_);
+    if (skyProgram_) glDeleteProgram(skyProgram_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowProgram_) glDeleteProgram(shadowProgram_);
+}
+
+bool GlRenderer::CreateSkyProgram(std::string* error) {
+    skyProgram_ = Link("#version 330 core\n", kSkyVertex, kSkyFragment, error);
+    if (!skyProgram_) return false;
+    auto at = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+    skyInvViewProj_ = at("uInvViewProj");
+    skyEye_ = at("uEye");
+    skyMode_ = at("uMode");
+    skyTop_ = at("uTop");
+    skyHorizon_ = at("uHorizon");
+    skyBottom_ = at("uBottom");
+    skyTexture_ = at("uPanorama");
+    skyHasSun_ = at("uHasSun");
+    skyToSun_ = at("uToSun");
+    skySunColor_ = at("uSunColor");
+    glGenVertexArrays(1, &skyVao_);
+    return true;
+}
+
+void GlRenderer::DrawSky(const Camera& camera) {
+    GLuint panorama = 0;
+    if (camera.sky == CameraSky::Texture && camera.skyTexture)
+        panorama = Upload(*camera.skyTexture, true);
+    glUseProgram(skyProgram_);
+    const Mat4 inverse = glm::inverse(camera.viewProjectionMatrix());
+    glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, &inverse[0][0]);
+    const Vec3 eye = camera.transform().position();
+    glUniform3f(skyEye_, eye.x, eye.y, eye.z);
+    // A texture sky without its image falls back to the gradient, so the mistake still shows a sky.
+    glUniform1i(skyMode_, panorama ? 2 : 1);
+    const Vec3 top = SrgbToLinear(camera.skyTopColor),
+               horizon = SrgbToLinear(camera.skyHorizonColor),
+               bottom = SrgbToLinear(camera.skyBottomColor);
+    glUniform3f(skyTop_, top.x, top.y, top.z);
+    glUniform3f(skyHorizon_, horizon.x, horizon.y, horizon.z);
+    glUniform3f(skyBottom_, bottom.x, bottom.y, bottom.z);
+    glUniform1i(skyHasSun_, queue_.hasSun);
+    glUniform3f(skyToSun_, -queue_.sunDirection.x, -queue_.sunDirection.y, -queue_.sunDirection.z);
+    glUniform3f(skySunColor_, queue_.sunColor.x, queue_.sunColor.y, queue_.sunColor.z);
+    glUniform1i(skyTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, panorama);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 bool GlRenderer::CreateDebugPrograms(std::string* error) {
@@ -786,6 +900,8 @@ void GlRenderer::DrawItem(const waymark::DrawItem& item, const RenderSystem& rs)
     const GLuint tex = m && m->texture ? Upload(*m->texture, true) : 0;
     glUniform1i(u.hasTexture, tex != 0);
     glUniform1f(u.alphaCutoff, m && m->alphaMode == AlphaMode::Mask ? m->alphaCutoff : -1.f);
+    glUniform2f(u.tiling, m ? m->tiling.x : 1.f, m ? m->tiling.y : 1.f);
+    glUniform1f(u.worldTiling, m ? m->worldTiling : 0.f);
     SetSkinning(r, *item.mesh, u.skinned, u.joints);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -850,6 +966,7 @@ void GlRenderer::Draw(World& world, const Camera& camera, int width, int height)
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_FRAMEBUFFER_SRGB);
+    if (camera.sky != CameraSky::Off) DrawSky(camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Front faces wind clockwise on screen (see Mesh.h).

@@ -69,10 +69,13 @@ private:
             cascadeMatrix, cascadeSplit, cascadeTexel, sunShadow, receiveShadows, lightCount,
             lightPosRange, lightColorType, lightDirCos, lightInnerShadow, spotMatrix, spotTexel,
             spotShadow, fogMode, fogColor, fogParams, exposure, eye, forward, skinned, joints,
-            alphaCutoff;
+            alphaCutoff, tiling, worldTiling;
     };
     GlRenderer() = default;
     bool CreateDebugPrograms(std::string* error);
+    bool CreateSkyProgram(std::string* error);
+    /// The camera's sky over the cleared target, behind everything drawn after it.
+    void DrawSky(const Camera& camera);
     const GpuMesh* Upload(const Mesh& mesh);
     uint32_t Upload(const Texture& texture, bool srgb);
     bool EnsureSceneTarget(int width, int height, int samples);
@@ -91,6 +94,10 @@ private:
     void Evict();
 
     uint32_t litProgram_ = 0, shadowProgram_ = 0;
+    uint32_t skyProgram_ = 0, skyVao_ = 0;
+    int32_t skyInvViewProj_ = -1, skyEye_ = -1, skyMode_ = -1, skyTop_ = -1, skyHorizon_ = -1,
+            skyBottom_ = -1, skyTexture_ = -1, skyHasSun_ = -1, skyToSun_ = -1,
+            skySunColor_ = -1;
     Lit lit_{};
     int32_t shadowModel_ = -1, shadowViewProj_ = -1, shadowSkinned_ = -1, shadowJoints_ = -1;
     // Debug shapes: a program that widens segments on screen, one for fills, streamed buffers.
