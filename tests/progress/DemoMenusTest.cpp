@@ -209,19 +209,19 @@ TEST_F(DemoMenusTest, KeysReachTheOpenPanelsButtonsAndThePauseScreenAboveThem) {
                                     "10 call Hud/Choice ScreenRect SetVisible true\n"
                                     "11 key tap downArrow\n"
                                     "20 call Hud/Choice ScreenRect SetVisible false\n"
-                                    "20 call Sign SetDialog _SetDialog\n"
-                                    "55 key tap downArrow\n"  // once the line's prompt is up
-                                    "60 key tap escape\n"
-                                    "61 key tap downArrow\n"));
+                                    "20 call Lines/Greeting SetDialog _SetDialog\n"
+                                    "85 key tap downArrow\n"  // once the line's prompt is up
+                                    "90 key tap escape\n"
+                                    "91 key tap downArrow\n"));
     auto focused = [&] {
         Selectable* s = session.world().EnsureSystem<InterfaceSystem>().focused();
         return s ? s->object().name() : std::string("nothing");
     };
     RunTo(11);
     EXPECT_EQ(focused(), "Answer0");
-    RunTo(55);
+    RunTo(85);
     EXPECT_EQ(focused(), "Continue");
-    RunTo(61);
+    RunTo(91);
     EXPECT_EQ(focused(), "Resume");
 }
 
