@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "support/RunWaymark.h"
@@ -15,7 +14,12 @@ namespace {
 
 // The trace's one wall-clock figure, the time the navigation mesh took to build, is blanked.
 std::string WithoutBuildTimes(std::string log) {
-    return std::regex_replace(log, std::regex(R"(polygons, \d+ ms\))"), "polygons, N ms)");
+    const std::string mark = " polygons, ";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t end = log.find(" ms)", at);
+        if (end != std::string::npos) log.replace(at + mark.size(), end - at - mark.size(), "N");
+    }
+    return log;
 }
 
 std::string ReadFile(const std::string& path) {
