@@ -209,19 +209,21 @@ TEST_F(DemoMenusTest, KeysReachTheOpenPanelsButtonsAndThePauseScreenAboveThem) {
                                     "10 call Hud/Choice ScreenRect SetVisible true\n"
                                     "11 key tap downArrow\n"
                                     "20 call Hud/Choice ScreenRect SetVisible false\n"
-                                    "20 call Lines/Greeting SetDialog _SetDialog\n"
-                                    "85 key tap downArrow\n"  // once the line's prompt is up
-                                    "90 key tap escape\n"
-                                    "91 key tap downArrow\n"));
+                                    // the dialog panel with its Continue button up
+                                    "20 call Hud/Dialog ScreenRect SetVisible true\n"
+                                    "20 call Hud/Dialog/Continue ScreenRect SetVisible true\n"
+                                    "21 key tap downArrow\n"
+                                    "30 key tap escape\n"
+                                    "31 key tap downArrow\n"));
     auto focused = [&] {
         Selectable* s = session.world().EnsureSystem<InterfaceSystem>().focused();
         return s ? s->object().name() : std::string("nothing");
     };
     RunTo(11);
     EXPECT_EQ(focused(), "Answer0");
-    RunTo(85);
+    RunTo(21);
     EXPECT_EQ(focused(), "Continue");
-    RunTo(91);
+    RunTo(31);
     EXPECT_EQ(focused(), "Resume");
 }
 
