@@ -80,6 +80,72 @@ def click(seconds=0.06):
     return out
 
 
+def creak(seconds=0.9):
+    # A door on dry hinges: a wavering mid tone whose pitch slides down, with rasp.
+    rng = random.Random(31)
+    n = int(seconds * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        freq = 320 - 140 * t / seconds + 25 * math.sin(2 * math.pi * 7 * t)
+        phase += 2 * math.pi * freq / RATE
+        env = min(1.0, i / 600) * min(1.0, (n - i) / 1500)
+        rasp = 0.5 + 0.5 * math.sin(2 * math.pi * 55 * t)
+        out.append(env * 0.45 * (math.sin(phase) * rasp + 0.2 * (rng.random() * 2 - 1)))
+    return out
+
+
+def pickup(seconds=0.25):
+    # Picking something up: two quick rising notes.
+    n = int(seconds * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        freq = 660 if t < seconds / 2 else 990
+        env = math.exp(-10.0 * (t % (seconds / 2)))
+        out.append(0.4 * env * math.sin(2 * math.pi * freq * t))
+    return out
+
+
+def horn(seconds=1.2):
+    # A hunting horn: a low note with its overtones, swelling and dying away.
+    n = int(seconds * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / 0.12) * math.exp(-1.5 * max(0.0, t - 0.5))
+        f = 233 * (1 + 0.004 * math.sin(2 * math.pi * 5 * t))
+        out.append(env * 0.35 * sum(math.sin(2 * math.pi * f * k * t) / k for k in (1, 2, 3, 4)))
+    return out
+
+
+def growl(seconds=0.8):
+    # A hound's growl: rough low noise, pulsing.
+    rng = random.Random(41)
+    n = int(seconds * RATE)
+    out, low = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        low += 0.05 * ((rng.random() * 2 - 1) - low)
+        pulse = 0.6 + 0.4 * math.sin(2 * math.pi * 18 * t)
+        env = min(1.0, t / 0.05) * min(1.0, (seconds - t) / 0.2)
+        out.append(env * pulse * (3.0 * low + 0.3 * math.sin(2 * math.pi * 70 * t)))
+    return out
+
+
+def clunk(seconds=0.35, seed=51, tone=150):
+    # A lever thrown, a lock turning: a knock with a metallic ring.
+    rng = random.Random(seed)
+    n = int(seconds * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = math.exp(-18.0 * t)
+        ring = 0.25 * math.exp(-6.0 * t) * math.sin(2 * math.pi * tone * 7.1 * t)
+        out.append(env * (0.6 * math.sin(2 * math.pi * tone * t) + 0.3 * (rng.random() * 2 - 1)) + ring)
+    return out
+
+
 if __name__ == "__main__":
     write("click.wav", click())
     write("chime.wav", chime())
@@ -89,3 +155,9 @@ if __name__ == "__main__":
     write("step-stone-2.wav", step(12, 240, 0.6))
     write("step-wood-1.wav", step(21, 120, 0.15))
     write("step-wood-2.wav", step(22, 110, 0.15))
+    write("door-creak.wav", creak())
+    write("pickup.wav", pickup())
+    write("horn.wav", horn())
+    write("growl.wav", growl())
+    write("lever.wav", clunk())
+    write("unlock.wav", clunk(0.25, 52, 420))

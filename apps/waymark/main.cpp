@@ -35,7 +35,7 @@ std::vector<Subcommand> Subcommands() {
 void PrintUsage(FILE* out) {
     std::fprintf(out,
                  "usage: waymark [COMMAND [ARGUMENTS]]\n"
-                 "  (no command: run the bundled demo)\n");
+                 "  (no command: play the bundled demo headless, by its walkthrough)\n");
     for (const Subcommand& c : Subcommands())
         std::fprintf(out, "  waymark %-54s %s\n", c.usage, c.summary);
     std::fprintf(out, "waymark COMMAND --help prints a command's options and their defaults.\n");
@@ -47,11 +47,13 @@ int main(int argc, char** argv) {
     using namespace waymark::app;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        // The bundled demo, from the repository root or wherever this program was built from.
-        std::string demo = "demo/game.json";
+        // The bundled demo, from the repository root or wherever this program was built from,
+        // played from its title to its end by its walkthrough, which quits on the title.
+        std::filesystem::path demo = "demo/game.json";
         std::error_code ec;
         if (!std::filesystem::exists(demo, ec)) demo = WAYMARK_DEMO_PROJECT;
-        args = {"run", demo};
+        const std::filesystem::path walkthrough = demo.parent_path() / "input" / "walkthrough.txt";
+        args = {"run", demo.string(), "--input", walkthrough.string(), "--frames", "20000"};
     }
     std::string command = args.front();
     if (command == "help" || command == "--help" || command == "-h") {

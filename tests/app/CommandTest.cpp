@@ -40,11 +40,17 @@ Result Waymark(const std::string& args, const std::string& cwd = WAYMARK_SOURCE_
     return r;
 }
 
-TEST(CommandTest, NoArgumentsRunsTheDemoForABoundedNumberOfFrames) {
+TEST(CommandTest, NoArgumentsPlaysTheWalkthroughFromTheTitleToQuit) {
     Result r = Waymark("");
     EXPECT_EQ(r.status, 0) << r.output;
-    // The demo chooses desktop controls on a desktop; its first screen is the title.
+    // The walkthrough plays the game from the title to the ending and quits on the title.
     EXPECT_TRUE(r.Has("[frame 2] INFO Title screen")) << r.output;
+    EXPECT_TRUE(r.Has("INFO Lodge: in the yard")) << r.output;
+    EXPECT_TRUE(r.Has("INFO Ending screen")) << r.output;
+    EXPECT_TRUE(r.Has("INFO Quit pressed")) << r.output;
+    // A desktop plays with desktop controls.
+    EXPECT_TRUE(r.Has("INFO Running on a PC or Mac platform.")) << r.output;
+    EXPECT_FALSE(r.Has("Running on a mobile platform.")) << r.output;
 }
 
 TEST(CommandTest, RunWithScriptTracePlatformAndSeedIsRepeatable) {

@@ -56,6 +56,7 @@ TEST_F(InputScriptTest, CommandsRunAtTheStartOfTheirFrameBeforeComponents) {
     InputScript script;
     std::vector<InputScriptError> errors;
     ASSERT_TRUE(script.Parse(R"(# a comment
+  # a comment that says "Where is the
 
 3 call Target TestScriptTarget _Hit
 2 call Target TestScriptTarget _Take 4
@@ -113,6 +114,23 @@ TEST_F(InputScriptTest, LinesThatCannotBePlayedAreErrorLinesAndProblemsOfTheScri
                         }));
     EXPECT_EQ(t.calls, (std::vector<std::string>{"object none", "hit@3"}));
     EXPECT_TRUE(world->quitRequested());
+}
+
+TEST_F(InputScriptTest, WhereLogsAnObjectsPlaceAndHeading) {
+    SceneObject& o = Create("Walker");
+    o.transform().SetPosition(Vec3(1.f, 0.5f, -2.25f));
+    o.transform().SetEulerAngles(Vec3(10.f, 90.f, 0.f));
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(script.Parse("2 where Walker\n2 where Nobody\n", errors));
+    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
+    Step(2);
+    EXPECT_EQ(log.Texts(LogLevel::Info),
+              std::vector<std::string>{
+                  "Where: Walker at (1.00, 0.50, -2.25), heading 90.0, pitch 10.0"});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"Input script line 2: no object at path \"Nobody\""});
+    EXPECT_EQ(Problems("1 where\n"), std::vector<std::string>{"s.txt:1: expected: where <object path>"});
 }
 
 TEST_F(InputScriptTest, BadLinesAreReportedWithTheirNumbers) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -204,10 +205,38 @@ bool ParseQuit(const InputScriptLine& line, InputCommand& out, std::string& erro
     return true;
 }
 
+// Writes where an object stands and which way it faces, for whoever writes a walkthrough: the
+// frame numbers of turns and walks come from these lines.
+bool ParseWhere(const InputScriptLine& line, InputCommand& out, std::string& error) {
+    if (line.args.size() != 1) {
+        error = "expected: where <object path>";
+        return false;
+    }
+    const std::string path = line.args[0];
+    const int lineNo = line.line;
+    out = [path, lineNo](World& world) {
+        SceneObject* o = world.FindObject(path);
+        if (!o) {
+            Log::Error(Concat("Input script line ", lineNo, ": no object at path \"", path, "\""));
+            return;
+        }
+        const Vec3 p = o->transform().position();
+        const Vec3 f = o->transform().forward();
+        const float heading = std::atan2(f.x, f.z) * 57.29578f;
+        const float pitch = -std::asin(std::clamp(f.y, -1.f, 1.f)) * 57.29578f;
+        char text[160];
+        std::snprintf(text, sizeof text, "Where: %s at (%.2f, %.2f, %.2f), heading %.1f, pitch %.1f",
+                      path.c_str(), p.x, p.y, p.z, heading, pitch);
+        Log::Info(text);
+    };
+    return true;
+}
+
 }  // namespace
 
 WAYMARK_INPUT_VERB("call", "call <object path> <Component> <operation> [argument]", &ParseCall);
 WAYMARK_INPUT_VERB("quit", "quit", &ParseQuit);
+WAYMARK_INPUT_VERB("where", "where <object path>", &ParseWhere);
 
 std::string InputScriptError::ToString(std::string_view file) const {
     if (line == 0) return Concat(file, ": ", message);
@@ -240,6 +269,9 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
         std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
+        // A comment is skipped before its words are read: its quotes need not pair up.
+        const size_t first = raw.find_first_not_of(" \t\r");
+        if (first != std::string_view::npos && raw[first] == '#') continue;
         std::vector<std::string> words;
         std::vector<bool> quoted;
         if (!Split(raw, words, quoted)) {
