@@ -42,7 +42,10 @@ void FieldTable(std::ostringstream& out, const std::vector<const FieldInfo*>& fi
     for (const FieldInfo* f : fields) {
         std::string value =
             prototype ? ValueText(*f->type, f->address(const_cast<Component*>(prototype))) : "";
-        out << "| `" << f->name << "` | " << Cell(Kind(*f->type)) << " | "
+        std::string kind = Kind(*f->type);
+        if (f->range.HasBounds()) kind += ", " + f->range.Text();
+        if (f->range.nonEmpty) kind += ", not empty";
+        out << "| `" << f->name << "` | " << Cell(kind) << " | "
             << (value.empty() ? "" : "`" + value + "`") << " | " << Cell(f->description) << " |\n";
     }
     out << "\n";

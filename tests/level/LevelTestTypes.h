@@ -63,4 +63,15 @@ public:
     bool awakeSawTarget = false;
 };
 
+/// Fields with ranges: what lint and the loader refuse beyond the kind.
+class TestRanged : public Component {
+public:
+    Vec3 size{1.f};
+    float volume = 1.f;
+    float length = 1.f;
+    int32_t layer = 0;
+    std::string name = "x";
+    std::vector<float> steps{1.f};
+};
+
 }  // namespace waymark::test
