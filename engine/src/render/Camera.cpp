@@ -96,8 +96,8 @@ void Camera::OnDisable() {
 WAYMARK_COMPONENT(Camera, "Camera") {
     type.Summary("A point of view; the one on the object tagged MainCamera is what players see.");
     type.Field<&Camera::fieldOfView>("fieldOfView").Doc("Vertical field of view in degrees.");
-    type.Field<&Camera::nearClipPlane>("nearClipPlane").Doc("Nearest distance drawn.");
-    type.Field<&Camera::farClipPlane>("farClipPlane").Doc("Farthest distance drawn.");
+    type.Field<&Camera::nearClipPlane>("nearClipPlane").Above(0).Doc("Nearest distance drawn.");
+    type.Field<&Camera::farClipPlane>("farClipPlane").Above(0).Doc("Farthest distance drawn.");
     type.Field<&Camera::backgroundColor>("backgroundColor").Doc("Colour the view is cleared to.");
     type.Field<&Camera::cullingMask>("cullingMask").Doc("Layers this camera draws and sees.");
     type.Field<&Camera::exposure>("exposure")
