@@ -203,7 +203,7 @@ const BrokenCase kCases[] = {
     // Ranges of fields.
     {"range: a size below 0 is reported at its number",
      R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "size": [1, -1, 1]}]}]})",
-     "/objects/0/components/0/size/1: out of range: expected each number at least 0, got an "
+     "/objects/0/components/0/size/1: out of range: expected each number of at least 0, got an "
      "integer (-1)"},
     {"range: a length of 0 where it must be above",
      R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "length": 0}]}]})",

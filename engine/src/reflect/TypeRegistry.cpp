@@ -55,8 +55,8 @@ std::string FieldRange::Text() const {
     if (low && high)
         return Concat(minExclusive ? "above " : "from ", min, maxExclusive ? " to below " : " to ",
                       max);
-    if (low) return Concat(minExclusive ? "above " : "at least ", min);
-    if (high) return Concat(maxExclusive ? "below " : "at most ", max);
+    if (low) return Concat(minExclusive ? "above " : "of at least ", min);
+    if (high) return Concat(maxExclusive ? "below " : "of at most ", max);
     return "";
 }
 

@@ -142,7 +142,8 @@ struct FieldRange {
     bool Holds(double v) const {
         return (minExclusive ? v > min : v >= min) && (maxExclusive ? v < max : v <= max);
     }
-    /// The bounds in words ("from 0 to 1", "at least 0", "above 0", "from 0 to below 1").
+    /// The bounds in words, to follow "a number" ("from 0 to 1", "of at least 0", "above 0",
+    /// "from 0 to below 1").
     std::string Text() const;
 };
 
