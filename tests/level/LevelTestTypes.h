@@ -61,6 +61,9 @@ public:
     EventList OnFire;
     int32_t secret = 7;  // run-time state
     bool awakeSawTarget = false;
+    /// Fields set by event lists, counted.
+    void OnFieldSet() { ++fieldSets; }
+    int fieldSets = 0;
 };
 
 /// Fields with ranges: what lint and the loader refuse beyond the kind.

@@ -149,6 +149,7 @@ TEST_F(SceneLoaderTest, EntriesSetFieldsAreTracedAndCopiedWithTheirObject) {
     EXPECT_EQ(k.label, "go");
     EXPECT_EQ(k.mode, TestMode::Fast);
     EXPECT_EQ(k.target.Get(), &a);
+    EXPECT_EQ(k.fieldSets, 6) << "the component learns of each set, to act on it";
     EXPECT_EQ(log.Texts(LogLevel::Trace),
               (std::vector<std::string>{"raise A.TestKinds.OnFire", "set A.TestKinds.flag true",
                                         "set A.TestKinds.count 4", "set A.TestKinds.speed 2",

@@ -519,6 +519,16 @@ void RunLateUpdates(BatchList& list, size_t count, float) {
 template <class T>
 concept HasTick = requires { static_cast<void (T::*)(float)>(&T::Tick); };
 
+/// A class that must act on a field an event list has set (a value it passes on to a system, say)
+/// has `void OnFieldSet()`, called after each such write.
+template <class T>
+concept NotifiedOfSets = requires(T& t) { t.OnFieldSet(); };
+
+template <class T>
+void NotifySet(T& self) {
+    if constexpr (NotifiedOfSets<T>) self.OnFieldSet();
+}
+
 /// The kind of entry value that sets a field of type U (None: no entry can set it).
 template <class U>
 constexpr ArgKind SetArgKindOf() {
@@ -575,6 +585,7 @@ struct TypeBuilder {
             f.setArg = detail::SetArgKindOf<U>();
             f.set = +[](Component* c, const Arg& a) {
                 detail::AssignArg(static_cast<T*>(c)->*Member, a);
+                detail::NotifySet(*static_cast<T*>(c));
             };
         }
         info.fields.push_back(std::move(f));
@@ -599,6 +610,7 @@ struct TypeBuilder {
             f.set = +[](Component* c, const Arg& a) {
                 T* self = static_cast<T*>(c);
                 detail::AssignArg(self->PackedState(self->*Packed).*Member, a);
+                detail::NotifySet(*self);
             };
         }
         info.fields.push_back(std::move(f));
