@@ -637,8 +637,10 @@ struct TypeBuilder {
     }
     /// Limits the number field just added (or each number of a vector or list) to [lo, hi].
     TypeBuilder& Range(double lo, double hi) {
-        return Limit([&](FieldRange& r) { r.min = lo;
-            r.max = hi; });
+        return Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.max = hi;
+        });
     }
     /// Limits it to lo and above.
     TypeBuilder& Min(double lo) {
@@ -646,8 +648,10 @@ struct TypeBuilder {
     }
     /// Limits it to numbers greater than lo (a size or a duration that must not be 0).
     TypeBuilder& Above(double lo) {
-        return Limit([&](FieldRange& r) { r.min = lo;
-            r.minExclusive = true; });
+        return Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.minExclusive = true;
+        });
     }
     /// Refuses an empty string or list.
     TypeBuilder& NonEmpty() {
@@ -655,7 +659,8 @@ struct TypeBuilder {
     }
     template <class F>
     TypeBuilder& Limit(F f) {
-        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation, "a range needs a field before it");
+        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation,
+                       "a range needs a field before it");
         f(info.fields.back().range);
         return *this;
     }
@@ -773,8 +778,10 @@ struct StructBuilder {
     }
     /// Limits the number field just added (or each number of a vector or list) to [lo, hi].
     StructBuilder& Range(double lo, double hi) {
-        return Limit([&](FieldRange& r) { r.min = lo;
-            r.max = hi; });
+        return Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.max = hi;
+        });
     }
     /// Limits it to lo and above.
     StructBuilder& Min(double lo) {
@@ -782,8 +789,10 @@ struct StructBuilder {
     }
     /// Limits it to numbers greater than lo (a size or a duration that must not be 0).
     StructBuilder& Above(double lo) {
-        return Limit([&](FieldRange& r) { r.min = lo;
-            r.minExclusive = true; });
+        return Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.minExclusive = true;
+        });
     }
     /// Refuses an empty string or list.
     StructBuilder& NonEmpty() {
