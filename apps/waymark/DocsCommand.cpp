@@ -42,7 +42,14 @@ void FieldTable(std::ostringstream& out, const std::vector<const FieldInfo*>& fi
     for (const FieldInfo* f : fields) {
         std::string value =
             prototype ? ValueText(*f->type, f->address(const_cast<Component*>(prototype))) : "";
-        out << "| `" << f->name << "` | " << Cell(Kind(*f->type)) << " | "
+        std::string kind = Kind(*f->type);
+        if (f->range.HasBounds()) {
+            std::string bounds = f->range.Text();
+            if (bounds.starts_with("of ")) bounds.erase(0, 3);
+            kind += ", " + bounds;
+        }
+        if (f->range.nonEmpty) kind += ", not empty";
+        out << "| `" << f->name << "` | " << Cell(kind) << " | "
             << (value.empty() ? "" : "`" + value + "`") << " | " << Cell(f->description) << " |\n";
     }
     out << "\n";

@@ -231,6 +231,46 @@ TEST(CommandTest, ABrokenActionSetIsALoadError) {
     EXPECT_TRUE(run.Has(line)) << run.output;
 }
 
+TEST(CommandTest, ValuesBeyondTheirFieldsRangesAreReportedAlikeByLintAndRun) {
+    struct Case {
+        const char* place;  // where lint puts it
+        const char* problem;  // the pointer and message, in lint's report and the run's alike
+    } cases[] = {
+        {"2:69 (Crate)",
+         "/objects/0/components/0/size/0: out of range: expected each number of at least 0, got "
+         "an integer (-1)"},
+        {"3:62 (Ball)",
+         "/objects/1/components/0/radius: out of range: expected a number of at least 0, got a "
+         "number (-0.5)"},
+        {"4:58 (Hum)",
+         "/objects/2/components/0/volume: out of range: expected a number from 0 to 1, got a "
+         "number (1.5)"},
+        {"5:59 (Rock)",
+         "/objects/3/components/0/mass: out of range: expected a number above 0, got an integer "
+         "(0)"},
+        {"6:57 (Guard)",
+         "/objects/4/components/0/speed: out of range: expected a number of at least 0, got an "
+         "integer (-2)"},
+        {"7:53 (Lamp)",
+         "/objects/5/components/0/spotAngle: out of range: expected a number from 0 to 180, got "
+         "an integer (200)"},
+        {"9:68 (Start)",
+         "/objects/6/components/0/customEvent/0/value: out of range: expected a number from 0 to "
+         "1, got an integer (-1)"},
+    };
+    Result lint = Waymark("lint tests/data/loader/ranges/game.json");
+    Result run = Waymark("run tests/data/loader/ranges/game.json --frames 3");
+    EXPECT_EQ(lint.status, 1) << lint.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(lint.Has("7 problems")) << lint.output;
+    for (const Case& c : cases) {
+        const std::string linted = std::string("Ranges.scene.json:") + c.place + " " + c.problem;
+        EXPECT_TRUE(lint.Has(linted)) << linted << "\n" << lint.output;
+        const std::string ran = std::string("ERROR Ranges.scene.json: ") + c.problem;
+        EXPECT_TRUE(run.Has(ran)) << ran << "\n" << run.output;
+    }
+}
+
 TEST(CommandTest, ALevelCallsTheManagerKeptFromSceneZero) {
     Result r = Waymark("run tests/data/loader/kept/game.json --frames 10");
     EXPECT_EQ(r.status, 0) << r.output;

@@ -141,9 +141,14 @@ TEST_F(AudioSystemTest, EveryPlayIsRecordedAndTraced) {
 }
 
 TEST_F(AudioSystemTest, VolumeIsHeldWithinZeroAndOne) {
-    const char* level = R"({"objects": [{"name": "A", "components": [
-        {"type": "SoundSource", "volume": 3.5}]}]})";
-    auto errors = LoadLevelSnippet(*world, level);
+    // Level data outside 0 to 1 is a mistake, refused; values set from code are held.
+    auto errors = LoadLevelSnippet(*world, R"({"objects": [{"name": "A", "components": [
+        {"type": "SoundSource", "volume": 3.5}]}]})");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "snippet: /objects/0/components/0/volume: out of range: expected a "
+                         "number from 0 to 1, got a number (3.5)");
+    errors = LoadLevelSnippet(*world, R"({"objects": [{"name": "A", "components": [
+        {"type": "SoundSource", "volume": 1}]}]})");
     ASSERT_TRUE(errors.empty()) << errors.front();
     auto* s = world->FindObject("A")->GetComponent<SoundSource>();
     EXPECT_FLOAT_EQ(s->volume(), 1.f);

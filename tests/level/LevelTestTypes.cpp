@@ -40,6 +40,15 @@ WAYMARK_COMPONENT(TestKinds, "TestKinds") {
     type.Field<&TestKinds::secret>("secret").Hidden();
 }
 
+WAYMARK_COMPONENT(TestRanged, "TestRanged") {
+    type.Field<&TestRanged::size>("size").Min(0);
+    type.Field<&TestRanged::volume>("volume").Range(0, 1);
+    type.Field<&TestRanged::length>("length").Above(0);
+    type.Field<&TestRanged::layer>("layer").Range(0, 31);
+    type.Field<&TestRanged::name>("name").NonEmpty();
+    type.Field<&TestRanged::steps>("steps").Range(0, 10).NonEmpty();
+}
+
 namespace {
 std::unique_ptr<Asset> LoadTestData(const nlohmann::json& doc, AssetLoadContext& ctx) {
     auto a = std::make_unique<TestData>();

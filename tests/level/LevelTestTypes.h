@@ -61,6 +61,20 @@ public:
     EventList OnFire;
     int32_t secret = 7;  // run-time state
     bool awakeSawTarget = false;
+    /// Fields set by event lists, counted.
+    void OnFieldSet() { ++fieldSets; }
+    int fieldSets = 0;
+};
+
+/// Fields with ranges: what lint and the loader refuse beyond the kind.
+class TestRanged : public Component {
+public:
+    Vec3 size{1.f};
+    float volume = 1.f;
+    float length = 1.f;
+    int32_t layer = 0;
+    std::string name = "x";
+    std::vector<float> steps{1.f};
 };
 
 }  // namespace waymark::test

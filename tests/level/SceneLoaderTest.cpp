@@ -122,6 +122,48 @@ TEST_F(SceneLoaderTest, TemplatesSpawnCopiesWithTheirOwnReferences) {
     EXPECT_TRUE(b.GetComponent<TestTarget>()->calls.empty());
 }
 
+TEST_F(SceneLoaderTest, EntriesSetFieldsAreTracedAndCopiedWithTheirObject) {
+    auto errors = Load(R"({"objects": [
+        {"name": "A", "components": [{"type": "TestKinds", "OnFire": [
+          {"target": "A", "component": "TestKinds", "set": "flag", "value": true},
+          {"target": "A", "component": "TestKinds", "set": "count", "value": 4.0},
+          {"target": "A", "component": "TestKinds", "set": "speed", "value": 2},
+          {"target": "A", "component": "TestKinds", "set": "label", "value": "go"},
+          {"target": "A", "component": "TestKinds", "set": "mode", "value": "Fast"},
+          {"target": "A", "component": "TestKinds", "set": "target", "value": "A"},
+          {"target": "A", "component": "TestTarget", "operation": "_Ping"}]},
+          {"type": "TestTarget"}]}]})");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    SceneObject& a = *world->FindObject("A");
+    auto& k = Get<TestKinds>("A");
+    // A copy's entries set the copy's own field, to the copy.
+    SceneObject& copy = world->Instantiate(a);
+    auto& ck = *copy.GetComponent<TestKinds>();
+
+    Log::SetTraceEnabled(true);
+    k.OnFire.Raise();
+    Log::SetTraceEnabled(false);
+    EXPECT_TRUE(k.flag);
+    EXPECT_EQ(k.count, 4);
+    EXPECT_EQ(k.speed, 2.f);
+    EXPECT_EQ(k.label, "go");
+    EXPECT_EQ(k.mode, TestMode::Fast);
+    EXPECT_EQ(k.target.Get(), &a);
+    EXPECT_EQ(k.fieldSets, 6) << "the component learns of each set, to act on it";
+    EXPECT_EQ(log.Texts(LogLevel::Trace),
+              (std::vector<std::string>{"raise A.TestKinds.OnFire", "set A.TestKinds.flag true",
+                                        "set A.TestKinds.count 4", "set A.TestKinds.speed 2",
+                                        "set A.TestKinds.label \"go\"",
+                                        "set A.TestKinds.mode 2", "set A.TestKinds.target A",
+                                        "call A.TestTarget._Ping"}));
+    EXPECT_FALSE(ck.flag) << "the original's list leaves the copy alone";
+
+    ck.OnFire.Raise();
+    EXPECT_TRUE(ck.flag);
+    EXPECT_EQ(ck.target.Get(), &copy);
+    EXPECT_EQ(copy.GetComponent<TestTarget>()->calls, std::vector<std::string>{"ping"});
+}
+
 TEST_F(SceneLoaderTest, AProblemAnywhereLeavesNothingCreated) {
     const size_t before = world->objects().size();
     auto errors = Load(R"({"objects": [

@@ -60,16 +60,16 @@ void SoundSource::OnDisable() {
 void SoundSource::Describe(TypeBuilder<SoundSource>& type) {
     type.Summary("Plays one sound clip from its object's position, heard from the main camera.");
     type.Field<&SoundSource::clip>("clip").Doc("The sound clip Play starts (a .wav or .ogg file).");
-    type.Field<&SoundSource::volume_>("volume").Doc(
-        "Loudness from 0 to 1; values outside are held at the nearest end.");
+    type.Field<&SoundSource::volume_>("volume").Range(0, 1).Doc(
+        "Loudness from 0 to 1; values set from code outside it are held at the nearest end.");
     type.Field<&SoundSource::playOnAwake>("playOnAwake")
         .Doc("Plays the clip whenever the component is enabled, first when the level loads.");
     type.Field<&SoundSource::loop>("loop").Doc("Starts the clip again each time it ends.");
     type.Field<&SoundSource::spatial>("spatial").Doc(
         "Heard from the object's position (true) or the same everywhere (false).");
-    type.Field<&SoundSource::minDistance>("minDistance")
+    type.Field<&SoundSource::minDistance>("minDistance").Min(0)
         .Doc("Within this distance the sound is at full volume.");
-    type.Field<&SoundSource::maxDistance>("maxDistance")
+    type.Field<&SoundSource::maxDistance>("maxDistance").Min(0)
         .Doc("Beyond this distance the sound gets no quieter.");
     type.Operation<&SoundSource::Play>("Play").Doc("Plays the clip from its start.");
     type.Operation<&SoundSource::Stop>("Stop").Doc("Stops the clip.");

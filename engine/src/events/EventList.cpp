@@ -48,10 +48,11 @@ namespace waymark {
 }
 
 [[gnu::cold, gnu::noinline]] static void TraceCall(const EventEntry& e) {
+    const char* verb = e.setsField ? "set " : "call ";
     if (e.arg.kind == ArgKind::None)
-        Log::Trace(Concat("call ", e.label.str()));
+        Log::Trace(Concat(verb, e.label.str()));
     else
-        Log::Trace(Concat("call ", e.label.str(), " ", e.arg.ToString()));
+        Log::Trace(Concat(verb, e.label.str(), " ", e.arg.ToString()));
 }
 
 // "<prefix><object>.<component>.<operation>", built in a buffer kept for the next entry.
@@ -182,6 +183,29 @@ void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& typ
     e.arg = std::move(arg);
     e.label = Label("(persistent) ", path, type.name, operation.name);
     e.kept = CopiedPtr<const EventEntry::Kept>(EventEntry::Kept{&world, std::move(path), &type});
+    Append(std::move(e));
+}
+
+void EventList::AddSetEntry(Component& target, const FieldInfo& field, Arg value) {
+    WAYMARK_ASSERT(field.set && value.kind == field.setArg, "value does not fit the field");
+    EventEntry e;
+    e.target = Ref<Component>(&target);
+    e.invoke = field.set;
+    e.arg = std::move(value);
+    e.label = Label("", target.object().name(), target.type().name, field.name);
+    e.setsField = true;
+    Append(std::move(e));
+}
+
+void EventList::AddKeptSetEntry(World& world, std::string path, const TypeInfo& type,
+                                const FieldInfo& field, Arg value) {
+    WAYMARK_ASSERT(field.set && value.kind == field.setArg, "value does not fit the field");
+    EventEntry e;
+    e.invoke = field.set;
+    e.arg = std::move(value);
+    e.label = Label("(persistent) ", path, type.name, field.name);
+    e.kept = CopiedPtr<const EventEntry::Kept>(EventEntry::Kept{&world, std::move(path), &type});
+    e.setsField = true;
     Append(std::move(e));
 }
 

@@ -32,7 +32,7 @@ const std::vector<std::string> kSceneKeys{"$schema", "objects"};
 const std::vector<std::string> kObjectKeys{"name",   "id",       "parent",   "tag",   "layer",
                                            "active", "position", "rotation", "scale", "components"};
 const std::vector<std::string> kEntryKeys{"target", "component", "operation", "argument",
-                                          "argumentKind"};
+                                          "argumentKind", "set", "value"};
 // Keys of a component entry that are not fields.
 const std::vector<std::string> kComponentKeys{"type", "enabled"};
 const std::vector<std::string> kNoKeys;
@@ -387,10 +387,45 @@ public:
     void Field(const FieldInfo& field, const JsonNode& v, ValueRecipe* out, const Path& fp) {
         const size_t before = report_ ? report_->errors().size() : 0;
         Value(*field.type, v, out, fp);
-        if (field.check && checks_ && v.is_string() && report_ &&
-            report_->errors().size() == before)
+        if (!report_ || report_->errors().size() != before) return;
+        if (field.range.Limits()) Range(field, *field.type, v, fp);
+        if (field.check && checks_ && v.is_string())
             if (std::string problem = field.check(v.str(), *checks_); !problem.empty())
                 Error(fp, std::move(problem));
+    }
+
+    // A value of the field's kind, against the field's range: a number, each number of a
+    // vector or of a list of numbers, the length of a string or a list.
+    void Range(const FieldInfo& field, const TypeDesc& t, const JsonNode& v, const Path& fp) {
+        const FieldRange& r = field.range;
+        switch (t.kind) {
+            case ValueKind::Int:
+            case ValueKind::Float:
+                if (!r.Holds(v.get_double()))
+                    Error(fp, Concat("out of range: expected ",
+                                     t.kind == ValueKind::Int ? "an integer " : "a number ",
+                                     r.Text(), Got(v)));
+                return;
+            case ValueKind::Vec2:
+            case ValueKind::Vec3:
+                for (size_t i = 0; i < v.size(); ++i)
+                    if (!r.Holds(v[i].get_double()))
+                        Error(Path(fp, i),
+                              Concat("out of range: expected each number ", r.Text(), Got(v[i])));
+                return;
+            case ValueKind::String:
+                if (r.nonEmpty && v.str().empty()) Error(fp, "expected a text that is not empty");
+                return;
+            case ValueKind::List:
+                if (r.nonEmpty && v.size() == 0) Error(fp, "expected a list of at least one value");
+                if (r.HasBounds() &&
+                    (t.element->kind == ValueKind::Int || t.element->kind == ValueKind::Float))
+                    for (size_t i = 0; i < v.size(); ++i)
+                        Range(field, *t.element, v[i], Path(fp, i));
+                return;
+            default:
+                return;
+        }
     }
 
     /// Checks the fields of an object value; with `out`, records those that pass (in key
@@ -651,11 +686,22 @@ public:
                 Error(Path(ptr, key), Unknown("key", key, kEntryKeys));
                 ok = false;
             }
-        for (const char* need : {"target", "component", "operation"})
+        // An entry calls an operation ("operation", "argument") or sets a field ("set", "value").
+        const bool sets = e.contains("set");
+        for (const char* need : {"target", "component", sets ? "value" : "operation"})
             if (!e.contains(need)) {
                 Error(ptr, Concat("missing key \"", need, "\""));
                 ok = false;
             }
+        for (const char* other : {"operation", "argument", "argumentKind", "value"}) {
+            if (!e.contains(other) || (sets == (std::string_view(other) == "value"))) continue;
+            Error(Path(ptr, other),
+                  sets ? Concat("an entry that sets a field (\"set\") takes no \"", other,
+                                "\"; its value is \"value\"")
+                       : std::string("\"value\" belongs to an entry that sets a field "
+                                     "(\"set\"); an operation takes an \"argument\""));
+            ok = false;
+        }
         if (!ok) return;
         const JsonNode& tj = e["target"];
         const bool kept = tj.is_object() && tj.contains("persistent");
@@ -686,6 +732,7 @@ public:
                              present.empty() ? std::string(" (it has none)")
                                              : Concat(" (it has ", Join(present), ")")));
         }
+        if (sets) return SetEntry(e, out, ptr, *ct, target, component, kept, keptPath);
         const JsonNode& oj = e["operation"];
         if (!oj.is_string())
             return Error(Path(ptr, "operation"), Concat("expected an operation name", Got(oj)));
@@ -772,6 +819,72 @@ public:
                                           .type;
             r.operation = on.FindOperation(oname, want);
             if (!r.operation) r.operation = ct->FindOperation(oname, want);
+        } else {
+            return;
+        }
+        if (out) out->push_back(r);
+    }
+
+    // {"target": ..., "component": ..., "set": "canMove", "value": true}: writes a designer field
+    // when the list is raised. The value is checked as the field's own (kind, range, name check).
+    void SetEntry(const JsonNode& e, std::vector<EntryRecipe>* out, const Path& ptr,
+                  const TypeInfo& ct, int target, int component, bool kept,
+                  const std::string& keptPath) {
+        const Path sp(ptr, "set");
+        const JsonNode& sj = e["set"];
+        if (!sj.is_string()) return Error(sp, Concat("expected a field name", Got(sj)));
+        const std::string_view name = sj.str();
+        const FieldInfo* field = nullptr;
+        for (auto it = ct.fields.rbegin(); it != ct.fields.rend() && !field; ++it)
+            if (it->name == name) field = &*it;
+        if (!field) {
+            std::vector<std::string> settable;
+            for (const FieldInfo& f : ct.fields)
+                if (!f.hidden && f.set) settable.push_back(f.name);
+            return Error(sp, Unknown("field", name, settable, true, Concat(" of ", ct.name)));
+        }
+        if (field->hidden)
+            return Error(sp, Concat("field \"", name, "\" of ", ct.name,
+                                    " is run-time state and cannot be set from level data"));
+        if (!field->set)
+            return Error(sp, Concat("field \"", name, "\" of ", ct.name, " is ",
+                                    DescribeType(*field->type),
+                                    "; an entry sets only a bool, int, float, string, "
+                                    "enumeration or object field"));
+        const size_t before = report_ ? report_->errors().size() : 0;
+        ValueRecipe value;
+        Field(*field, e["value"], &value, Path(ptr, "value"));
+        if (!report_ || report_->errors().size() != before) return;
+        EntryRecipe r;
+        r.field = field;
+        r.arg.setsField = true;
+        r.arg.kind = field->setArg;
+        switch (field->setArg) {
+            case ArgKind::Bool:
+                r.arg.b = value.number != 0;
+                break;
+            case ArgKind::Int:
+                r.arg.i = static_cast<int32_t>(value.number);
+                break;
+            case ArgKind::Float:
+                r.arg.f = value.f[0];
+                break;
+            case ArgKind::String:
+                r.arg.text = value.text;
+                break;
+            case ArgKind::Object:
+                r.arg.object = value.index;
+                break;
+            default:
+                WAYMARK_ASSERT(false, "a field's setter takes a plain value");
+        }
+        if (kept) {
+            if (facts_) facts_->calls.push_back({plan_.file, ptr, keptPath, &ct});
+            r.component = static_cast<int32_t>(plan_.kept.size());
+            plan_.kept.push_back({&ct, plan_.text.Intern(keptPath)});
+        } else if (target >= 0 && component >= 0) {
+            r.target = target;
+            r.component = component;
         } else {
             return;
         }
@@ -957,14 +1070,21 @@ public:
     void Entry(const EntryRecipe& e, EventList& list) {
         if (e.CallsKept()) {
             const KeptTarget& k = plan_.kept[static_cast<size_t>(e.component)];
-            if (world_)
+            if (!world_) return;
+            if (e.arg.setsField)
+                list.AddKeptSetEntry(*world_, std::string(k.path.view()), *k.type, *e.field,
+                                     Argument(e.arg));
+            else
                 list.AddKeptEntry(*world_, std::string(k.path.view()), *k.type, *e.operation,
                                   Argument(e.arg));
             return;
         }
         SceneObject* o = built_[static_cast<size_t>(e.target)];
-        list.AddEntry(*o->components()[static_cast<size_t>(e.component)], *e.operation,
-                      Argument(e.arg));
+        waymark::Component& target = *o->components()[static_cast<size_t>(e.component)];
+        if (e.arg.setsField)
+            list.AddSetEntry(target, *e.field, Argument(e.arg));
+        else
+            list.AddEntry(target, *e.operation, Argument(e.arg));
     }
 
     Arg Argument(const ArgRecipe& a) {

@@ -76,10 +76,16 @@ struct ArgRecipe {
         int32_t object;  // the object index (-1: none)
     };
     ArgKind kind = ArgKind::None;
+    // The entry sets `field` rather than calling `operation` (kept here, in what would be
+    // padding, so that an entry stays small).
+    bool setsField = false;
 };
 
 struct EntryRecipe {
-    const OperationInfo* operation = nullptr;
+    union {
+        const OperationInfo* operation = nullptr;
+        const FieldInfo* field;  // when arg.setsField
+    };
     ArgRecipe arg;
     int32_t target = -1;  // object index; -1 for an entry calling a kept object
     // Index among the target's components, or, for an entry calling a kept object, its index in

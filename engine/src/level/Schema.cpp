@@ -112,10 +112,48 @@ Json ValueSchema(const TypeDesc& t) {
     return Json::object();
 }
 
+Json NumberArray(size_t n);
+
+// The bounds of a number, as the schema writes them.
+void Bounds(const FieldRange& r, Json& s) {
+    if (r.min != -std::numeric_limits<double>::infinity())
+        s[r.minExclusive ? "exclusiveMinimum" : "minimum"] = r.min;
+    if (r.max != std::numeric_limits<double>::infinity())
+        s[r.maxExclusive ? "exclusiveMaximum" : "maximum"] = r.max;
+}
+
+// A value's schema narrowed to the field's range.
+Json RangedSchema(const TypeDesc& t, const FieldRange& r) {
+    Json s = ValueSchema(t);
+    if (!r.Limits()) return s;
+    switch (t.kind) {
+        case ValueKind::Int:
+        case ValueKind::Float:
+            Bounds(r, s);
+            break;
+        case ValueKind::Vec2:
+        case ValueKind::Vec3:
+            s = NumberArray(t.kind == ValueKind::Vec2 ? 2 : 3);
+            Bounds(r, s["items"]);
+            break;
+        case ValueKind::String:
+            if (r.nonEmpty) s["minLength"] = 1;
+            break;
+        case ValueKind::List:
+            if (r.nonEmpty) s["minItems"] = 1;
+            if (t.element->kind == ValueKind::Int || t.element->kind == ValueKind::Float)
+                Bounds(r, s["items"]);
+            break;
+        default:
+            break;
+    }
+    return s;
+}
+
 Json FieldsSchema(const std::vector<FieldInfo>& fields, const void* prototype, Json properties) {
     for (const FieldInfo& f : fields) {
         if (f.hidden) continue;
-        Json s = ValueSchema(*f.type);
+        Json s = RangedSchema(*f.type, f.range);
         if (prototype) {
             Json d = DefaultOf(*f.type, f.address(const_cast<void*>(prototype)));
             if (!d.is_null()) s["default"] = d;
@@ -190,10 +228,16 @@ Json BuildLevelSchema(SchemaRoot root) {
             }
         }
         Json operation = ops.empty() ? Json{{"enum", Json::array()}} : Json{{"anyOf", ops}};
+        // The fields an entry may set ("set"), with their descriptions.
+        Json settable = Json::array();
+        for (const FieldInfo& f : t->fields)
+            if (!f.hidden && f.set)
+                settable.push_back({{"const", f.name}, {"description", f.description}});
+        Json set = settable.empty() ? Json{{"enum", Json::array()}} : Json{{"anyOf", settable}};
         entryCases.push_back(
             {{"if",
               {{"properties", {{"component", {{"const", t->name}}}}}, {"required", {"component"}}}},
-             {"then", {{"properties", {{"operation", operation}}}}}});
+             {"then", {{"properties", {{"operation", operation}, {"set", set}}}}}});
     }
     for (const StructInfo* s : TypeRegistry::Get().structs()) {
         Json full = FieldsSchema(s->fields, nullptr, Json::object());
@@ -211,9 +255,16 @@ Json BuildLevelSchema(SchemaRoot root) {
          {ArgKind::None, ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::String,
           ArgKind::Object, ArgKind::Material, ArgKind::SoundClip, ArgKind::AnimationClip})
         argKinds.push_back(ArgKindName(k));
+    // An entry calls an operation, or sets a field to a value.
+    Json callOrSet = Json::array();
+    callOrSet.push_back(
+        {{"required", {"operation"}}, {"not", Json{{"required", Json::array({"set"})}}}});
+    callOrSet.push_back({{"required", {"set", "value"}},
+                         {"not", Json{{"required", Json::array({"operation"})}}}});
     defs["eventEntry"] = {
         {"type", "object"},
-        {"required", {"target", "component", "operation"}},
+        {"required", {"target", "component"}},
+        {"oneOf", callOrSet},
         {"properties",
          {{"target",
            {{"anyOf",
@@ -234,7 +285,16 @@ Json BuildLevelSchema(SchemaRoot root) {
               {{"type", "string"}},
               DefRef("reference"),
               {{"type", "null"}}}}}},
-          {"argumentKind", {{"enum", argKinds}}}}},
+          {"argumentKind", {{"enum", argKinds}}},
+          {"set", {{"type", "string"}, {"description", "a field of the component to set"}}},
+          {"value",
+           {{"description", "the value the field is set to, written as the field's own value"},
+            {"anyOf",
+             {{{"type", "boolean"}},
+              {{"type", "number"}},
+              {{"type", "string"}},
+              DefRef("reference"),
+              {{"type", "null"}}}}}}}},
         {"additionalProperties", false},
         {"allOf", entryCases}};
     defs["eventList"] = {{"type", "array"}, {"items", DefRef("eventEntry")}};

@@ -40,15 +40,17 @@ WAYMARK_COMPONENT(NavAgent, "NavAgent") {
     type.Summary(
         "Walks its object along the scene's navigation mesh to a destination, steering round "
         "other agents.");
-    type.Field<&NavAgent::speed>("speed").Doc("Top speed along the path, in units per second.");
-    type.Field<&NavAgent::acceleration>("acceleration")
+    type.Field<&NavAgent::speed>("speed").Min(0).Doc(
+        "Top speed along the path, in units per second.");
+    type.Field<&NavAgent::acceleration>("acceleration").Min(0)
         .Doc("How fast the agent gains or loses speed, in units per second squared.");
-    type.Field<&NavAgent::angularSpeed>("angularSpeed")
+    type.Field<&NavAgent::angularSpeed>("angularSpeed").Min(0)
         .Doc("How fast the object turns toward where it walks, in degrees per second.");
-    type.Field<&NavAgent::stoppingDistance>("stoppingDistance")
+    type.Field<&NavAgent::stoppingDistance>("stoppingDistance").Min(0)
         .Doc("The agent stops this far short of its destination.");
-    type.Field<&NavAgent::radius>("radius").Doc("The agent's radius for steering round others.");
-    type.Field<&NavAgent::height>("height").Doc("The agent's height.");
+    type.Field<&NavAgent::radius>("radius").Min(0).Doc(
+        "The agent's radius for steering round others.");
+    type.Field<&NavAgent::height>("height").Min(0).Doc("The agent's height.");
     type.Field<&NavAgent::isStopped>("isStopped")
         .Doc("True halts the agent on the spot; false lets it move on to its destination.");
 }

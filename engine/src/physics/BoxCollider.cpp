@@ -10,7 +10,8 @@ WAYMARK_COMPONENT(BoxCollider, "BoxCollider") {
     type.Base<Collider>();
     type.Field<&BoxCollider::center>("center").Doc(
         "The box's centre, from the object's origin in its local frame.");
-    type.Field<&BoxCollider::size>("size").Doc("The box's extent along the object's x, y and z.");
+    type.Field<&BoxCollider::size>("size").Min(0).Doc(
+        "The box's extent along the object's x, y and z.");
 }
 
 void BoxCollider::SetCenter(Vec3 c) {

@@ -12,9 +12,9 @@ WAYMARK_COMPONENT(CapsuleCollider, "CapsuleCollider") {
     type.Base<Collider>();
     type.Field<&CapsuleCollider::center>("center").Doc(
         "The capsule's centre in the object's local frame.");
-    type.Field<&CapsuleCollider::radius>("radius").Doc(
+    type.Field<&CapsuleCollider::radius>("radius").Min(0).Doc(
         "The radius of the rounded ends and the body.");
-    type.Field<&CapsuleCollider::height>("height").Doc(
+    type.Field<&CapsuleCollider::height>("height").Min(0).Doc(
         "The full height, both rounded ends included.");
 }
 

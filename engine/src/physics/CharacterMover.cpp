@@ -15,14 +15,14 @@ WAYMARK_COMPONENT(CharacterMover, "CharacterMover") {
         "collision, sliding along walls.");
     type.Field<&CharacterMover::center>("center").Doc(
         "The capsule's centre in the object's local frame.");
-    type.Field<&CharacterMover::radius>("radius").Doc("The capsule's radius.");
-    type.Field<&CharacterMover::height>("height").Doc(
+    type.Field<&CharacterMover::radius>("radius").Min(0).Doc("The capsule's radius.");
+    type.Field<&CharacterMover::height>("height").Min(0).Doc(
         "The capsule's full height, both rounded ends included.");
-    type.Field<&CharacterMover::slopeLimit>("slopeLimit")
+    type.Field<&CharacterMover::slopeLimit>("slopeLimit").Range(0, 90)
         .Doc("The steepest slope in degrees the mover walks up.");
-    type.Field<&CharacterMover::stepOffset>("stepOffset")
+    type.Field<&CharacterMover::stepOffset>("stepOffset").Min(0)
         .Doc("The highest step the mover climbs without jumping.");
-    type.Field<&CharacterMover::skinWidth>("skinWidth")
+    type.Field<&CharacterMover::skinWidth>("skinWidth").Min(0)
         .Doc("The gap kept between the capsule and what it touches.");
 }
 

@@ -13,9 +13,10 @@ WAYMARK_COMPONENT(PhysicsBody, "PhysicsBody") {
     type.Summary(
         "Makes its object's box, sphere and capsule colliders fall, roll and get pushed, simulated "
         "every physics step.");
-    type.Field<&PhysicsBody::mass>("mass").Doc("Mass; must be above 0.");
-    type.Field<&PhysicsBody::drag>("drag").Doc("How fast the body's speed dies away, per second.");
-    type.Field<&PhysicsBody::angularDrag>("angularDrag")
+    type.Field<&PhysicsBody::mass>("mass").Above(0).Doc("Mass; must be above 0.");
+    type.Field<&PhysicsBody::drag>("drag").Min(0).Doc(
+        "How fast the body's speed dies away, per second.");
+    type.Field<&PhysicsBody::angularDrag>("angularDrag").Min(0)
         .Doc("How fast the body's spin dies away, per second.");
     type.Field<&PhysicsBody::useGravity>("useGravity").Doc("Whether gravity pulls the body.");
     type.Field<&PhysicsBody::isKinematic>("isKinematic")

@@ -11,7 +11,7 @@ namespace waymark {
 WAYMARK_COMPONENT(PlaneCollider, "PlaneCollider") {
     type.Summary("A static flat rectangle through the object's origin, facing its up axis.");
     type.Base<Collider>();
-    type.Field<&PlaneCollider::size>("size").Doc(
+    type.Field<&PlaneCollider::size>("size").Min(0).Doc(
         "The rectangle's extent along the object's x and z.");
 }
 

@@ -10,7 +10,7 @@ WAYMARK_COMPONENT(SphereCollider, "SphereCollider") {
     type.Base<Collider>();
     type.Field<&SphereCollider::center>("center").Doc(
         "The sphere's centre in the object's local frame.");
-    type.Field<&SphereCollider::radius>("radius").Doc(
+    type.Field<&SphereCollider::radius>("radius").Min(0).Doc(
         "The radius, multiplied by the largest part of the object's world scale.");
 }
 

@@ -49,6 +49,17 @@ const char* ValueKindName(ValueKind kind) {
     return "?";
 }
 
+std::string FieldRange::Text() const {
+    const bool low = min != -std::numeric_limits<double>::infinity();
+    const bool high = max != std::numeric_limits<double>::infinity();
+    if (low && high)
+        return Concat(minExclusive ? "above " : "from ", min, maxExclusive ? " to below " : " to ",
+                      max);
+    if (low) return Concat(minExclusive ? "above " : "of at least ", min);
+    if (high) return Concat(maxExclusive ? "below " : "of at most ", max);
+    return "";
+}
+
 const FieldInfo* StructInfo::FindField(std::string_view n) const {
     for (const auto& f : fields)
         if (f.name == n) return &f;

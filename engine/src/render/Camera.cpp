@@ -117,8 +117,8 @@ bool Camera::DrawsFirstPerson(const Renderer& renderer) const {
 WAYMARK_COMPONENT(Camera, "Camera") {
     type.Summary("A point of view; the one on the object tagged MainCamera is what players see.");
     type.Field<&Camera::fieldOfView>("fieldOfView").Doc("Vertical field of view in degrees.");
-    type.Field<&Camera::nearClipPlane>("nearClipPlane").Doc("Nearest distance drawn.");
-    type.Field<&Camera::farClipPlane>("farClipPlane").Doc("Farthest distance drawn.");
+    type.Field<&Camera::nearClipPlane>("nearClipPlane").Above(0).Doc("Nearest distance drawn.");
+    type.Field<&Camera::farClipPlane>("farClipPlane").Above(0).Doc("Farthest distance drawn.");
     type.Field<&Camera::backgroundColor>("backgroundColor").Doc("Colour the view is cleared to.");
     type.Field<&Camera::sky>("sky").Doc(
         "What shows behind everything: Off (the background colour), Gradient or Texture.");

@@ -19,11 +19,11 @@ WAYMARK_COMPONENT(ScreenRect, "ScreenRect") {
         .Doc("Drawing order: higher is on top; equal orders follow the hierarchy.");
     type.Field<&ScreenRect::raycastTarget>("raycastTarget")
         .Doc("Whether the element takes pointer presses.");
-    type.Field<&ScreenRect::anchorMin>("anchorMin")
+    type.Field<&ScreenRect::anchorMin>("anchorMin").Range(0, 1)
         .Doc("Lower-left anchor in the parent element (or the screen), 0 to 1 on each axis.");
-    type.Field<&ScreenRect::anchorMax>("anchorMax")
+    type.Field<&ScreenRect::anchorMax>("anchorMax").Range(0, 1)
         .Doc("Upper-right anchor; equal to anchorMin places the element, different stretches it.");
-    type.Field<&ScreenRect::opacity>("opacity").Doc(
+    type.Field<&ScreenRect::opacity>("opacity").Range(0, 1).Doc(
         "Inline opacity, 0 transparent to 1 opaque, multiplied into the elements below.");
     type.Field<&ScreenRect::rotation>("rotation")
         .Doc("Inline rotation in degrees about the element's centre, counter-clockwise.");

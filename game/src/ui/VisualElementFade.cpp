@@ -27,12 +27,12 @@ WAYMARK_COMPONENT(VisualElementFade, "VisualElementFade") {
     type.Summary(
         "Tweens the opacity of a named interface element once, when the component starts.");
     type.Field<&VisualElementFade::_name>("_name").Doc("Name of the interface element to animate.");
-    type.Field<&VisualElementFade::_from>("_from").Doc(
+    type.Field<&VisualElementFade::_from>("_from").Range(0, 1).Doc(
         "Start opacity (0 to 1), applied only when _initOnStart is set.");
-    type.Field<&VisualElementFade::_to>("_to").Doc("End opacity (0 to 1).");
-    type.Field<&VisualElementFade::_duration>("_duration")
+    type.Field<&VisualElementFade::_to>("_to").Range(0, 1).Doc("End opacity (0 to 1).");
+    type.Field<&VisualElementFade::_duration>("_duration").Range(0.01, 10)
         .Doc("Tween length in seconds (0.01 to 10).");
-    type.Field<&VisualElementFade::_delay>("_delay").Doc(
+    type.Field<&VisualElementFade::_delay>("_delay").Range(0, 100).Doc(
         "Seconds before the tween begins (0 to 100).");
     type.Field<&VisualElementFade::_ease>("_ease").Doc("Easing of the tween.");
     type.Field<&VisualElementFade::_initOnStart>("_initOnStart")

@@ -24,9 +24,9 @@ WAYMARK_COMPONENT(VisualElementRotation, "VisualElementRotation") {
     type.Field<&VisualElementRotation::_from>("_from").Doc(
         "Start angle in degrees, applied only when _initOnStart is set.");
     type.Field<&VisualElementRotation::_to>("_to").Doc("End angle in degrees.");
-    type.Field<&VisualElementRotation::_duration>("_duration")
+    type.Field<&VisualElementRotation::_duration>("_duration").Range(0.01, 10)
         .Doc("Tween length in seconds (0.01 to 10).");
-    type.Field<&VisualElementRotation::_delay>("_delay").Doc(
+    type.Field<&VisualElementRotation::_delay>("_delay").Range(0, 100).Doc(
         "Seconds before the tween begins (0 to 100).");
     type.Field<&VisualElementRotation::_ease>("_ease").Doc("Easing of the tween.");
     type.Field<&VisualElementRotation::_initOnStart>("_initOnStart")

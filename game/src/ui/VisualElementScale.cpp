@@ -19,9 +19,9 @@ WAYMARK_COMPONENT(VisualElementScale, "VisualElementScale") {
     type.Field<&VisualElementScale::_from>("_from").Doc(
         "Start scale (x, y), applied only when _initOnStart is set.");
     type.Field<&VisualElementScale::_to>("_to").Doc("End scale (x, y).");
-    type.Field<&VisualElementScale::_duration>("_duration")
+    type.Field<&VisualElementScale::_duration>("_duration").Range(0.01, 10)
         .Doc("Tween length in seconds (0.01 to 10).");
-    type.Field<&VisualElementScale::_delay>("_delay").Doc(
+    type.Field<&VisualElementScale::_delay>("_delay").Range(0, 100).Doc(
         "Seconds before the tween begins (0 to 100).");
     type.Field<&VisualElementScale::_ease>("_ease").Doc("Easing of the tween.");
     type.Field<&VisualElementScale::_initOnStart>("_initOnStart")

@@ -41,6 +41,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// An event list set a field: the volume is held and passed on to a playing sound.
+    void OnFieldSet() { SetVolume(volume_); }
     /// Registers the designer fields (the volume is private, held in range).
     static void Describe(TypeBuilder<SoundSource>& type);
 

@@ -26,17 +26,22 @@ namespace waymark {
 
 class Component;
 class World;
+struct FieldInfo;
 struct OperationInfo;
 struct TypeInfo;
 
-/// One designer entry of an event list.
+/// One designer entry of an event list: a call of an operation, or the setting of a field.
 struct EventEntry {
     Ref<Component> target;
-    /// The operation's call, copied from its registration so that raising skips a lookup.
+    /// The operation's call (or the field's setter), copied from its registration so that
+    /// raising skips a lookup.
     void (*invoke)(Component*, const Arg&) = nullptr;
     Arg arg;
-    /// "Object.Component.operation", for messages and traces; kept once for all entries alike.
+    /// "Object.Component.operation" (or ".field"), for messages and traces; kept once for all
+    /// entries alike.
     SharedText label;
+    /// The entry sets a field to `arg` rather than calling an operation (traced as "set").
+    bool setsField = false;
     /// For an entry that calls an object kept across scene loads ({"persistent": path} in level
     /// data): the target is found in `world`'s persistent area by this path and component type
     /// when the list is raised, and again whenever it has gone. Few entries have one, so it
@@ -69,6 +74,12 @@ public:
     /// Adds an entry calling `operation` of `target` with `arg` (whose kind must match). During
     /// a raise of this list it joins when that raise ends.
     void AddEntry(Component& target, const OperationInfo& operation, Arg arg = {});
+    /// Adds an entry setting `field` of `target` to `value` (whose kind must be the field's
+    /// setArg). During a raise of this list it joins when that raise ends.
+    void AddSetEntry(Component& target, const FieldInfo& field, Arg value);
+    /// Same for the `type` component of the object at `path` in the persistent area of `world`.
+    void AddKeptSetEntry(World& world, std::string path, const TypeInfo& type,
+                         const FieldInfo& field, Arg value);
     /// Adds an entry calling `operation` of the `type` component of the object at `path` in the
     /// persistent area of `world`, looked up when the list is raised. During a raise of this list
     /// it joins when that raise ends.

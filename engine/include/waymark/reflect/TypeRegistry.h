@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -118,6 +119,34 @@ struct TypeDesc {
     void (*setAsset)(void*, Asset*) = nullptr;
 };
 
+/// The values level data may give a field, beyond what its kind holds: bounds for a number (and
+/// for each number of a vector or of a list of numbers), and whether a string or a list may be
+/// empty. The loader (so lint too) reports a value outside them at its place; the schema and
+/// docs/components.md show them. Numbers are always finite: the kind refuses the rest.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool minExclusive = false;
+    bool maxExclusive = false;
+    bool nonEmpty = false;
+    /// True when the range limits anything.
+    bool Limits() const {
+        return nonEmpty || min != -std::numeric_limits<double>::infinity() ||
+               max != std::numeric_limits<double>::infinity();
+    }
+    bool HasBounds() const {
+        return min != -std::numeric_limits<double>::infinity() ||
+               max != std::numeric_limits<double>::infinity();
+    }
+    /// True when the number `v` lies within the bounds.
+    bool Holds(double v) const {
+        return (minExclusive ? v > min : v >= min) && (maxExclusive ? v < max : v <= max);
+    }
+    /// The bounds in words, to follow "a number" ("from 0 to 1", "of at least 0", "above 0",
+    /// "from 0 to below 1").
+    std::string Text() const;
+};
+
 /// A registered field of a component or a struct.
 struct FieldInfo {
     std::string name;
@@ -135,6 +164,13 @@ struct FieldInfo {
     void* (*address)(void* owner) = nullptr;
     /// For a string field holding a name from outside the scene: its check (ValueCheck.h).
     ValueCheck check = nullptr;
+    /// Allowed values (none by default).
+    FieldRange range;
+    /// Writes an event-list entry's value into the field (a component field of a kind that an
+    /// entry's value can hold: bool, int, float, string, enumeration, object reference); null
+    /// for fields no entry can set. `setArg` is the kind of value it takes.
+    void (*set)(Component* target, const Arg& value) = nullptr;
+    ArgKind setArg = ArgKind::None;
 };
 
 /// A registered event-list operation.
@@ -490,6 +526,49 @@ void RunLateUpdates(BatchList& list, size_t count, float) {
 template <class T>
 concept HasTick = requires { static_cast<void (T::*)(float)>(&T::Tick); };
 
+/// A class that must act on a field an event list has set (a value it passes on to a system, say)
+/// has `void OnFieldSet()`, called after each such write.
+template <class T>
+concept NotifiedOfSets = requires(T& t) { t.OnFieldSet(); };
+
+template <class T>
+void NotifySet(T& self) {
+    if constexpr (NotifiedOfSets<T>) self.OnFieldSet();
+}
+
+/// The kind of entry value that sets a field of type U (None: no entry can set it).
+template <class U>
+constexpr ArgKind SetArgKindOf() {
+    if constexpr (std::is_same_v<U, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<U, int32_t> || NamedEnum<U>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<U, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<U, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<U, Ref<SceneObject>>)
+        return ArgKind::Object;
+    else
+        return ArgKind::None;
+}
+
+template <class U>
+void AssignArg(U& field, const Arg& a) {
+    if constexpr (std::is_same_v<U, bool>)
+        field = a.b;
+    else if constexpr (std::is_same_v<U, int32_t>)
+        field = a.i;
+    else if constexpr (NamedEnum<U>)
+        field = static_cast<U>(a.i);
+    else if constexpr (std::is_same_v<U, float>)
+        field = a.f;
+    else if constexpr (std::is_same_v<U, std::string>)
+        field = a.s.str();
+    else if constexpr (std::is_same_v<U, Ref<SceneObject>>)
+        field = a.object;
+}
+
 }  // namespace detail
 
 /// Describes a component class T inside WAYMARK_COMPONENT.
@@ -508,6 +587,14 @@ struct TypeBuilder {
         f.address = +[](void* owner) -> void* {
             return &(static_cast<T*>(static_cast<Component*>(owner))->*Member);
         };
+        using U = typename Traits::Value;
+        if constexpr (detail::SetArgKindOf<U>() != ArgKind::None) {
+            f.setArg = detail::SetArgKindOf<U>();
+            f.set = +[](Component* c, const Arg& a) {
+                detail::AssignArg(static_cast<T*>(c)->*Member, a);
+                detail::NotifySet(*static_cast<T*>(c));
+            };
+        }
         info.fields.push_back(std::move(f));
         lastWasOperation = false;
         return *this;
@@ -524,6 +611,15 @@ struct TypeBuilder {
             T* self = static_cast<T*>(static_cast<Component*>(owner));
             return &(self->PackedState(self->*Packed).*Member);
         };
+        using U = typename Traits::Value;
+        if constexpr (detail::SetArgKindOf<U>() != ArgKind::None) {
+            f.setArg = detail::SetArgKindOf<U>();
+            f.set = +[](Component* c, const Arg& a) {
+                T* self = static_cast<T*>(c);
+                detail::AssignArg(self->PackedState(self->*Packed).*Member, a);
+                detail::NotifySet(*self);
+            };
+        }
         info.fields.push_back(std::move(f));
         lastWasOperation = false;
         return *this;
@@ -544,6 +640,35 @@ struct TypeBuilder {
         info.packedSize = static_cast<uint32_t>(sizeof(S));
         info.packedOwn = +[](Component* c) -> void* { return &(static_cast<T*>(c)->*Packed); };
         info.updateBatch = &detail::RunPackedTicks<T, S, advance>;
+        return *this;
+    }
+    /// Limits the number field just added (or each number of a vector or list) to [lo, hi].
+    TypeBuilder& Range(double lo, double hi) {
+        return Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.max = hi;
+        });
+    }
+    /// Limits it to lo and above.
+    TypeBuilder& Min(double lo) {
+        return Limit([&](FieldRange& r) { r.min = lo; });
+    }
+    /// Limits it to numbers greater than lo (a size or a duration that must not be 0).
+    TypeBuilder& Above(double lo) {
+        return Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.minExclusive = true;
+        });
+    }
+    /// Refuses an empty string or list.
+    TypeBuilder& NonEmpty() {
+        return Limit([](FieldRange& r) { r.nonEmpty = true; });
+    }
+    template <class F>
+    TypeBuilder& Limit(F f) {
+        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation,
+                       "a range needs a field before it");
+        f(info.fields.back().range);
         return *this;
     }
     /// Marks the field just added as run-time state rather than a designer field.
@@ -670,6 +795,34 @@ struct StructBuilder {
         WAYMARK_ASSERT(info.fields.back().type->kind == ValueKind::String,
                        "Check() applies to string fields");
         info.fields.back().check = check;
+        return *this;
+    }
+    /// Limits the number field just added (or each number of a vector or list) to [lo, hi].
+    StructBuilder& Range(double lo, double hi) {
+        return Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.max = hi;
+        });
+    }
+    /// Limits it to lo and above.
+    StructBuilder& Min(double lo) {
+        return Limit([&](FieldRange& r) { r.min = lo; });
+    }
+    /// Limits it to numbers greater than lo (a size or a duration that must not be 0).
+    StructBuilder& Above(double lo) {
+        return Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.minExclusive = true;
+        });
+    }
+    /// Refuses an empty string or list.
+    StructBuilder& NonEmpty() {
+        return Limit([](FieldRange& r) { r.nonEmpty = true; });
+    }
+    template <class F>
+    StructBuilder& Limit(F f) {
+        WAYMARK_ASSERT(!info.fields.empty(), "a range needs a field before it");
+        f(info.fields.back().range);
         return *this;
     }
     /// Lets level data give the value of the field just added in place of the whole struct.
