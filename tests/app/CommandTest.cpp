@@ -338,11 +338,14 @@ TEST(CommandTest, AScriptPlayedThroughTheWindowLogsWhatTheHeadlessRunLogs) {
         const char* expected;  // a line the run must reach
     } cases[] = {
         {"Interaction", "demo/input/interaction.txt", 720, "[frame 470] INFO Tool taken"},
+        // The game from its title to the keeper's first gesture (no scene: build index 0).
+        {"", "demo/input/walkthrough.txt", 320,
+         "[frame 315] INFO Lodge: the keeper points at the door"},
     };
     for (const Case& c : cases) {
-        const std::string args = std::string(" demo/game.json --scene ") + c.scene + " --input " +
-                                 c.script + " --frames " + std::to_string(c.frames) +
-                                 " --dt 0.016666668";
+        const std::string scene = *c.scene ? std::string(" --scene ") + c.scene : "";
+        const std::string args = " demo/game.json" + scene + " --input " + c.script +
+                                 " --frames " + std::to_string(c.frames) + " --dt 0.016666668";
         Result headless = Waymark("run" + args);
         Result window = Waymark("play" + args + " --size 320x180", WAYMARK_SOURCE_DIR, "waymark",
                                 "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");

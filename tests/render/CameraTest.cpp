@@ -110,6 +110,7 @@ TEST_F(RenderBackendTest, EachFrameDrawsTheMainCameraAtTheScreenSize) {
     rs.SetBackend(&backend);
     rs.SetScreenSize(300, 200);
     Step(2);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "a moment without a camera, as while loading";
     SceneObject& eye = Create("Eye");
     eye.SetTag("MainCamera");
     eye.AddComponent<Camera>();
@@ -121,8 +122,14 @@ TEST_F(RenderBackendTest, EachFrameDrawsTheMainCameraAtTheScreenSize) {
     EXPECT_EQ(backend.calls,
               (std::vector<std::string>{"Empty 300x200", "Empty 300x200", "Draw Eye 300x200",
                                         "Empty 300x200", "Empty 300x200"}));
+    rs.SetBackend(&backend);
+    Step(60);
+    eye.SetActive(true);
+    Step();
+    eye.SetActive(false);
+    Step(60);
     const auto warnings = log.Texts(LogLevel::Warning);
-    ASSERT_EQ(warnings.size(), 2u) << "once for each stretch without a camera";
+    ASSERT_EQ(warnings.size(), 2u) << "once for each stretch of half a second without a camera";
     EXPECT_EQ(warnings[0].rfind("No main camera", 0), 0u);
 }
 

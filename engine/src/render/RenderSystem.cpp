@@ -116,17 +116,17 @@ void RenderSystem::OnRender(World& world) {
     UpdateVisibility(world);
     if (!backend_) return;
     if (Camera* c = mainCamera()) {
-        warnedNoCamera_ = false;
+        framesWithoutCamera_ = 0;
         backend_->Draw(world, *c, width_, height_);
         return;
     }
-    if (!warnedNoCamera_) {
-        // Once per stretch without one, so that a scene with no camera does not flood the log.
+    // Once per stretch without one, so that a scene with no camera does not flood the log; and
+    // only once the stretch has lasted, since the game's first scene and the frame of a load
+    // have none for a moment in every game.
+    if (++framesWithoutCamera_ == kQuietFramesWithoutCamera)
         Log::Warning(
             "No main camera: the window shows the scene through an active Camera on an object "
             "tagged \"MainCamera\"");
-        warnedNoCamera_ = true;
-    }
     backend_->DrawEmpty(width_, height_);
 }
 

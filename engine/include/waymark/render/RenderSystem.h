@@ -127,7 +127,8 @@ private:
     std::vector<Change> delivering_;
     DebugLines debugLines_;
     RenderBackend* backend_ = nullptr;
-    bool warnedNoCamera_ = false;
+    static constexpr uint32_t kQuietFramesWithoutCamera = 30;
+    uint32_t framesWithoutCamera_ = 0;
 };
 
 }  // namespace waymark
