@@ -12,16 +12,6 @@
 namespace waymark::test {
 namespace {
 
-// The trace's one wall-clock figure, the time the navigation mesh took to build, is blanked.
-std::string WithoutBuildTimes(std::string log) {
-    const std::string mark = " polygons, ";
-    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
-        const size_t end = log.find(" ms)", at);
-        if (end != std::string::npos) log.replace(at + mark.size(), end - at - mark.size(), "N");
-    }
-    return log;
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -43,7 +33,7 @@ TEST(WalkthroughRepeatTest, SameSeedAndScriptGiveTheSameLogAndPictures) {
     ASSERT_EQ(b.status, 0) << b.output;
     EXPECT_TRUE(a.Has("INFO Quit pressed")) << a.output;
     EXPECT_TRUE(a.Has("TRACE sound growl")) << "the hound's random growls are in the log";
-    EXPECT_EQ(WithoutBuildTimes(a.output), WithoutBuildTimes(b.output));
+    EXPECT_EQ(a.output, b.output) << "nothing measured by the clock is in the log";
     for (int f : frames) {
         const std::string pa = ReadFile(WAYMARK_BINARY_DIR "/tests/walk-a-" + std::to_string(f) + ".png");
         const std::string pb = ReadFile(WAYMARK_BINARY_DIR "/tests/walk-b-" + std::to_string(f) + ".png");
