@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "support/WorldFixture.h"
 #include "waymark/events/EventList.h"
@@ -39,6 +41,11 @@ public:
         for (int i = 0; i < 40; ++i)
             own->AddEntry(*this, *mark);
         gCalls.push_back(object().name() + ".Echo " + text);
+    }
+    // Raises its own list from a routine, which swallows what a listener throws.
+    Routine RaiseOwnInRoutine() {
+        own->Raise();
+        co_return;
     }
     EventList other;
     EventList* own = nullptr;
@@ -198,6 +205,23 @@ TEST_F(EventListTest, ListenersChangingTheListWhileItIsRaisedAreCalledInPlace) {
     EXPECT_EQ(gCalls, std::vector<std::string>{"first"});
     EXPECT_EQ(all.listenerCount(), 0u);
     EXPECT_TRUE(all.empty());
+}
+
+TEST_F(EventListTest, AListenerThatThrowsLeavesTheListRaisableAgain) {
+    auto& a = Target("A");
+    bool thrown = false;
+    list.AddListener([&] {
+        if (!std::exchange(thrown, true)) throw std::runtime_error("listener failed");
+    });
+    a.StartRoutine(a.RaiseOwnInRoutine());
+    ASSERT_TRUE(thrown);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "A routine ended with an exception"));
+    // A list still marked as raising would hold these back for good.
+    list.AddListener([] { gCalls.push_back("added after"); });
+    Add(a, "Mark");
+    list.Raise();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.Mark", "added after"}));
+    EXPECT_EQ(list.listenerCount(), 2u);
 }
 
 TEST_F(EventListTest, ListsOfAComponentAreNamedAfterItsObjectTypeAndField) {

@@ -101,15 +101,22 @@ void EventList::Raise() {
     const bool trace = Log::TraceEnabled();
     if (trace) [[unlikely]]
         TraceRaise(name_.str());
+    // Unwound however the raise ends: an entry or a listener that throws (a routine swallows
+    // it) must not leave the list marked as raising, holding back every later change.
+    struct Unwind {
+        EventList& list;
+        ~Unwind() {
+            --depth_;
+            if (list.extra_ && list.extra_->deferred) [[unlikely]] {
+                if (!list.Raising()) list.EndOutermostRaise();
+            }
+        }
+    };
     raising_[depth_++] = this;
+    Unwind unwind{*this};
     CallEntries(trace);
     // Read after the entries, which may have given the list its extra part.
-    Extra* const x = extra_.get();
-    if (x && !x->listeners.empty()) CallListeners();
-    --depth_;
-    if (x && x->deferred) [[unlikely]] {
-        if (!Raising()) EndOutermostRaise();
-    }
+    if (extra_ && !extra_->listeners.empty()) CallListeners();
 }
 
 void EventList::CallListeners() {
