@@ -9,7 +9,11 @@ void spawnObject::_Trigger() {
     if (!SpawnTransform) return ConfigError(*this, "SpawnTransform", "is not set");
     const Transform& at = SpawnTransform->transform();
     SceneObject& copy = world().Instantiate(*ObjectPrefabToSpawn, at.position(), at.rotation());
-    if (SpawnParentTransform) copy.transform().SetParent(&SpawnParentTransform->transform(), true);
+    // A fresh copy is never an ancestor of an existing object, but the parent goes through the
+    // same check as every parent change that level data makes.
+    if (SpawnParentTransform)
+        SetParentOrReport(*this, "SpawnParentTransform", copy.transform(),
+                          &SpawnParentTransform->transform());
 }
 
 WAYMARK_COMPONENT(spawnObject, "spawnObject") {

@@ -19,8 +19,11 @@ PickableObject* PickupManager::heldObject() const {
     return heldObject_.Get();
 }
 
-void PickupManager::PickUp(PickableObject& object, SceneObject* holdPoint) {
-    if (!holdPoint) return;
+bool PickupManager::PickUp(PickableObject& object, SceneObject* holdPoint) {
+    if (!holdPoint) return false;
+    // Checked before anything changes: a refused pick leaves the hand as it was.
+    if (!CheckParent(object, "PickTransform", object.transform(), &holdPoint->transform()))
+        return false;
     // One hand: an object already held is dropped first rather than left stuck to its hold
     // point with its collider off, out of reach of any later Drop.
     if (isHolding_ && heldObject_.Get() && heldObject_.Get() != &object) Drop();
@@ -33,6 +36,7 @@ void PickupManager::PickUp(PickableObject& object, SceneObject* holdPoint) {
     t.SetLocalScale(Vec3(1.f));
     SetCarried(object, true);
     OnPickAnyObj.Raise();
+    return true;
 }
 
 void PickupManager::Drop() {
