@@ -1,0 +1,87 @@
+// Level data whose wiring once stopped the process on an engine check: each row is a level that
+// loads, whose lists make the refused request at start; the run must go on, with exactly the
+// configuration errors given.
+
+#include <gtest/gtest.h>
+
+#include "support/LevelFixture.h"
+
+namespace waymark::test {
+namespace {
+
+struct Refusal {
+    const char* name;
+    std::string objects;  // the scene's objects, without the brackets
+    int frames;
+    Lines errors;
+};
+
+// An OnStart list of one entry: `target`, `component`, `operation` (and an argument).
+std::string AtStart(const char* target, const char* component, const char* operation,
+                    const char* argument = nullptr) {
+    std::string entry = std::string(R"({"name": "Go", "components": [{"type": "OnStart", "customEvent": [{"target": ")") +
+                        target + R"(", "component": ")" + component + R"(", "operation": ")" +
+                        operation + "\"";
+    if (argument) entry += std::string(R"(, "argument": )") + argument;
+    return entry + "}]}]}";
+}
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class RunTimeRefusalTest : public LevelFixture, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RunTimeRefusalTest, IsOneConfigurationErrorAndTheRunGoesOn) {
+    const Refusal& r = GetParam();
+    LoadAndStep(std::string(R"({"objects": [)") + r.objects + "]}", r.frames);
+    EXPECT_EQ(Errors(), r.errors);
+}
+
+const std::string kPickup = std::string(R"(
+    {"name": "Hands", "components": [{"type": "PickupManager"}]},
+    {"name": "Cup", "components": [{"type": "BoxCollider"}, {"type": "PhysicsBody"},
+      {"type": "PickableObject", "PickTransform": "Cup/Handle"}]},
+    {"name": "Handle", "parent": "Cup"},)") + AtStart("Cup", "PickableObject", "_PickThisObject");
+
+const std::string kParentUnderChild = std::string(R"(
+    {"name": "Arm"}, {"name": "Hand", "parent": "Arm"},
+    {"name": "Mover", "components": [{"type": "SetParent", "childObj": "Arm", "parentObj": "Arm/Hand"}]},)") +
+                                      AtStart("Mover", "SetParent", "_Trigger");
+
+const std::string kParentUnderItself = std::string(R"(
+    {"name": "Arm"},
+    {"name": "Mover", "components": [{"type": "SetParent", "childObj": "Arm", "parentObj": "Arm"}]},)") +
+                                       AtStart("Mover", "SetParent", "_Trigger");
+
+// A navigation mesh over colliders that reach beyond what a float spans, or lie too far apart
+// for a grid of cells, is refused rather than rasterised out of its grid.
+std::string NavOver(const char* floorPosition, const char* farPosition) {
+    return std::string(R"(
+    {"name": "Floor", "position": )") +
+           floorPosition + R"(, "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+    {"name": "Far", "position": )" + farPosition + R"(, "components": [{"type": "BoxCollider", "size": [1000000, 1, 1]}]},
+    {"name": "Walker", "components": [{"type": "NavAgent"}]})";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, RunTimeRefusalTest,
+    ::testing::Values(
+        Refusal{"PickTransformIsAChildOfThePickedObject", kPickup, 2,
+                {"Cup.PickableObject.PickTransform: is a child of Cup: an object cannot be put "
+                 "under its own child"}},
+        Refusal{"SetParentUnderItsOwnChild", kParentUnderChild, 2,
+                {"Mover.SetParent.parentObj: is a child of Arm: an object cannot be put under "
+                 "its own child"}},
+        Refusal{"SetParentUnderItself", kParentUnderItself, 2,
+                {"Mover.SetParent.parentObj: is Arm itself: an object cannot be its own parent"}},
+        Refusal{"NavigationOverCollidersBeyondTheFloatRange", NavOver("[0, 0, 3.4e38]", "[0, 0, -3.4e38]"), 2,
+                {"Navigation: scene \"Test\" has no navigation mesh: the static colliders span "
+                 "more than the range of coordinates"}},
+        Refusal{"NavigationOverCollidersTooFarApart", NavOver("[0, 0, 0]", "[0, 0, 1e30]"), 2,
+                {"Navigation: scene \"Test\" has no navigation mesh: the static colliders are "
+                 "too far apart for a navigation grid"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace waymark::test
