@@ -33,6 +33,7 @@ public:
     }
     void RaiseOwn() {
         gCalls.push_back(object().name() + ".RaiseOwn");
+        if (gCalls.size() > 100000) return;  // a runaway cascade fails the test, not hangs it
         own->Raise();
     }
     // Grows the list being raised, then reads its own argument.
@@ -160,6 +161,27 @@ TEST_F(EventListTest, ListenersRemovedDuringARaiseAreSkippedAndRunawayRecursionS
     loop.Raise();
     EXPECT_EQ(gCalls.size(), static_cast<size_t>(EventList::kMaxDepth));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "raised more than"));
+}
+
+TEST_F(EventListTest, RunawayRecursionThatBranchesStopsTheWholeCascadeOnce) {
+    // Two entries that each raise their own list: within the depth limit that is 2^64 calls.
+    auto& a = Target("A");
+    EventList loop;
+    a.own = &loop;
+    const OperationInfo* raiseOwn = a.type().FindOperation("RaiseOwn", ArgKind::None);
+    loop.AddEntry(a, *raiseOwn);
+    loop.AddEntry(a, *raiseOwn);
+    bool listenerRan = false;
+    loop.AddListener([&] { listenerRan = true; });
+    loop.Raise();
+    EXPECT_EQ(gCalls.size(), static_cast<size_t>(EventList::kMaxDepth));
+    EXPECT_FALSE(listenerRan) << "the cascade stopped before any raise reached its listeners";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    // The next raise starts afresh.
+    gCalls.clear();
+    loop.Raise();
+    EXPECT_EQ(gCalls.size(), static_cast<size_t>(EventList::kMaxDepth));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
 TEST_F(EventListTest, ListenersChangingTheListWhileItIsRaisedAreCalledInPlace) {

@@ -64,6 +64,15 @@ std::string NavOver(const char* floorPosition, const char* farPosition) {
     {"name": "Walker", "components": [{"type": "NavAgent"}]})";
 }
 
+// Lists that raise each other twice per call: the depth limit alone would allow 2^64 calls.
+const std::string kBranchingLoop = std::string(R"(
+    {"name": "Gate", "components": [{"type": "FlipFlop",
+      "CaseTrueEvent": [{"target": "Gate", "component": "FlipFlop", "operation": "_Toggle"},
+                        {"target": "Gate", "component": "FlipFlop", "operation": "_Toggle"}],
+      "CaseFalseEvent": [{"target": "Gate", "component": "FlipFlop", "operation": "_Toggle"},
+                         {"target": "Gate", "component": "FlipFlop", "operation": "_Toggle"}]}]},)") +
+                                   AtStart("Gate", "FlipFlop", "_Toggle");
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, RunTimeRefusalTest,
     ::testing::Values(
@@ -80,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "more than the range of coordinates"}},
         Refusal{"NavigationOverCollidersTooFarApart", NavOver("[0, 0, 0]", "[0, 0, 1e30]"), 2,
                 {"Navigation: scene \"Test\" has no navigation mesh: the static colliders are "
-                 "too far apart for a navigation grid"}}),
+                 "too far apart for a navigation grid"}},
+        Refusal{"ListsThatRaiseEachOtherTwicePerCall", kBranchingLoop, 2,
+                {"Event list Gate.FlipFlop.CaseFalseEvent: raised more than 64 times within "
+                 "itself; stopped"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -95,7 +95,10 @@ bool EventList::Raising() const {
 
 void EventList::Raise() {
     if (depth_ >= kMaxDepth) [[unlikely]] {
-        ReportDepth(name_.str());
+        // The whole cascade stops, not just this branch: lists that raise each other more than
+        // once per call would otherwise make 2^64 calls within the depth limit.
+        if (!runaway_) ReportDepth(name_.str());
+        runaway_ = true;
         return;
     }
     const bool trace = Log::TraceEnabled();
@@ -106,7 +109,7 @@ void EventList::Raise() {
     struct Unwind {
         EventList& list;
         ~Unwind() {
-            --depth_;
+            if (--depth_ == 0) runaway_ = false;
             if (list.extra_ && list.extra_->deferred) [[unlikely]] {
                 if (!list.Raising()) list.EndOutermostRaise();
             }
@@ -124,7 +127,7 @@ void EventList::CallListeners() {
     // only mark), so each is called where it stands, even one that removes itself.
     std::vector<Listener>& listeners = extra_->listeners;
     const size_t count = listeners.size();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count && !runaway_; ++i)
         if (listeners[i].id != 0) listeners[i].fn();
 }
 
@@ -145,7 +148,7 @@ void EventList::CallEntries(bool trace) {
     // the argument an operation was handed outlive the call, even if it adds to this list.
     EventEntry* const first = entries_.data();
     EventEntry* const end = first + entries_.size();
-    for (EventEntry* e = first; e != end; ++e) {
+    for (EventEntry* e = first; e != end && !runaway_; ++e) {
         Component* target = e->target.Get();
         if (!target) [[unlikely]] {
             target = e->kept ? FindKept(name_.str(), size_t(e - first), *e) : nullptr;
