@@ -8,6 +8,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +107,7 @@ public:
                 if (in_.ConsumeIntegralInRange(0, 7) == 0) c["enabled"] = false;
                 for (const FieldInfo& f : t->fields)
                     if (!f.hidden && in_.ConsumeIntegralInRange(0, 2) == 0)
-                        c[f.name] = Value(*f.type, 0);
+                        c[f.name] = Value(*f.type, 0, f.name != "radius" && f.name != "height");
                 components.push_back(std::move(c));
             }
             obj["components"] = std::move(components);
@@ -117,13 +118,16 @@ public:
 
     const std::vector<PlannedObject>& objects() const { return objects_; }
 
-    float SmallFloat() {
-        switch (in_.ConsumeIntegralInRange(0, 7)) {
+    // Extremes only where they size no geometry: a navigation mesh over colliders kilometres
+    // wide takes minutes to build, which would stand for every finding of this target (the
+    // refusal of coordinates beyond the float range has its own test).
+    float SmallFloat(bool extremes = false) {
+        switch (in_.ConsumeIntegralInRange(0, extremes ? 7 : 5)) {
             case 0: return 0.f;
             case 1: return 1.f;
             case 2: return -1.f;
-            case 3: return 1e6f;
-            case 4: return -3.4e38f;
+            case 6: return 1e6f;
+            case 7: return -3.4e38f;
             default: return in_.ConsumeFloatingPointInRange(-20.f, 20.f);
         }
     }
@@ -175,11 +179,11 @@ public:
         return it->second[Pick(it->second.size())];
     }
 
-    json Value(const TypeDesc& type, int depth) {
+    json Value(const TypeDesc& type, int depth, bool extremes = true) {
         switch (type.kind) {
             case ValueKind::Bool: return in_.ConsumeBool();
             case ValueKind::Int: return SmallInt();
-            case ValueKind::Float: return SmallFloat();
+            case ValueKind::Float: return SmallFloat(extremes);
             case ValueKind::String: return Text();
             case ValueKind::Vec2: return {SmallFloat(), SmallFloat()};
             case ValueKind::Vec3:
@@ -239,7 +243,7 @@ public:
             case ArgKind::Bool: return in_.ConsumeBool();
             case ArgKind::Int: return SmallInt();
             // With a fraction, so that an operation taking an int of the same name is not chosen.
-            case ArgKind::Float: return static_cast<double>(std::trunc(SmallFloat())) + 0.5;
+            case ArgKind::Float: return static_cast<double>(std::trunc(SmallFloat(true))) + 0.5;
             case ArgKind::String: return Text();
             case ArgKind::Object: return Reference();
             case ArgKind::Material:
