@@ -123,31 +123,46 @@ public:
     // refusal of coordinates beyond the float range has its own test).
     float SmallFloat(bool extremes = false) {
         switch (in_.ConsumeIntegralInRange(0, extremes ? 7 : 5)) {
-            case 0: return 0.f;
-            case 1: return 1.f;
-            case 2: return -1.f;
-            case 6: return 1e6f;
-            case 7: return -3.4e38f;
-            default: return in_.ConsumeFloatingPointInRange(-20.f, 20.f);
+            case 0:
+                return 0.f;
+            case 1:
+                return 1.f;
+            case 2:
+                return -1.f;
+            case 6:
+                return 1e6f;
+            case 7:
+                return -3.4e38f;
+            default:
+                return in_.ConsumeFloatingPointInRange(-20.f, 20.f);
         }
     }
 
     int32_t SmallInt() {
         switch (in_.ConsumeIntegralInRange(0, 7)) {
-            case 0: return INT32_MIN;
-            case 1: return INT32_MAX;
-            case 2: return -1;
-            default: return in_.ConsumeIntegralInRange(0, 12);
+            case 0:
+                return INT32_MIN;
+            case 1:
+                return INT32_MAX;
+            case 2:
+                return -1;
+            default:
+                return in_.ConsumeIntegralInRange(0, 12);
         }
     }
 
     std::string Text() {
         switch (in_.ConsumeIntegralInRange(0, 5)) {
-            case 0: return "";
-            case 1: return objects_[Pick(objects_.size())].path;
-            case 2: return in_.PickValueInArray({"Jump", "Move", "Fire", "Player", "Speed"});
-            case 3: return "0";
-            default: return in_.ConsumeRandomLengthString(12);
+            case 0:
+                return "";
+            case 1:
+                return objects_[Pick(objects_.size())].path;
+            case 2:
+                return in_.PickValueInArray({"Jump", "Move", "Fire", "Player", "Speed"});
+            case 3:
+                return "0";
+            default:
+                return in_.ConsumeRandomLengthString(12);
         }
     }
 
@@ -181,13 +196,19 @@ public:
 
     json Value(const TypeDesc& type, int depth, bool extremes = true) {
         switch (type.kind) {
-            case ValueKind::Bool: return in_.ConsumeBool();
-            case ValueKind::Int: return SmallInt();
-            case ValueKind::Float: return SmallFloat(extremes);
-            case ValueKind::String: return Text();
-            case ValueKind::Vec2: return {SmallFloat(), SmallFloat()};
+            case ValueKind::Bool:
+                return in_.ConsumeBool();
+            case ValueKind::Int:
+                return SmallInt();
+            case ValueKind::Float:
+                return SmallFloat(extremes);
+            case ValueKind::String:
+                return Text();
+            case ValueKind::Vec2:
+                return {SmallFloat(), SmallFloat()};
             case ValueKind::Vec3:
-            case ValueKind::Rotation: return {SmallFloat(), SmallFloat(), SmallFloat()};
+            case ValueKind::Rotation:
+                return {SmallFloat(), SmallFloat(), SmallFloat()};
             case ValueKind::Color: {
                 auto unit = [&] { return in_.ConsumeProbability<float>(); };
                 return {unit(), unit(), unit(), unit()};
@@ -195,7 +216,8 @@ public:
             case ValueKind::Enum:
                 if (type.enumEntries.empty()) return 0;
                 return type.enumEntries[Pick(type.enumEntries.size())].name;
-            case ValueKind::LayerMask: return in_.ConsumeIntegral<uint32_t>();
+            case ValueKind::LayerMask:
+                return in_.ConsumeIntegral<uint32_t>();
             case ValueKind::List: {
                 json list = json::array();
                 if (depth >= kMaxDepth || !type.element) return list;
@@ -212,10 +234,14 @@ public:
                     if (!f.hidden && in_.ConsumeBool()) value[f.name] = Value(*f.type, depth + 1);
                 return value;
             }
-            case ValueKind::ObjectRef: return Reference();
-            case ValueKind::ComponentRef: return ComponentReference(type);
-            case ValueKind::AssetRef: return Asset(type.assetKind);
-            case ValueKind::EventList: return Entries();
+            case ValueKind::ObjectRef:
+                return Reference();
+            case ValueKind::ComponentRef:
+                return ComponentReference(type);
+            case ValueKind::AssetRef:
+                return Asset(type.assetKind);
+            case ValueKind::EventList:
+                return Entries();
         }
         return nullptr;
     }
@@ -229,7 +255,8 @@ public:
             const TypeInfo& type = *target.types[Pick(target.types.size())];
             if (type.operations.empty()) continue;
             const OperationInfo& op = type.operations[Pick(type.operations.size())];
-            json entry = {{"target", target.path}, {"component", type.name}, {"operation", op.name}};
+            json entry = {
+                {"target", target.path}, {"component", type.name}, {"operation", op.name}};
             json arg = Argument(op.arg);
             if (!arg.is_null() || op.arg == ArgKind::Object) entry["argument"] = std::move(arg);
             list.push_back(std::move(entry));
@@ -239,16 +266,23 @@ public:
 
     json Argument(ArgKind kind) {
         switch (kind) {
-            case ArgKind::None: return nullptr;
-            case ArgKind::Bool: return in_.ConsumeBool();
-            case ArgKind::Int: return SmallInt();
+            case ArgKind::None:
+                return nullptr;
+            case ArgKind::Bool:
+                return in_.ConsumeBool();
+            case ArgKind::Int:
+                return SmallInt();
             // With a fraction, so that an operation taking an int of the same name is not chosen.
-            case ArgKind::Float: return static_cast<double>(std::trunc(SmallFloat(true))) + 0.5;
-            case ArgKind::String: return Text();
-            case ArgKind::Object: return Reference();
+            case ArgKind::Float:
+                return static_cast<double>(std::trunc(SmallFloat(true))) + 0.5;
+            case ArgKind::String:
+                return Text();
+            case ArgKind::Object:
+                return Reference();
             case ArgKind::Material:
             case ArgKind::SoundClip:
-            case ArgKind::AnimationClip: return Asset(ArgKindName(kind));
+            case ArgKind::AnimationClip:
+                return Asset(ArgKindName(kind));
         }
         return nullptr;
     }
@@ -271,16 +305,21 @@ private:
 // running world.
 Arg CallArgument(FuzzedDataProvider& in, ArgKind kind, const std::vector<SceneObject*>& objects) {
     switch (kind) {
-        case ArgKind::Bool: return Arg::Bool(in.ConsumeBool());
-        case ArgKind::Int: return Arg::Int(in.ConsumeIntegralInRange(-2, 12));
-        case ArgKind::Float: return Arg::Float(in.ConsumeFloatingPointInRange(-10.f, 10.f));
-        case ArgKind::String: return Arg::String(in.ConsumeRandomLengthString(8));
+        case ArgKind::Bool:
+            return Arg::Bool(in.ConsumeBool());
+        case ArgKind::Int:
+            return Arg::Int(in.ConsumeIntegralInRange(-2, 12));
+        case ArgKind::Float:
+            return Arg::Float(in.ConsumeFloatingPointInRange(-10.f, 10.f));
+        case ArgKind::String:
+            return Arg::String(in.ConsumeRandomLengthString(8));
         case ArgKind::Object:
-            return Arg::ObjectRef(objects.empty() || in.ConsumeIntegralInRange(0, 4) == 0
-                                      ? nullptr
-                                      : objects[in.ConsumeIntegralInRange<size_t>(
-                                            0, objects.size() - 1)]);
-        default: return Arg::AssetRef(kind, nullptr);
+            return Arg::ObjectRef(
+                objects.empty() || in.ConsumeIntegralInRange(0, 4) == 0
+                    ? nullptr
+                    : objects[in.ConsumeIntegralInRange<size_t>(0, objects.size() - 1)]);
+        default:
+            return Arg::AssetRef(kind, nullptr);
     }
 }
 

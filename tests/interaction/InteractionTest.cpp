@@ -392,7 +392,8 @@ TEST_F(InteractionTest, AHoldPointInsideThePickedObjectRefusesThePickAndKeepsThe
         const char* error;
     };
     const Case cases[] = {
-        {"Cup", "Cup.PickableObject.PickTransform: is Cup itself: an object cannot be its own parent"},
+        {"Cup",
+         "Cup.PickableObject.PickTransform: is Cup itself: an object cannot be its own parent"},
         {"Cup/Handle/Tip",
          "Cup.PickableObject.PickTransform: is a child of Cup: an object cannot be put under its "
          "own child"},

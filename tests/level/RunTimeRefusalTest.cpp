@@ -1,6 +1,6 @@
-// Level data whose wiring once stopped the process on an engine check: each row is a level that
-// loads, whose lists make the refused request at start; the run must go on, with exactly the
-// configuration errors given.
+// Level data that once stopped the process (an engine check, a crash or a hang): each row is a
+// level that loads and, in its first frames, asks for what is now refused; the run must go on,
+// with exactly the errors given.
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,12 @@ struct Refusal {
     Lines errors;
 };
 
-// An OnStart list of one entry: `target`, `component`, `operation` (and an argument).
-std::string AtStart(const char* target, const char* component, const char* operation,
-                    const char* argument = nullptr) {
-    std::string entry = std::string(R"({"name": "Go", "components": [{"type": "OnStart", "customEvent": [{"target": ")") +
-                        target + R"(", "component": ")" + component + R"(", "operation": ")" +
-                        operation + "\"";
-    if (argument) entry += std::string(R"(, "argument": )") + argument;
-    return entry + "}]}]}";
+// An object whose OnStart list calls `operation` of `component` on `target`.
+std::string AtStart(const char* target, const char* component, const char* operation) {
+    return std::string(
+               R"({"name": "Go", "components": [{"type": "OnStart", "customEvent": [{"target": ")") +
+           target + R"(", "component": ")" + component + R"(", "operation": ")" + operation +
+           "\"}]}]}";
 }
 
 void PrintTo(const Refusal& r, std::ostream* os) {
@@ -42,7 +40,8 @@ const std::string kPickup = std::string(R"(
     {"name": "Hands", "components": [{"type": "PickupManager"}]},
     {"name": "Cup", "components": [{"type": "BoxCollider"}, {"type": "PhysicsBody"},
       {"type": "PickableObject", "PickTransform": "Cup/Handle"}]},
-    {"name": "Handle", "parent": "Cup"},)") + AtStart("Cup", "PickableObject", "_PickThisObject");
+    {"name": "Handle", "parent": "Cup"},)") +
+                            AtStart("Cup", "PickableObject", "_PickThisObject");
 
 const std::string kParentUnderChild = std::string(R"(
     {"name": "Arm"}, {"name": "Hand", "parent": "Arm"},
@@ -60,7 +59,8 @@ std::string NavOver(const char* floorPosition, const char* farPosition) {
     return std::string(R"(
     {"name": "Floor", "position": )") +
            floorPosition + R"(, "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
-    {"name": "Far", "position": )" + farPosition + R"(, "components": [{"type": "BoxCollider", "size": [1000000, 1, 1]}]},
+    {"name": "Far", "position": )" +
+           farPosition + R"(, "components": [{"type": "BoxCollider", "size": [1000000, 1, 1]}]},
     {"name": "Walker", "components": [{"type": "NavAgent"}]})";
 }
 
@@ -76,21 +76,33 @@ const std::string kBranchingLoop = std::string(R"(
 INSTANTIATE_TEST_SUITE_P(
     Levels, RunTimeRefusalTest,
     ::testing::Values(
-        Refusal{"PickTransformIsAChildOfThePickedObject", kPickup, 2,
+        Refusal{"PickTransformIsAChildOfThePickedObject",
+                kPickup,
+                2,
                 {"Cup.PickableObject.PickTransform: is a child of Cup: an object cannot be put "
                  "under its own child"}},
-        Refusal{"SetParentUnderItsOwnChild", kParentUnderChild, 2,
+        Refusal{"SetParentUnderItsOwnChild",
+                kParentUnderChild,
+                2,
                 {"Mover.SetParent.parentObj: is a child of Arm: an object cannot be put under "
                  "its own child"}},
-        Refusal{"SetParentUnderItself", kParentUnderItself, 2,
+        Refusal{"SetParentUnderItself",
+                kParentUnderItself,
+                2,
                 {"Mover.SetParent.parentObj: is Arm itself: an object cannot be its own parent"}},
-        Refusal{"NavigationOverCollidersBeyondTheFloatRange", NavOver("[0, 0, 3.4e38]", "[0, 0, -3.4e38]"), 2,
+        Refusal{"NavigationOverCollidersBeyondTheFloatRange",
+                NavOver("[0, 0, 3.4e38]", "[0, 0, -3.4e38]"),
+                2,
                 {"Navigation: scene \"Test\" has no navigation mesh: the static colliders span "
                  "more than the range of coordinates"}},
-        Refusal{"NavigationOverCollidersTooFarApart", NavOver("[0, 0, 0]", "[0, 0, 1e30]"), 2,
+        Refusal{"NavigationOverCollidersTooFarApart",
+                NavOver("[0, 0, 0]", "[0, 0, 1e30]"),
+                2,
                 {"Navigation: scene \"Test\" has no navigation mesh: the static colliders are "
                  "too far apart for a navigation grid"}},
-        Refusal{"ListsThatRaiseEachOtherTwicePerCall", kBranchingLoop, 2,
+        Refusal{"ListsThatRaiseEachOtherTwicePerCall",
+                kBranchingLoop,
+                2,
                 {"Event list Gate.FlipFlop.CaseFalseEvent: raised more than 64 times within "
                  "itself; stopped"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -29,9 +29,9 @@ bool CheckParent(const Component& component, std::string_view field, const Trans
     if (!parent || !parent->IsChildOf(child)) return true;
     const std::string& name = child.object().name();
     ConfigError(component, field,
-                parent == &child ? "is " + name + " itself: an object cannot be its own parent"
-                                 : "is a child of " + name +
-                                       ": an object cannot be put under its own child");
+                parent == &child
+                    ? "is " + name + " itself: an object cannot be its own parent"
+                    : "is a child of " + name + ": an object cannot be put under its own child");
     return false;
 }
 
