@@ -43,6 +43,20 @@ const std::string kPickup = std::string(R"(
     {"name": "Handle", "parent": "Cup"},)") +
                             AtStart("Cup", "PickableObject", "_PickThisObject");
 
+// Picking B drops A first, and A's drop list moves the hold point under B.
+const std::string kPickupMovedByTheDrop = R"(
+    {"name": "Hands", "components": [{"type": "PickupManager"}]},
+    {"name": "Hold"},
+    {"name": "A", "components": [{"type": "BoxCollider"}, {"type": "PhysicsBody"},
+      {"type": "PickableObject", "PickTransform": "Hold", "OnDropThisObject": [
+        {"target": "Mover", "component": "SetParent", "operation": "_Trigger"}]}]},
+    {"name": "B", "components": [{"type": "BoxCollider"}, {"type": "PhysicsBody"},
+      {"type": "PickableObject", "PickTransform": "Hold"}]},
+    {"name": "Mover", "components": [{"type": "SetParent", "childObj": "Hold", "parentObj": "B"}]},
+    {"name": "Go", "components": [{"type": "OnStart", "customEvent": [
+      {"target": "A", "component": "PickableObject", "operation": "_PickThisObject"},
+      {"target": "B", "component": "PickableObject", "operation": "_PickThisObject"}]}]})";
+
 const std::string kParentUnderChild = std::string(R"(
     {"name": "Arm"}, {"name": "Hand", "parent": "Arm"},
     {"name": "Mover", "components": [{"type": "SetParent", "childObj": "Arm", "parentObj": "Arm/Hand"}]},)") +
@@ -81,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 {"Cup.PickableObject.PickTransform: is a child of Cup: an object cannot be put "
                  "under its own child"}},
+        Refusal{"HoldPointMovedUnderTheObjectByTheDropOfTheLastOne", kPickupMovedByTheDrop, 2,
+                {"B.PickableObject.PickTransform: is a child of B: an object cannot be put under "
+                 "its own child"}},
         Refusal{"SetParentUnderItsOwnChild",
                 kParentUnderChild,
                 2,

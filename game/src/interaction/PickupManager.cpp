@@ -26,7 +26,12 @@ bool PickupManager::PickUp(PickableObject& object, SceneObject* holdPoint) {
         return false;
     // One hand: an object already held is dropped first rather than left stuck to its hold
     // point with its collider off, out of reach of any later Drop.
-    if (isHolding_ && heldObject_.Get() && heldObject_.Get() != &object) Drop();
+    if (isHolding_ && heldObject_.Get() && heldObject_.Get() != &object) {
+        Drop();
+        // The drop's lists may have moved the hold point under the object since.
+        if (!CheckParent(object, "PickTransform", object.transform(), &holdPoint->transform()))
+            return false;
+    }
     heldObject_ = &object;
     isHolding_ = true;
     Transform& t = object.transform();
