@@ -87,6 +87,12 @@ const std::string kBranchingLoop = std::string(R"(
                          {"target": "Gate", "component": "FlipFlop", "operation": "_Toggle"}]}]},)") +
                                    AtStart("Gate", "FlipFlop", "_Toggle");
 
+// An object whose start spawns a copy of itself: each copy's start spawns the next.
+const std::string kSpawnsItselfAtStart = R"(
+    {"name": "Seed", "components": [{"type": "spawnObject", "ObjectPrefabToSpawn": "Seed",
+      "SpawnTransform": "Seed"}, {"type": "OnStart", "customEvent": [
+      {"target": "Seed", "component": "spawnObject", "operation": "_Trigger"}]}]})";
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, RunTimeRefusalTest,
     ::testing::Values(
@@ -121,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                 kBranchingLoop,
                 2,
                 {"Event list Gate.FlipFlop.CaseFalseEvent: raised more than 64 times within "
-                 "itself; stopped"}}),
+                 "itself; stopped"}},
+        Refusal{"AnObjectThatSpawnsItselfAtStart", kSpawnsItselfAtStart, 3,
+                {"Starts kept creating components to start (64 rounds in one frame); the rest "
+                 "start on the next frame"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
