@@ -93,6 +93,12 @@ const std::string kSpawnsItselfAtStart = R"(
       "SpawnTransform": "Seed"}, {"type": "OnStart", "customEvent": [
       {"target": "Seed", "component": "spawnObject", "operation": "_Trigger"}]}]})";
 
+// The same, each copy put under the template itself: every copy would hold the earlier ones.
+const std::string kSpawnsItselfUnderItself = R"(
+    {"name": "Seed", "components": [{"type": "spawnObject", "ObjectPrefabToSpawn": "Seed",
+      "SpawnTransform": "Seed", "SpawnParentTransform": "Seed"}, {"type": "OnStart", "customEvent": [
+      {"target": "Seed", "component": "spawnObject", "operation": "_Trigger"}]}]})";
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, RunTimeRefusalTest,
     ::testing::Values(
@@ -130,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "itself; stopped"}},
         Refusal{"AnObjectThatSpawnsItselfAtStart", kSpawnsItselfAtStart, 3,
                 {"Starts kept creating components to start (64 rounds in one frame); the rest "
-                 "start on the next frame"}}),
+                 "start on the next frame"}},
+        Refusal{"AnObjectThatSpawnsItselfUnderItselfAtStart", kSpawnsItselfUnderItself, 2,
+                {"Seed.spawnObject.SpawnParentTransform: is inside ObjectPrefabToSpawn: each copy "
+                 "would hold every earlier one"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
