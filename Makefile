@@ -43,8 +43,8 @@ bench: configure
 	cmake --build --preset release -j $(JOBS) --target waymark_bench waymark_core_bench
 	build/release/bench/waymark_bench
 
-# libFuzzer targets for every reader of outside data, with clang and the address and undefined
-# sanitizers, in build/fuzz; a minute each by default (scripts/fuzz.sh says how to change it).
+# libFuzzer targets for every reader of outside data and for randomly wired levels, with clang
+# and the address and undefined sanitizers, in build/fuzz; a minute each by default (scripts/fuzz.sh says how to change it).
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	cmake --preset fuzz >/dev/null

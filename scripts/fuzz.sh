@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs each libFuzzer target of the fuzz build for FUZZ_SECONDS seconds (default 60), one after
+# Runs each libFuzzer target of the fuzz build (the readers of outside data, and `wiring`, which
+# builds levels of randomly wired components) for FUZZ_SECONDS seconds (default 60), one after
 # another, seeded from the level data of demo/ and tests/data. `make fuzz` builds and runs it.
 #
 #   FUZZ_SECONDS=3600 make fuzz          an hour per target
@@ -13,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set model data_asset sound"}
+targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set model data_asset sound wiring"}
 out=build/fuzz
 bin=$out/fuzz
 
@@ -31,6 +32,8 @@ seeds_of() {
         model) find "${sources[@]}" -name '*.glb' -size -64k ;;
         data_asset) find "${sources[@]}" -name '*.bobbing.json' -o -name '*.footsteps.json' ;;
         sound) find "${sources[@]}" \( -iname '*.wav' -o -iname '*.ogg' \) -size -64k ;;
+        # Its input is no file format (any bytes choose a level); the scenes give it long ones.
+        wiring) find "${sources[@]}" -name '*.scene.json' -size -16k ;;
     esac
 }
 

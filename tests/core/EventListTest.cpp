@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "support/WorldFixture.h"
 #include "waymark/events/EventList.h"
@@ -31,6 +33,7 @@ public:
     }
     void RaiseOwn() {
         gCalls.push_back(object().name() + ".RaiseOwn");
+        if (gCalls.size() > 100000) return;  // a runaway cascade fails the test, not hangs it
         own->Raise();
     }
     // Grows the list being raised, then reads its own argument.
@@ -39,6 +42,11 @@ public:
         for (int i = 0; i < 40; ++i)
             own->AddEntry(*this, *mark);
         gCalls.push_back(object().name() + ".Echo " + text);
+    }
+    // Raises its own list from a routine, which swallows what a listener throws.
+    Routine RaiseOwnInRoutine() {
+        own->Raise();
+        co_return;
     }
     EventList other;
     EventList* own = nullptr;
@@ -155,6 +163,27 @@ TEST_F(EventListTest, ListenersRemovedDuringARaiseAreSkippedAndRunawayRecursionS
     EXPECT_TRUE(log.Contains(LogLevel::Error, "raised more than"));
 }
 
+TEST_F(EventListTest, RunawayRecursionThatBranchesStopsTheWholeCascadeOnce) {
+    // Two entries that each raise their own list: within the depth limit that is 2^64 calls.
+    auto& a = Target("A");
+    EventList loop;
+    a.own = &loop;
+    const OperationInfo* raiseOwn = a.type().FindOperation("RaiseOwn", ArgKind::None);
+    loop.AddEntry(a, *raiseOwn);
+    loop.AddEntry(a, *raiseOwn);
+    bool listenerRan = false;
+    loop.AddListener([&] { listenerRan = true; });
+    loop.Raise();
+    EXPECT_EQ(gCalls.size(), static_cast<size_t>(EventList::kMaxDepth));
+    EXPECT_FALSE(listenerRan) << "the cascade stopped before any raise reached its listeners";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    // The next raise starts afresh.
+    gCalls.clear();
+    loop.Raise();
+    EXPECT_EQ(gCalls.size(), static_cast<size_t>(EventList::kMaxDepth));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
 TEST_F(EventListTest, ListenersChangingTheListWhileItIsRaisedAreCalledInPlace) {
     // Captures too large for std::function's own buffer: a listener that removes itself must
     // still read them afterwards (the sanitizer build catches a listener freed under itself).
@@ -198,6 +227,23 @@ TEST_F(EventListTest, ListenersChangingTheListWhileItIsRaisedAreCalledInPlace) {
     EXPECT_EQ(gCalls, std::vector<std::string>{"first"});
     EXPECT_EQ(all.listenerCount(), 0u);
     EXPECT_TRUE(all.empty());
+}
+
+TEST_F(EventListTest, AListenerThatThrowsLeavesTheListRaisableAgain) {
+    auto& a = Target("A");
+    bool thrown = false;
+    list.AddListener([&] {
+        if (!std::exchange(thrown, true)) throw std::runtime_error("listener failed");
+    });
+    a.StartRoutine(a.RaiseOwnInRoutine());
+    ASSERT_TRUE(thrown);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "A routine ended with an exception"));
+    // A list still marked as raising would hold these back for good.
+    list.AddListener([] { gCalls.push_back("added after"); });
+    Add(a, "Mark");
+    list.Raise();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.Mark", "added after"}));
+    EXPECT_EQ(list.listenerCount(), 2u);
 }
 
 TEST_F(EventListTest, ListsOfAComponentAreNamedAfterItsObjectTypeAndField) {

@@ -417,6 +417,56 @@ TEST_F(InteractionTest, ASecondPickupDropsTheFirstAndRemoveRaisesOnlyTheManagers
     EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(InteractionTest, AHoldPointInsideThePickedObjectRefusesThePickAndKeepsTheHand) {
+    struct Case {
+        const char* pickTransform;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Cup",
+         "Cup.PickableObject.PickTransform: is Cup itself: an object cannot be its own parent"},
+        {"Cup/Handle/Tip",
+         "Cup.PickableObject.PickTransform: is a child of Cup: an object cannot be put under its "
+         "own child"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pickTransform);
+        world.reset();
+        ClassWideRegistry::ResetAllForTests();
+        world = std::make_unique<World>();
+        scene = &world->CreateScene("Test");
+        log.lines.clear();
+        TestTrace::trace.clear();
+        Load(R"({"objects": [
+            {"name": "Trace", "components": [{"type": "TestTrace"}]},
+            {"name": "Hands", "components": [{"type": "PickupManager", "OnPickAnyObj": [)" +
+             Note("any.pick") + R"(], "OnDropAnyObj": [)" + Note("any.drop") + R"(]}]},
+            {"name": "Hold", "position": [0, 2, 1]},
+            {"name": "A", "components": [{"type": "BoxCollider"}, {"type": "PhysicsBody"},
+              {"type": "PickableObject", "PickTransform": "Hold"}]},
+            {"name": "Cup", "position": [3, 0.5, 0], "components": [{"type": "BoxCollider"},
+              {"type": "PhysicsBody"}, {"type": "PickableObject", "PickTransform": ")" +
+             std::string(c.pickTransform) + R"(", "OnPickThisObject": [)" + Note("cup.pick") +
+             R"(]}]},
+            {"name": "Handle", "parent": "Cup", "position": [0.5, 0, 0]},
+            {"name": "Tip", "parent": "Cup/Handle"}]})");
+        Step();
+        Obj("A").GetComponent<PickableObject>()->_PickThisObject();
+        SceneObject& cup = Obj("Cup");
+        const Vec3 before = cup.transform().position();
+        cup.GetComponent<PickableObject>()->_PickThisObject();
+        EXPECT_EQ(cup.transform().position(), before);
+        Step();
+        EXPECT_EQ(Errors(), std::vector<std::string>{c.error});
+        EXPECT_EQ(TestTrace::trace, "any.pick") << "only A's pick raised anything";
+        // Nothing half-done: A is still in the hand, the cup where it was, still solid.
+        auto& hands = Get<PickupManager>("Hands");
+        EXPECT_EQ(hands.heldObject(), Obj("Hold/A").GetComponent<PickableObject>());
+        EXPECT_EQ(cup.transform().parent(), nullptr);
+        EXPECT_TRUE(cup.GetComponent<Collider>()->enabled());
+    }
+}
+
 TEST_F(InteractionTest, MissingPartnersAndReferencesAreConfigurationErrors) {
     Load(R"({"objects": [
         {"name": "Lonely", "components": [{"type": "BoxCollider"}, {"type": "IntractableObject", "isIntractable": true},

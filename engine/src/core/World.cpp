@@ -342,8 +342,18 @@ void World::QueueStart(Component& c) {
 }
 
 void World::RunStarts() {
-    // Starts may add components that want starting too; take them in the same pass.
-    while (!pendingStart_.empty()) {
+    // Starts may add components that want starting too; take them in the same pass, for a
+    // bounded number of rounds: an object that spawns a copy of itself at start would never
+    // let the frame end. What is left starts on the next frame.
+    constexpr int kMaxRounds = 64;
+    for (int round = 0; !pendingStart_.empty(); ++round) {
+        if (round == kMaxRounds) {
+            if (!startRunawayReported_)
+                Log::Error(Concat("Starts kept creating components to start (", kMaxRounds,
+                                  " rounds in one frame); the rest start on the next frame"));
+            startRunawayReported_ = true;
+            return;
+        }
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStart_);
         for (auto& r : batch) {

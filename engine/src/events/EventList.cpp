@@ -96,21 +96,31 @@ bool EventList::Raising() const {
 
 void EventList::Raise() {
     if (depth_ >= kMaxDepth) [[unlikely]] {
-        ReportDepth(name_.str());
+        // The whole cascade stops, not just this branch: lists that raise each other more than
+        // once per call would otherwise make 2^64 calls within the depth limit.
+        if (!runaway_) ReportDepth(name_.str());
+        runaway_ = true;
         return;
     }
     const bool trace = Log::TraceEnabled();
     if (trace) [[unlikely]]
         TraceRaise(name_.str());
+    // Unwound however the raise ends: an entry or a listener that throws (a routine swallows
+    // it) must not leave the list marked as raising, holding back every later change.
+    struct Unwind {
+        EventList& list;
+        ~Unwind() {
+            if (--depth_ == 0) runaway_ = false;
+            if (list.extra_ && list.extra_->deferred) [[unlikely]] {
+                if (!list.Raising()) list.EndOutermostRaise();
+            }
+        }
+    };
     raising_[depth_++] = this;
+    Unwind unwind{*this};
     CallEntries(trace);
     // Read after the entries, which may have given the list its extra part.
-    Extra* const x = extra_.get();
-    if (x && !x->listeners.empty()) CallListeners();
-    --depth_;
-    if (x && x->deferred) [[unlikely]] {
-        if (!Raising()) EndOutermostRaise();
-    }
+    if (extra_ && !extra_->listeners.empty()) CallListeners();
 }
 
 void EventList::CallListeners() {
@@ -118,7 +128,7 @@ void EventList::CallListeners() {
     // only mark), so each is called where it stands, even one that removes itself.
     std::vector<Listener>& listeners = extra_->listeners;
     const size_t count = listeners.size();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count && !runaway_; ++i)
         if (listeners[i].id != 0) listeners[i].fn();
 }
 
@@ -139,7 +149,7 @@ void EventList::CallEntries(bool trace) {
     // the argument an operation was handed outlive the call, even if it adds to this list.
     EventEntry* const first = entries_.data();
     EventEntry* const end = first + entries_.size();
-    for (EventEntry* e = first; e != end; ++e) {
+    for (EventEntry* e = first; e != end && !runaway_; ++e) {
         Component* target = e->target.Get();
         if (!target) [[unlikely]] {
             target = e->kept ? FindKept(name_.str(), size_t(e - first), *e) : nullptr;

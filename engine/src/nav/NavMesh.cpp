@@ -144,9 +144,17 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
     const float* verts = &geometry.vertices[0].x;
     const int* tris = geometry.triangles.data();
 
+    // Recast turns coordinates into cell indices unchecked: one beyond what a float spans (a
+    // collider placed at 3e38) would index outside its grid.
+    for (const Vec3& v : geometry.vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return fail("a static collider lies beyond the range of coordinates");
     rcConfig cfg{};
     cfg.cs = std::max(settings.agentRadius / 3.f, 0.05f);
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    for (int axis = 0; axis < 3; ++axis)
+        if (!std::isfinite(cfg.bmax[axis] - cfg.bmin[axis] + settings.agentHeight))
+            return fail("the static colliders span more than the range of coordinates");
     const double area = double(cfg.bmax[0] - cfg.bmin[0]) * double(cfg.bmax[2] - cfg.bmin[2]);
     if (area / (double(cfg.cs) * cfg.cs) > kMaxCells)
         cfg.cs = static_cast<float>(std::sqrt(area / kMaxCells));
@@ -165,6 +173,10 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
     // Room above the highest surface, so an agent standing on it has head room in the grid.
     cfg.bmax[1] += settings.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // A grid with no cell along an axis (colliders far apart along the other) has nowhere for
+    // the rasteriser to write.
+    if (cfg.width < 1 || cfg.height < 1)
+        return fail("the static colliders are too far apart for a navigation grid");
 
     rcContext ctx(false);
     Heightfield solid(rcAllocHeightfield());

@@ -7,9 +7,7 @@ namespace waymark::game {
 void SetParent::_Trigger() {
     if (!childObj) return ConfigError(*this, "childObj", "is not set");
     Transform* parent = parentObj ? &parentObj->transform() : nullptr;
-    if (parent && parent->IsChildOf(childObj->transform()))
-        return ConfigError(*this, "parentObj", "is a child of childObj");
-    childObj->transform().SetParent(parent, true);
+    SetParentOrReport(*this, "parentObj", childObj->transform(), parent);
 }
 
 WAYMARK_COMPONENT(SetParent, "SetParent") {

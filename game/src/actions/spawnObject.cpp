@@ -7,9 +7,19 @@ namespace waymark::game {
 void spawnObject::_Trigger() {
     if (!ObjectPrefabToSpawn) return ConfigError(*this, "ObjectPrefabToSpawn", "is not set");
     if (!SpawnTransform) return ConfigError(*this, "SpawnTransform", "is not set");
+    // A copy put inside its own template is copied along with it next time: every copy would
+    // hold all the earlier ones, doubling the objects with each spawn.
+    if (SpawnParentTransform &&
+        SpawnParentTransform->transform().IsChildOf(ObjectPrefabToSpawn->transform()))
+        return ConfigError(*this, "SpawnParentTransform",
+                           "is inside ObjectPrefabToSpawn: each copy would hold every earlier one");
     const Transform& at = SpawnTransform->transform();
     SceneObject& copy = world().Instantiate(*ObjectPrefabToSpawn, at.position(), at.rotation());
-    if (SpawnParentTransform) copy.transform().SetParent(&SpawnParentTransform->transform(), true);
+    // A fresh copy is never an ancestor of an existing object, but the parent goes through the
+    // same check as every parent change that level data makes.
+    if (SpawnParentTransform)
+        SetParentOrReport(*this, "SpawnParentTransform", copy.transform(),
+                          &SpawnParentTransform->transform());
 }
 
 WAYMARK_COMPONENT(spawnObject, "spawnObject") {

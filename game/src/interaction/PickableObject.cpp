@@ -28,8 +28,7 @@ void PickableObject::_PickThisObject() {
         ConfigError(*this, "PickTransform", "is not set");
         return;
     }
-    manager->PickUp(*this, PickTransform.Get());
-    OnPickThisObject.Raise();
+    if (manager->PickUp(*this, PickTransform.Get())) OnPickThisObject.Raise();
 }
 
 WAYMARK_COMPONENT(PickableObject, "PickableObject") {

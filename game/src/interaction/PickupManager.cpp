@@ -19,11 +19,19 @@ PickableObject* PickupManager::heldObject() const {
     return heldObject_.Get();
 }
 
-void PickupManager::PickUp(PickableObject& object, SceneObject* holdPoint) {
-    if (!holdPoint) return;
+bool PickupManager::PickUp(PickableObject& object, SceneObject* holdPoint) {
+    if (!holdPoint) return false;
+    // Checked before anything changes: a refused pick leaves the hand as it was.
+    if (!CheckParent(object, "PickTransform", object.transform(), &holdPoint->transform()))
+        return false;
     // One hand: an object already held is dropped first rather than left stuck to its hold
     // point with its collider off, out of reach of any later Drop.
-    if (isHolding_ && heldObject_.Get() && heldObject_.Get() != &object) Drop();
+    if (isHolding_ && heldObject_.Get() && heldObject_.Get() != &object) {
+        Drop();
+        // The drop's lists may have moved the hold point under the object since.
+        if (!CheckParent(object, "PickTransform", object.transform(), &holdPoint->transform()))
+            return false;
+    }
     heldObject_ = &object;
     isHolding_ = true;
     Transform& t = object.transform();
@@ -33,6 +41,7 @@ void PickupManager::PickUp(PickableObject& object, SceneObject* holdPoint) {
     t.SetLocalScale(Vec3(1.f));
     SetCarried(object, true);
     OnPickAnyObj.Raise();
+    return true;
 }
 
 void PickupManager::Drop() {

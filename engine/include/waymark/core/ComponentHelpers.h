@@ -5,6 +5,7 @@
 //     ConfigError(*this, "_IntCases", "is not set");        // "Gate.intCaseSaveProgress._IntCases: is not set"
 //     if (!registered.Register(*this)) world().Destroy(object());  // a second manager goes
 //     manager_ = FindPartner<IntractManager>(*this, "manager");  // error line when there is none
+//     SetParentOrReport(*this, "parentObj", child, parent);  // error line for a cycle
 
 #include <string>
 #include <string_view>
@@ -22,6 +23,16 @@ std::string ConfigErrorText(const Component& component, std::string_view field,
 
 /// Writes a configuration error line naming the component's object, its type and the field.
 void ConfigError(const Component& component, std::string_view field, std::string_view message);
+
+/// True when `child` may be put under `parent` (nullptr: the top level). When `parent` is `child`
+/// or one of its descendants, writes a configuration error of `field` and returns false.
+bool CheckParent(const Component& component, std::string_view field, const Transform& child,
+                 const Transform* parent);
+
+/// Re-parents `child` under `parent`, keeping its world placement, after CheckParent; the way
+/// every operation that level data can reach changes a parent. True when it was re-parented.
+bool SetParentOrReport(const Component& component, std::string_view field, Transform& child,
+                       Transform* parent);
 
 /// For checks made every frame: reports once, until Reset() (the condition went away).
 class ConfigErrorOnce {

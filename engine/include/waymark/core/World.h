@@ -192,6 +192,7 @@ private:
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
+    bool startRunawayReported_ = false;  // RunStarts' bound was reached (reported once)
 };
 
 template <class S>

@@ -99,7 +99,8 @@ public:
     const std::string& name() const { return name_.str(); }
     void SetName(std::string_view name) { name_ = SharedText(name); }
 
-    /// Deepest nesting of raises before a raise is refused as runaway recursion.
+    /// Deepest nesting of raises before a raise is refused as runaway recursion (which ends
+    /// every raise under way).
     static constexpr int kMaxDepth = 64;
 
 private:
@@ -131,6 +132,9 @@ private:
     // here, which keeps a count out of every list.
     static inline const EventList* raising_[kMaxDepth] = {};
     static inline int depth_ = 0;
+    // Set when a raise went past kMaxDepth: every raise under way stops calling, until the
+    // outermost one has ended.
+    static inline bool runaway_ = false;
 };
 
 }  // namespace waymark

@@ -19,7 +19,9 @@ public:
     /// The scene's manager: the first one created wins.
     static inline FirstRegistered<PickupManager> registered;
 
-    void PickUp(PickableObject& object, SceneObject* holdPoint);
+    /// Puts `object` in the hand at `holdPoint`; false (nothing changed, an error written when
+    /// the hold point is the object or one of its children) when it cannot.
+    bool PickUp(PickableObject& object, SceneObject* holdPoint);
     void Drop();
     void RemoveObject();
 
