@@ -111,8 +111,9 @@ FrameLog RunHeadless(const fs::path& projectFile, const DemoRun& run) {
         const ::testing::AssertionResult started =
             StartGame(session, projectFile.string(), run.buildIndex, run.script);
         EXPECT_TRUE(started);
-        // `waymark run`'s 600 frames, or as long as a script has lines for.
-        const int limit = run.script.empty() ? 600 : 1200;
+        // `waymark run`'s 600 frames, or until the script quits (the walkthrough plays the whole
+        // game, title to title, in about 2400).
+        const int limit = run.script.empty() ? 600 : 3000;
         for (int i = 0; started && i < limit && !session.world().quitRequested(); ++i)
             session.Step(1.f / 60.f);
         for (const MemoryLogSink::Line& l : log.lines)
