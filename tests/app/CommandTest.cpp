@@ -11,33 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "support/RunWaymark.h"
 #include "waymark/nav/NavDebugView.h"
 #include "waymark/render/Texture.h"
 
 namespace waymark::test {
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;  // standard output and standard error
-    bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
-};
+using Result = WaymarkRun;
 
 Result Waymark(const std::string& args, const std::string& cwd = WAYMARK_SOURCE_DIR,
                const char* program = "waymark", const std::string& env = "") {
-    const std::string cmd = "cd '" + cwd + "' && " + env +
-                            " '" WAYMARK_BINARY_DIR "/apps/waymark/" + program + "' " + args +
-                            " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.output.append(buf, n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return RunCommand("cd '" + cwd + "' && " + env + " '" WAYMARK_BINARY_DIR "/apps/waymark/" +
+                      program + "' " + args);
 }
 
 TEST(CommandTest, NoArgumentsPlaysTheWalkthroughFromTheTitleToQuit) {

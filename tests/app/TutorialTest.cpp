@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/RunWaymark.h"
+
 namespace waymark::test {
 namespace {
 
@@ -30,15 +32,9 @@ std::string ReadFile(const fs::path& p) {
 }
 
 std::string Output(const std::string& cmd, int& status) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while (p && (n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    const int raw = p ? pclose(p) : -1;
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    const WaymarkRun r = RunCommand(cmd);
+    status = r.status;
+    return r.output;
 }
 
 struct Page {

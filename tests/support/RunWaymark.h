@@ -15,13 +15,10 @@ struct WaymarkRun {
     bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
 };
 
-/// `waymark ARGS` run from the source folder with the offscreen video driver (screenshots need
-/// no display).
-inline WaymarkRun RunWaymark(const std::string& args) {
-    const std::string cmd = "cd '" WAYMARK_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen '" WAYMARK_BINARY_DIR
-                            "/apps/waymark/waymark' " + args + " 2>&1";
+/// A shell command run to its end, with what it printed (standard error included).
+inline WaymarkRun RunCommand(const std::string& command) {
     WaymarkRun r;
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
     if (!p) return r;
     char buf[4096];
     size_t n;
@@ -30,6 +27,13 @@ inline WaymarkRun RunWaymark(const std::string& args) {
     const int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+/// `waymark ARGS` run from the source folder with the offscreen video driver (screenshots need
+/// no display).
+inline WaymarkRun RunWaymark(const std::string& args) {
+    return RunCommand("cd '" WAYMARK_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen '" WAYMARK_BINARY_DIR
+                      "/apps/waymark/waymark' " + args);
 }
 
 }  // namespace waymark::test
