@@ -571,9 +571,40 @@ void AssignArg(U& field, const Arg& a) {
 
 }  // namespace detail
 
+/// The limits a component's or a struct's registration puts on the field it added last; the
+/// builder applies them through its own Limit(f), which calls f on that field's FieldRange.
+template <class Builder>
+struct FieldLimits {
+    /// Limits the number field just added (or each number of a vector or list) to [lo, hi].
+    Builder& Range(double lo, double hi) {
+        return self().Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.max = hi;
+        });
+    }
+    /// Limits it to lo and above.
+    Builder& Min(double lo) {
+        return self().Limit([&](FieldRange& r) { r.min = lo; });
+    }
+    /// Limits it to numbers greater than lo (a size or a duration that must not be 0).
+    Builder& Above(double lo) {
+        return self().Limit([&](FieldRange& r) {
+            r.min = lo;
+            r.minExclusive = true;
+        });
+    }
+    /// Refuses an empty string or list.
+    Builder& NonEmpty() {
+        return self().Limit([](FieldRange& r) { r.nonEmpty = true; });
+    }
+
+private:
+    Builder& self() { return static_cast<Builder&>(*this); }
+};
+
 /// Describes a component class T inside WAYMARK_COMPONENT.
 template <class T>
-struct TypeBuilder {
+struct TypeBuilder : FieldLimits<TypeBuilder<T>> {
     TypeInfo& info;
     bool lastWasOperation = false;
 
@@ -641,28 +672,6 @@ struct TypeBuilder {
         info.packedOwn = +[](Component* c) -> void* { return &(static_cast<T*>(c)->*Packed); };
         info.updateBatch = &detail::RunPackedTicks<T, S, advance>;
         return *this;
-    }
-    /// Limits the number field just added (or each number of a vector or list) to [lo, hi].
-    TypeBuilder& Range(double lo, double hi) {
-        return Limit([&](FieldRange& r) {
-            r.min = lo;
-            r.max = hi;
-        });
-    }
-    /// Limits it to lo and above.
-    TypeBuilder& Min(double lo) {
-        return Limit([&](FieldRange& r) { r.min = lo; });
-    }
-    /// Limits it to numbers greater than lo (a size or a duration that must not be 0).
-    TypeBuilder& Above(double lo) {
-        return Limit([&](FieldRange& r) {
-            r.min = lo;
-            r.minExclusive = true;
-        });
-    }
-    /// Refuses an empty string or list.
-    TypeBuilder& NonEmpty() {
-        return Limit([](FieldRange& r) { r.nonEmpty = true; });
     }
     template <class F>
     TypeBuilder& Limit(F f) {
@@ -770,7 +779,7 @@ struct TypeBuilder {
 
 /// Describes a struct value type S inside WAYMARK_STRUCT.
 template <class S>
-struct StructBuilder {
+struct StructBuilder : FieldLimits<StructBuilder<S>> {
     StructInfo& info;
 
     template <auto Member>
@@ -796,28 +805,6 @@ struct StructBuilder {
                        "Check() applies to string fields");
         info.fields.back().check = check;
         return *this;
-    }
-    /// Limits the number field just added (or each number of a vector or list) to [lo, hi].
-    StructBuilder& Range(double lo, double hi) {
-        return Limit([&](FieldRange& r) {
-            r.min = lo;
-            r.max = hi;
-        });
-    }
-    /// Limits it to lo and above.
-    StructBuilder& Min(double lo) {
-        return Limit([&](FieldRange& r) { r.min = lo; });
-    }
-    /// Limits it to numbers greater than lo (a size or a duration that must not be 0).
-    StructBuilder& Above(double lo) {
-        return Limit([&](FieldRange& r) {
-            r.min = lo;
-            r.minExclusive = true;
-        });
-    }
-    /// Refuses an empty string or list.
-    StructBuilder& NonEmpty() {
-        return Limit([](FieldRange& r) { r.nonEmpty = true; });
     }
     template <class F>
     StructBuilder& Limit(F f) {
@@ -861,7 +848,7 @@ template <class T, class D>
 bool DeclareComponent(const char* name, D describe, bool abstract) {
     return TypeRegistry::Get().Declare(name, typeid(T), [describe, abstract](TypeInfo& info) {
         FillLifecycle<T>(info, abstract);
-        TypeBuilder<T> builder{info};
+        TypeBuilder<T> builder{{}, info};
         describe(builder);
     });
 }
@@ -870,7 +857,7 @@ template <class S, class D>
 bool DeclareStruct(const char* name, D describe) {
     return TypeRegistry::Get().DeclareStruct(name, typeid(S), [describe](StructInfo& info) {
         info.cppType = &typeid(S);
-        StructBuilder<S> builder{info};
+        StructBuilder<S> builder{{}, info};
         describe(builder);
     });
 }
