@@ -32,6 +32,7 @@ public:
     /// Forgets the span (after a stats line).
     void Reset();
     uint64_t count() const { return count_; }
+    double totalSeconds() const { return total_; }
     double meanMs() const { return count_ ? total_ * 1000.0 / static_cast<double>(count_) : 0.0; }
     double maxMs() const { return max_ * 1000.0; }
 

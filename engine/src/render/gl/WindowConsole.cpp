@@ -144,10 +144,13 @@ void WindowConsole::AfterFrame(int width, int height) {
         times_.Add(static_cast<double>(now - lastCounter_) /
                    static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
-    if (times_.count() >= kStatsFrames || !view_.statsShown()) {
-        if (view_.statsShown()) view_.SetStats(times_, FrameCounts::Of(world_));
+    const bool shown = view_.statsShown();
+    if (!shown || !statsWereShown_ || times_.count() >= kStatsFrames ||
+        times_.totalSeconds() >= kStatsSeconds) {
+        if (shown) view_.SetStats(times_, FrameCounts::Of(world_));
         times_.Reset();
     }
+    statsWereShown_ = shown;
     console_.SampleWatches(world_);
     if (!painter_ || (!console_.open() && console_.watches().empty() && !view_.statsShown()))
         return;

@@ -22,8 +22,10 @@ class World;
 
 class WindowConsole final : public PointerHost {
 public:
-    /// Frames over which the overlay's frame time is averaged.
+    /// The overlay's figures are renewed after this many frames or seconds, whichever comes
+    /// first; its frame time is the mean over them.
     static constexpr uint64_t kStatsFrames = 30;
+    static constexpr double kStatsSeconds = 0.5;
 
     /// Needs the window's current OpenGL context; draws nothing when the interface painter
     /// cannot start (the console still takes its keys).
@@ -54,6 +56,7 @@ private:
     uint64_t lastCounter_ = 0;
     // The text SDL sends after the key that opened the console (a backquote) is not typed.
     bool swallowText_ = false;
+    bool statsWereShown_ = false;
 };
 
 }  // namespace waymark
