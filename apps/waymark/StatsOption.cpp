@@ -22,7 +22,8 @@ struct StatsState {
 };
 
 bool ApplyStats(const std::string& value, RunContext& ctx, std::string& error) {
-    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos ||
+    if (value.empty() || value.size() > 9 ||
+        value.find_first_not_of("0123456789") != std::string::npos ||
         std::strtoull(value.c_str(), nullptr, 10) == 0)
         return error = "--stats needs a number of frames, 1 or more", false;
     auto state = std::make_shared<StatsState>();

@@ -33,15 +33,17 @@ TEST(WatchStatsCommandTest, WatchLogsAValueWhenItChanges) {
     ASSERT_EQ(r.status, 0) << r.output;
     const auto states = LinesWith(r.output, "Watch Player.PlayerControlerManager.PlayerState: ");
     ASSERT_GE(states.size(), 2u) << r.output;  // one watch for both options, and it changed
-    EXPECT_EQ(states[0].rfind("[frame 1] INFO Watch Player.PlayerControlerManager.PlayerState: \"",
-                              0),
-              0u)
+    EXPECT_EQ(
+        states[0].rfind("[frame 1] INFO Watch Player.PlayerControlerManager.PlayerState: \"", 0),
+        0u)
         << states[0];
-    for (size_t i = 1; i < states.size(); ++i) EXPECT_NE(states[i], states[i - 1]);
+    for (size_t i = 1; i < states.size(); ++i)
+        EXPECT_NE(states[i], states[i - 1]);
     // The player stands until the walk starts at frame 10, then walks: a line each frame it moves.
     const auto places = LinesWith(r.output, "Watch Player.Transform.position: (");
     ASSERT_GT(places.size(), 100u) << r.output;
-    EXPECT_TRUE(std::regex_search(places.back(), std::regex(R"(: \(-?\d+\.\d\d, -?\d+\.\d\d, -?\d+\.\d\d\)$)")))
+    EXPECT_TRUE(std::regex_search(places.back(),
+                                  std::regex(R"(: \(-?\d+\.\d\d, -?\d+\.\d\d, -?\d+\.\d\d\)$)")))
         << places.back();
 }
 
@@ -84,12 +86,13 @@ TEST(WatchStatsCommandTest, BadWatchesAndStatsAreBadUsage) {
         EXPECT_TRUE(r.Has(c.message)) << c.args << "\n" << r.output;
     }
     // A watch of an object that is not there says so once, and the run goes on.
-    const WaymarkRun r = RunWaymark(
-        "run demo/game.json --scene Walk --frames 30 --watch Nobody.Transform.position");
+    const WaymarkRun r =
+        RunWaymark("run demo/game.json --scene Walk --frames 30 --watch Nobody.Transform.position");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(LinesWith(r.output, "Watch Nobody").size(), 1u) << r.output;
-    EXPECT_TRUE(r.Has("[frame 1] INFO Watch Nobody.Transform.position: no object at path "
-                      "\"Nobody\""))
+    EXPECT_TRUE(
+        r.Has("[frame 1] INFO Watch Nobody.Transform.position: no object at path "
+              "\"Nobody\""))
         << r.output;
 }
 
@@ -100,16 +103,20 @@ TEST(WatchStatsCommandTest, TheWindowsConsoleTakesTheKeysWhileOpen) {
     {
         FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs("5 key tap backquote\n20 key down w\n60 key up w\n70 key tap f1\n"
-                   "75 key tap f3\n80 where Player\n", f);
+        std::fputs(
+            "5 key tap backquote\n20 key down w\n60 key up w\n70 key tap f1\n"
+            "75 key tap f3\n80 where Player\n",
+            f);
         std::fclose(f);
     }
     const std::string args = " demo/game.json --scene Walk --frames 90 --dt 0.016666668 --input " +
                              script + " --watch Player.PlayerControlerManager.isMoving";
     const WaymarkRun headless = RunWaymark("run" + args);
-    const WaymarkRun window = RunCommand("cd '" WAYMARK_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen "
-                                         "ALSOFT_DRIVERS=null '" WAYMARK_BINARY_DIR
-                                         "/apps/waymark/waymark' play" + args + " --size 320x180");
+    const WaymarkRun window =
+        RunCommand("cd '" WAYMARK_SOURCE_DIR
+                   "' && SDL_VIDEODRIVER=offscreen "
+                   "ALSOFT_DRIVERS=null '" WAYMARK_BINARY_DIR "/apps/waymark/waymark' play" +
+                   args + " --size 320x180");
     ASSERT_EQ(window.status, 0) << window.output;
     EXPECT_TRUE(headless.Has("Watch Player.PlayerControlerManager.isMoving: true"))
         << headless.output;

@@ -73,12 +73,15 @@ TEST_F(ConsoleTest, ABadLineSaysWhyInTheConsoleAndNowhereElse) {
     } cases[] = {
         {"call Nobody Debuging _Toggle", "no object at path \"Nobody\""},
         {"call Log IntCases SetNum 4", "object \"Log\" has no component IntCases"},
-        {"call Log Debuging _Toogle", "unknown operation \"_Toogle\" of Debuging; did you mean "
-                                      "\"_Toggle\"?"},
-        {"call Log Debugng _Toggle", "unknown component type \"Debugng\"; did you mean "
-                                     "\"Debuging\"?"},
-        {"call Counter IntCases SetNum yes", "operation IntCases.SetNum takes an int; \"yes\" "
-                                             "does not fit"},
+        {"call Log Debuging _Toogle",
+         "unknown operation \"_Toogle\" of Debuging; did you mean "
+         "\"_Toggle\"?"},
+        {"call Log Debugng _Toggle",
+         "unknown component type \"Debugng\"; did you mean "
+         "\"Debuging\"?"},
+        {"call Counter IntCases SetNum yes",
+         "operation IntCases.SetNum takes an int; \"yes\" "
+         "does not fit"},
         {"call Log", "expected: call <object path> <Component> <operation> [argument]"},
         {"cal Log Debuging _Toggle", "unknown command \"cal\"; did you mean \"call\"?"},
         {"call \"Log Debuging", "a quote is not closed"},
@@ -104,7 +107,8 @@ TEST_F(ConsoleTest, SetChecksTheValueAsLevelDataDoesThenWritesTheField) {
         {"set Speaker SoundSource volume 0.5", "Speaker.SoundSource.volume = 0.5", true},
         {"set Platform SystemPlatformManager selectedPlatform Mobile",
          "Platform.SystemPlatformManager.selectedPlatform = \"Mobile\"", true},
-        {"set Log Debuging DebugText \"two words\"", "Log.Debuging.DebugText = \"two words\"", true},
+        {"set Log Debuging DebugText \"two words\"", "Log.Debuging.DebugText = \"two words\"",
+         true},
         {"set Speaker SoundSource volume 2",
          "out of range: expected a number from 0 to 1, got \"2\"", false},
         {"set Counter IntCases intNo 2.5", "expected an integer, got \"2.5\"", false},
@@ -113,8 +117,10 @@ TEST_F(ConsoleTest, SetChecksTheValueAsLevelDataDoesThenWritesTheField) {
          "unknown value \"Tablet\" of SystemPlatformManager.selectedPlatform; expected one of "
          "Auto, PC, Mobile",
          false},
-        {"set Counter IntCases intNoo 1", "unknown field \"intNoo\" of IntCases; did you mean "
-                                          "\"intNo\"?", false},
+        {"set Counter IntCases intNoo 1",
+         "unknown field \"intNoo\" of IntCases; did you mean "
+         "\"intNo\"?",
+         false},
         {"set Timer CouldDown remainingTime 1",
          "field \"remainingTime\" of CouldDown is run-time state and cannot be set", false},
         {"set Counter IntCases caseEvents 1", "field \"caseEvents\" of IntCases is list", false},
@@ -194,8 +200,9 @@ TEST_F(ConsoleTest, AWatchOfNoFieldIsRefusedWithTheReason) {
         {"Counter.IntCase.intNo", "unknown component type \"IntCase\"; did you mean \"IntCases\"?"},
         {"Counter.IntCases.intno", "unknown field \"intno\" of IntCases; did you mean \"intNo\"?"},
         {"Counter.FlipFlop.CaseTrueEvent", "field \"CaseTrueEvent\" of FlipFlop is an event list"},
-        {"Counter.Transform.positon", "Transform has no field \"positon\"; did you mean "
-                                      "\"position\"?"},
+        {"Counter.Transform.positon",
+         "Transform has no field \"positon\"; did you mean "
+         "\"position\"?"},
     };
     for (const Case& c : cases) {
         FieldWatch w;
@@ -225,10 +232,12 @@ TEST_F(ConsoleTest, TabCompletesPathsComponentsOperationsAndFields) {
         {"call Counter IntCases S", "call Counter IntCases SetNum ", {}},
         {"set Counter IntCases ", "set Counter IntCases intNo ", {}},  // the only settable one
         {"set Platform SystemPlatformManager selectedPlatform M",
-         "set Platform SystemPlatformManager selectedPlatform Mobile ", {}},
+         "set Platform SystemPlatformManager selectedPlatform Mobile ",
+         {}},
         {"watch Counter.I", "watch Counter.IntCases.", {}},
         {"watch Counter.IntCases.in", "watch Counter.IntCases.intNo ", {}},
-        {"watch Counter.Transform.loc", "watch Counter.Transform.local",
+        {"watch Counter.Transform.loc",
+         "watch Counter.Transform.local",
          {"Counter.Transform.localPosition", "Counter.Transform.localRotation",
           "Counter.Transform.localScale"}},
         {"trace o", "trace o", {"off", "on"}},
@@ -255,9 +264,9 @@ TEST_F(ConsoleTest, HistoryGoesBackAndForthAndKeepsTheLineBeingTyped) {
     EXPECT_EQ(console.history(), (std::vector<std::string>{"clear", "trace off", "help"}));
     console.Type("wat");
     const std::vector<std::pair<ConsoleKey, const char*>> steps = {
-        {ConsoleKey::Up, "help"},        {ConsoleKey::Up, "trace off"}, {ConsoleKey::Up, "clear"},
-        {ConsoleKey::Up, "clear"},       {ConsoleKey::Down, "trace off"},
-        {ConsoleKey::Down, "help"},      {ConsoleKey::Down, "wat"},     {ConsoleKey::Down, "wat"},
+        {ConsoleKey::Up, "help"},  {ConsoleKey::Up, "trace off"},   {ConsoleKey::Up, "clear"},
+        {ConsoleKey::Up, "clear"}, {ConsoleKey::Down, "trace off"}, {ConsoleKey::Down, "help"},
+        {ConsoleKey::Down, "wat"}, {ConsoleKey::Down, "wat"},
     };
     for (const auto& [key, line] : steps) {
         console.Press(key, *world);

@@ -49,8 +49,7 @@ void ObjectPaths(World& world, std::string_view partial, std::vector<Candidate>&
     auto offer = [&](const SceneObject& o, const std::string& parentPath) {
         if (o.destroyPending()) return;
         std::string path = parentPath.empty() ? o.name() : Concat(parentPath, "/", o.name());
-        AddIfPrefixed(out, std::move(path), partial,
-                      o.transform().childCount() > 0 ? "" : closed);
+        AddIfPrefixed(out, std::move(path), partial, o.transform().childCount() > 0 ? "" : closed);
     };
     if (slash == std::string_view::npos) {
         std::vector<Scene*> scenes = world.loadedScenes();
@@ -408,13 +407,13 @@ bool Console::Submit(World& world, std::string_view line) {
         for (const ConsoleCommand* c : Commands())
             names.push_back(c->name);
         const std::string near = TypeRegistry::Nearest(words[0], names);
-        Problem(Concat("unknown command \"", words[0], "\"",
-                       near.empty() ? "; help lists the commands"
-                                    : Concat("; did you mean \"", near, "\"?")));
+        Problem(Concat(
+            "unknown command \"", words[0], "\"",
+            near.empty() ? "; help lists the commands" : Concat("; did you mean \"", near, "\"?")));
         return false;
     }
-    ConsoleCall call{world, *this, text, {words.begin() + 1, words.end()},
-                     {quoted.begin() + 1, quoted.end()}};
+    ConsoleCall call{
+        world, *this, text, {words.begin() + 1, words.end()}, {quoted.begin() + 1, quoted.end()}};
     std::string error;
     if (command->run(call, error)) return true;
     Problem(error.empty() ? Concat("expected: ", command->usage) : error);

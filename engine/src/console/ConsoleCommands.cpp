@@ -113,8 +113,8 @@ private:
 
 // The value a set entry would carry for `text`, checked against the field as level data is:
 // its kind, its range, the names of an enumeration, the field's own name check.
-bool ReadValue(World& world, const FieldInfo& field, const TypeInfo& type,
-               const std::string& text, bool quoted, Arg& out, std::string& error) {
+bool ReadValue(World& world, const FieldInfo& field, const TypeInfo& type, const std::string& text,
+               bool quoted, Arg& out, std::string& error) {
     const TypeDesc& t = *field.type;
     const FieldRange& r = field.range;
     const std::string got = Concat(", got \"", text, "\"");
@@ -150,9 +150,10 @@ bool ReadValue(World& world, const FieldInfo& field, const TypeInfo& type,
                 i = static_cast<int64_t>(d);
             }
             if (i < INT32_MIN || i > INT32_MAX)
-                return error = Concat("out of range: expected an integer from -2147483648 to "
-                                      "2147483647",
-                                      got),
+                return error = Concat(
+                           "out of range: expected an integer from -2147483648 to "
+                           "2147483647",
+                           got),
                        false;
             if (!r.Holds(static_cast<double>(i)))
                 return error = Concat("out of range: expected an integer ", r.Text(), got), false;
@@ -169,7 +170,8 @@ bool ReadValue(World& world, const FieldInfo& field, const TypeInfo& type,
             return true;
         }
         case ArgKind::String: {
-            if (r.nonEmpty && text.empty()) return error = "expected a text that is not empty", false;
+            if (r.nonEmpty && text.empty())
+                return error = "expected a text that is not empty", false;
             if (field.check) {
                 Checks checks(world.settings());
                 if (std::string problem = field.check(text, checks); !problem.empty())
@@ -282,9 +284,9 @@ bool Load(ConsoleCall& c, std::string& error) {
             list += (list.empty() ? "" : ", ") + s.name;
         }
         const std::string near = TypeRegistry::Nearest(c.args[0], names);
-        error = Concat("no scene \"", c.args[0], "\" in the build order",
-                       near.empty() ? Concat(" (", list, ")")
-                                    : Concat("; did you mean \"", near, "\"?"));
+        error = Concat(
+            "no scene \"", c.args[0], "\" in the build order",
+            near.empty() ? Concat(" (", list, ")") : Concat("; did you mean \"", near, "\"?"));
         return false;
     }
     scenes.LoadScene(c.args[0]);
@@ -300,8 +302,9 @@ bool Help(ConsoleCall& c, std::string& error) {
     if (!c.args.empty() && !Console::FindCommand(c.args[0]))
         return error = Concat("unknown command \"", c.args[0], "\""), false;
     if (c.args.empty())
-        c.console.Reply("Tab completes, Up and Down go through the history, PageUp and PageDown "
-                        "scroll, Escape closes");
+        c.console.Reply(
+            "Tab completes, Up and Down go through the history, PageUp and PageDown "
+            "scroll, Escape closes");
     return true;
 }
 
@@ -320,15 +323,13 @@ WAYMARK_CONSOLE_COMMAND("set", "set <object path> <Component> <field> <value>",
                         "set a designer field, as an event list's set entry does", &Set,
                         W::ObjectPath, W::Component, W::Field, W::Value);
 WAYMARK_CONSOLE_COMMAND("trace", "trace on|off",
-                        "log every event list raised and every operation called", &Trace,
-                        W::OnOff);
+                        "log every event list raised and every operation called", &Trace, W::OnOff);
 WAYMARK_CONSOLE_COMMAND("watch", "watch [Object.Component.field]",
-                        "show a value in the corner while it changes (no word: list them)",
-                        &Watch, W::WatchPath);
+                        "show a value in the corner while it changes (no word: list them)", &Watch,
+                        W::WatchPath);
 WAYMARK_CONSOLE_COMMAND("unwatch", "unwatch <Object.Component.field>|all", "stop watching",
                         &Unwatch, W::Watched);
-WAYMARK_CONSOLE_COMMAND("load", "load <scene>", "load a scene of the build order", &Load,
-                        W::Scene);
+WAYMARK_CONSOLE_COMMAND("load", "load <scene>", "load a scene of the build order", &Load, W::Scene);
 WAYMARK_CONSOLE_COMMAND("help", "help [command]", "list the commands", &Help, W::Command);
 WAYMARK_CONSOLE_COMMAND("clear", "clear", "clear the console's lines", &ClearLines);
 

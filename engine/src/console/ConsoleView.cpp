@@ -106,8 +106,8 @@ void ConsoleView::PaintConsole(const Console& console, float width, float height
                 rows.back() = next;
         }
         for (auto it = rows.rbegin(); it != rows.rend() && y + kLineHeight < top; ++it) {
-            painter_.Text(*it, Vec2(textLeft, y), Vec2(width, y + kLineHeight), kListed,
-                          kTextSize, TextAlignment::MiddleLeft, false);
+            painter_.Text(*it, Vec2(textLeft, y), Vec2(width, y + kLineHeight), kListed, kTextSize,
+                          TextAlignment::MiddleLeft, false);
             y += kLineHeight;
         }
     }
@@ -148,9 +148,9 @@ void ConsoleView::PaintWatches(const Console& console, float width, float top) {
     float y = top - kMargin - kMargin / 2 - kLineHeight;
     for (size_t i = 0; i < texts.size(); ++i) {
         const FieldWatch& w = console.watches()[i];
-        const Color c = !w.present()                                ? kWarning
-                        : w.framesSinceChange() < kChangedFrames   ? kChanged
-                                                                    : kInfo;
+        const Color c = !w.present()                             ? kWarning
+                        : w.framesSinceChange() < kChangedFrames ? kChanged
+                                                                 : kInfo;
         painter_.Text(texts[i], Vec2(left + kMargin, y), Vec2(width - 2 * kMargin, y + kLineHeight),
                       c, kTextSize, TextAlignment::MiddleLeft, false);
         y -= kLineHeight;

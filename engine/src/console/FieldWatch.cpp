@@ -41,13 +41,13 @@ std::string TransformText(const Transform& t, int field) {
 
 bool FieldWatch::Parse(std::string_view text, FieldWatch& out, std::string& error) {
     const size_t last = text.rfind('.');
-    const size_t middle = last == std::string_view::npos || last == 0
-                              ? std::string_view::npos
-                              : text.rfind('.', last - 1);
+    const size_t middle = last == std::string_view::npos || last == 0 ? std::string_view::npos
+                                                                      : text.rfind('.', last - 1);
     if (middle == std::string_view::npos || middle == 0 || last == middle + 1 ||
         last + 1 >= text.size()) {
-        error = Concat("expected Object.Component.field (such as Player.Transform.position), got \"",
-                       text, "\"");
+        error =
+            Concat("expected Object.Component.field (such as Player.Transform.position), got \"",
+                   text, "\"");
         return false;
     }
     FieldWatch w;

@@ -15,12 +15,13 @@ namespace waymark {
 FrameCounts FrameCounts::Of(const World& world) {
     FrameCounts c;
     c.objects = world.objects().size();
-    if (const auto* physics = world.GetSystem<PhysicsWorld>()) c.physicsBodies = physics->bodyCount();
+    if (const auto* physics = world.GetSystem<PhysicsWorld>())
+        c.physicsBodies = physics->bodyCount();
     if (const auto* nav = world.GetSystem<NavSystem>()) c.agents = nav->agents().size();
     if (const auto* audio = world.GetSystem<AudioSystem>())
-        c.sounds = static_cast<size_t>(std::count_if(
-            audio->sources().begin(), audio->sources().end(),
-            [](const SoundSource* s) { return s->isPlaying(); }));
+        c.sounds =
+            static_cast<size_t>(std::count_if(audio->sources().begin(), audio->sources().end(),
+                                              [](const SoundSource* s) { return s->isPlaying(); }));
     if (const auto* rs = world.GetSystem<RenderSystem>())
         if (const RenderBackend* backend = rs->backend()) c.drawCalls = backend->drawCallCount();
     return c;

@@ -191,8 +191,7 @@ std::vector<std::string> ConsoleCandidates(World& world, const Console& console,
 
 #define WAYMARK_CONSOLE_CAT_(a, b) a##b
 #define WAYMARK_CONSOLE_CAT(a, b) WAYMARK_CONSOLE_CAT_(a, b)
-#define WAYMARK_CONSOLE_COMMAND(Name, Usage, Summary, Handler, ...)                  \
-    [[maybe_unused]] static const bool WAYMARK_CONSOLE_CAT(waymarkConsoleCommand_,     \
-                                                           __LINE__) =                 \
-        ::waymark::Console::RegisterCommand(                                           \
+#define WAYMARK_CONSOLE_COMMAND(Name, Usage, Summary, Handler, ...)                            \
+    [[maybe_unused]] static const bool WAYMARK_CONSOLE_CAT(waymarkConsoleCommand_, __LINE__) = \
+        ::waymark::Console::RegisterCommand(                                                   \
             {Name, Usage, Summary, std::vector<::waymark::ConsoleWord>{__VA_ARGS__}, Handler})

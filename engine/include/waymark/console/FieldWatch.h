@@ -57,9 +57,9 @@ private:
 
     std::string name_;
     std::string path_;
-    const TypeInfo* type_ = nullptr;     // null for the Transform pseudo-component
-    const FieldInfo* field_ = nullptr;   // null for the Transform pseudo-component
-    int transformField_ = -1;            // index into kTransformFields
+    const TypeInfo* type_ = nullptr;    // null for the Transform pseudo-component
+    const FieldInfo* field_ = nullptr;  // null for the Transform pseudo-component
+    int transformField_ = -1;           // index into kTransformFields
     Ref<SceneObject> object_;
     Ref<Component> component_;
     std::string text_;

@@ -72,7 +72,8 @@ WindowConsole::WindowConsole(World& world, SdlInputBackend& input)
     : world_(world), inputSystem_(world.EnsureSystem<InputSystem>()), input_(input) {
     std::string error;
     painter_ = GlInterfacePainter::Create(&error);
-    if (!painter_) std::fprintf(stderr, "waymark play: the console cannot draw: %s\n", error.c_str());
+    if (!painter_)
+        std::fprintf(stderr, "waymark play: the console cannot draw: %s\n", error.c_str());
     inputSystem_.SetPointerHost(this);
 }
 
