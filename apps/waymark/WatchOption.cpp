@@ -38,6 +38,7 @@ bool ApplyWatch(const std::string& value, RunContext& ctx, std::string& error) {
     for (const FieldWatch& w : *watches)
         if (w.name() == watch.name()) return true;
     watches->push_back(std::move(watch));
+    ctx.options.watches.push_back(value);
     return true;
 }
 

@@ -99,6 +99,13 @@ void WindowConsole::SetOpen(bool open) {
 }
 
 bool WindowConsole::HandleEvent(const SDL_Event& e) {
+    if (console_.open() && e.type == SDL_WINDOWEVENT &&
+        e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        // The backend gives the pointer the game's lock back on focus; the console keeps it free.
+        input_.HandleEvent(e);
+        input_.ApplyPointerState(false, true);
+        return true;
+    }
     if (e.type == SDL_KEYDOWN) {
         const SDL_Scancode code = e.key.keysym.scancode;
         if (code == SDL_SCANCODE_F3) {

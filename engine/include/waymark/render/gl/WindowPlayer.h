@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace waymark {
 
@@ -28,6 +29,8 @@ struct WindowPlayOptions {
     /// Every frame steps by this many seconds whatever the clock says (scripted window runs that
     /// must repeat exactly); 0 uses the real frame time.
     float fixedFrameTime = 0.f;
+    /// Values the console watches from the start (Object.Component.field), drawn in a corner.
+    std::vector<std::string> watches;
     /// Called after each frame with its number (the run options' hooks: watches, stats).
     std::function<void(uint64_t frame)> afterFrame;
 };
