@@ -39,6 +39,11 @@ std::unique_ptr<GlInterfacePainter> GlInterfacePainter::Create(std::string* erro
     ImGui::GetIO().LogFilename = nullptr;
     const bool ok = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (ok) ImGui_ImplOpenGL3_NewFrame();  // compiles the backend's shaders now
+    if (!ok) {
+        // The backend never started: there is nothing of it to shut down.
+        ImGui::DestroyContext(p->context_);
+        p->context_ = nullptr;
+    }
     ImGui::SetCurrentContext(previous);
     if (!ok) {
         if (error) *error = "the interface renderer cannot start on this OpenGL context";

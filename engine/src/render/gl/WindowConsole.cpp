@@ -70,10 +70,6 @@ bool IsDeviceEvent(uint32_t type) {
 
 WindowConsole::WindowConsole(World& world, SdlInputBackend& input)
     : world_(world), inputSystem_(world.EnsureSystem<InputSystem>()), input_(input) {
-    std::string error;
-    painter_ = GlInterfacePainter::Create(&error);
-    if (!painter_)
-        std::fprintf(stderr, "waymark play: the console cannot draw: %s\n", error.c_str());
     inputSystem_.SetPointerHost(this);
 }
 
@@ -160,9 +156,16 @@ void WindowConsole::AfterFrame(int width, int height) {
     }
     statsWereShown_ = shown;
     console_.SampleWatches(world_);
-    if (!painter_ || (!console_.open() && console_.watches().empty() && !view_.statsShown()))
-        return;
-    painter_->Draw(view_.Paint(console_, width, height));
+    if (!console_.open() && console_.watches().empty() && !view_.statsShown()) return;
+    if (!painterTried_) {
+        // Made on first use: most windows never open the console.
+        painterTried_ = true;
+        std::string error;
+        painter_ = GlInterfacePainter::Create(&error);
+        if (!painter_)
+            std::fprintf(stderr, "waymark play: the console cannot draw: %s\n", error.c_str());
+    }
+    if (painter_) painter_->Draw(view_.Paint(console_, width, height));
 }
 
 }  // namespace waymark

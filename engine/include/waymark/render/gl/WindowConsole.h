@@ -27,8 +27,8 @@ public:
     static constexpr uint64_t kStatsFrames = 30;
     static constexpr double kStatsSeconds = 0.5;
 
-    /// Needs the window's current OpenGL context; draws nothing when the interface painter
-    /// cannot start (the console still takes its keys).
+    /// Drawing needs the window's current OpenGL context (from the first AfterFrame that has
+    /// something to show); without one that can draw, the console still takes its keys.
     WindowConsole(World& world, SdlInputBackend& input);
     ~WindowConsole() override;
     WindowConsole(const WindowConsole&) = delete;
@@ -57,6 +57,7 @@ private:
     // The text SDL sends after the key that opened the console (a backquote) is not typed.
     bool swallowText_ = false;
     bool statsWereShown_ = false;
+    bool painterTried_ = false;
 };
 
 }  // namespace waymark
