@@ -46,8 +46,8 @@ bool ApplyStats(const std::string& value, RunContext& ctx, std::string& error) {
 }  // namespace
 
 WAYMARK_RUN_AND_PLAY_OPTION("--stats", "N",
-                            "every N frames, log the frame time, draw calls, objects, physics "
-                            "bodies, agents and sounds",
+                            "every N frames, log the frame time, draw calls, objects, bodies, "
+                            "agents, sounds",
                             &ApplyStats);
 
 }  // namespace waymark::app

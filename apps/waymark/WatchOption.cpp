@@ -44,9 +44,9 @@ bool ApplyWatch(const std::string& value, RunContext& ctx, std::string& error) {
 
 }  // namespace
 
-WAYMARK_RUN_AND_PLAY_OPTION("--watch", "Object.Component.field",
-                            "log the value whenever it changes (repeatable; Transform.position "
-                            "and the like for places)",
+WAYMARK_RUN_AND_PLAY_OPTION("--watch", "OBJ.COMPONENT.FIELD",
+                            "log the value whenever it changes (repeatable; "
+                            "OBJ.Transform.position for places)",
                             &ApplyWatch);
 
 }  // namespace waymark::app
