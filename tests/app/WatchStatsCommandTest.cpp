@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,9 +42,12 @@ TEST(WatchStatsCommandTest, WatchLogsAValueWhenItChanges) {
     // The player stands until the walk starts at frame 10, then walks: a line each frame it moves.
     const auto places = LinesWith(r.output, "Watch Player.Transform.position: (");
     ASSERT_GT(places.size(), 100u) << r.output;
-    EXPECT_TRUE(std::regex_search(places.back(),
-                                  std::regex(R"(: \(-?\d+\.\d\d, -?\d+\.\d\d, -?\d+\.\d\d\)$)")))
-        << places.back();
+    float x = 0, y = 0, z = 0;
+    int end = 0;
+    const std::string place = places.back().substr(places.back().find(": (") + 2);
+    EXPECT_EQ(std::sscanf(place.c_str(), "(%f, %f, %f)%n", &x, &y, &z, &end), 3) << place;
+    EXPECT_EQ(static_cast<size_t>(end), place.size()) << place;
+    EXPECT_GT(z, 5.f) << place;  // walked forward
 }
 
 TEST(WatchStatsCommandTest, StatsLogTheFiguresEveryNFrames) {
@@ -52,19 +55,33 @@ TEST(WatchStatsCommandTest, StatsLogTheFiguresEveryNFrames) {
     ASSERT_EQ(r.status, 0) << r.output;
     const auto stats = LinesWith(r.output, "Stats frames ");
     ASSERT_EQ(stats.size(), 2u) << r.output;
-    const std::regex line(
-        R"(^\[frame (\d+)\] INFO Stats frames (\d+)-(\d+): frame \d+\.\d\d ms \(max \d+\.\d\d ms\), )"
-        R"(draw calls 0, objects (\d+), physics bodies (\d+), agents \d+, sounds \d+$)");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(stats[0], m, line)) << stats[0];
-    EXPECT_EQ(m[1], "60");
-    EXPECT_EQ(m[2], "1");
-    EXPECT_EQ(m[3], "60");
-    EXPECT_GT(std::stoi(m[4]), 0);
-    EXPECT_GT(std::stoi(m[5]), 0);  // the physics demo's bodies
-    ASSERT_TRUE(std::regex_match(stats[1], m, line)) << stats[1];
-    EXPECT_EQ(m[2], "61");
-    EXPECT_EQ(m[3], "120");
+    // "[frame 60] INFO Stats frames 1-60: frame 0.41 ms (max 0.95 ms), draw calls 0, ..."
+    struct Figures {
+        unsigned frame = 0, first = 0, last = 0, draws = 9, objects = 0, bodies = 0;
+    };
+    auto read = [](const std::string& text, Figures& f) {
+        double ms = 0, max = 0;
+        unsigned agents = 0, sounds = 0;
+        int end = 0;
+        const int n = std::sscanf(text.c_str(),
+                                  "[frame %u] INFO Stats frames %u-%u: frame %lf ms (max %lf ms), "
+                                  "draw calls %u, objects %u, physics bodies %u, agents %u, "
+                                  "sounds %u%n",
+                                  &f.frame, &f.first, &f.last, &ms, &max, &f.draws, &f.objects,
+                                  &f.bodies, &agents, &sounds, &end);
+        return n == 10 && static_cast<size_t>(end) == text.size() && ms <= max;
+    };
+    Figures f;
+    ASSERT_TRUE(read(stats[0], f)) << stats[0];
+    EXPECT_EQ(f.frame, 60u);
+    EXPECT_EQ(f.first, 1u);
+    EXPECT_EQ(f.last, 60u);
+    EXPECT_EQ(f.draws, 0u);  // headless: nothing drawn
+    EXPECT_GT(f.objects, 0u);
+    EXPECT_GT(f.bodies, 0u);  // the physics demo's ball
+    ASSERT_TRUE(read(stats[1], f)) << stats[1];
+    EXPECT_EQ(f.first, 61u);
+    EXPECT_EQ(f.last, 120u);
 }
 
 TEST(WatchStatsCommandTest, BadWatchesAndStatsAreBadUsage) {
