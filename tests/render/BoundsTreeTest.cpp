@@ -59,21 +59,23 @@ protected:
 };
 
 TEST_F(BoundsTreeTest, QueriesFindWhatTestingEveryBoxFinds) {
-    // A load's worth in one go (built top down), then one by one, then moves and removals.
+    // A load's worth built into the tree, then more added loose, then moves (small ones stay in
+    // their leaves, jumps leave them) and removals, then everything built in again.
     for (int i = 0; i < 3000; ++i) {
         boxes.push_back(RandomBox());
-        leaves.push_back(tree.Insert(boxes.back(), ItemOf(boxes.size() - 1), 0.f, true));
+        leaves.push_back(tree.Insert(boxes.back(), ItemOf(boxes.size() - 1)));
     }
     tree.Flush();
+    EXPECT_EQ(tree.loose(), 0u);
     for (int i = 0; i < 500; ++i) {
         boxes.push_back(RandomBox());
-        leaves.push_back(tree.Insert(boxes.back(), ItemOf(boxes.size() - 1), 0.5f));
+        leaves.push_back(tree.Insert(boxes.back(), ItemOf(boxes.size() - 1)));
     }
     const Frustum views[] = {View(Vec3(0.f), 0.f, 100.f),
                              View(Vec3(50.f, 2.f, -80.f), 135.f, 1000.f),
                              View(Vec3(-300.f, 0.f, 0.f), 270.f, 50.f)};
     for (const Frustum& v : views)
-        ExpectSameAsEveryBox(v, "after inserting");
+        ExpectSameAsEveryBox(v, "after adding");
 
     std::uniform_int_distribution<size_t> pick(0, boxes.size() - 1);
     std::uniform_real_distribution<float> step(-3.f, 3.f);
@@ -85,43 +87,56 @@ TEST_F(BoundsTreeTest, QueriesFindWhatTestingEveryBoxFinds) {
             leaves[i] = BoundsTree::kNone;
             continue;
         }
-        // Small steps stay inside the looser box; some jumps leave it.
-        const Vec3 by = round % 7 == 0 ? Vec3(step(rng) * 30.f) : Vec3(step(rng), 0.f, step(rng));
+        const Vec3 by =
+            round % 7 == 0 ? Vec3(step(rng) * 30.f) : Vec3(step(rng), 0.f, step(rng)) * 0.1f;
         boxes[i] = Box(boxes[i].center() + by, boxes[i].extents());
-        tree.Move(leaves[i], boxes[i], 1.f);
+        tree.Move(leaves[i], boxes[i]);
+        if (round % 100 == 0) tree.Flush();
     }
     for (const Frustum& v : views)
         ExpectSameAsEveryBox(v, "after moves and removals");
+    tree.Flush(true);
+    EXPECT_EQ(tree.loose(), 0u);
+    for (const Frustum& v : views)
+        ExpectSameAsEveryBox(v, "built again");
     size_t live = 0;
     for (int32_t l : leaves)
         live += l != BoundsTree::kNone;
     EXPECT_EQ(tree.size(), live);
 }
 
-TEST_F(BoundsTreeTest, ARowInFileOrderKeepsTheTreeShallow) {
-    // Level files list objects along rows: inserted in that order one by one, an unbalanced
-    // tree would grow as deep as the row is long.
-    for (int i = 0; i < 4096; ++i)
-        tree.Insert(Box(Vec3(float(i) * 2.f, 0.f, 0.f), Vec3(0.5f)), ItemOf(size_t(i)), 0.f);
-    EXPECT_LE(tree.height(), 2 * 12 + 2);
-    for (int i = 0; i < 4096; ++i)
-        tree.Insert(Box(Vec3(float(i) * 2.f, 5.f, 0.f), Vec3(0.5f)), ItemOf(size_t(i)), 0.f, true);
+TEST_F(BoundsTreeTest, ARowStaysShallowAndWhatKeepsMovingStaysApart) {
+    // Level files list objects along rows: the tree splits them evenly all the same.
+    for (int i = 0; i < 8192; ++i) {
+        boxes.push_back(Box(Vec3(float(i) * 2.f, 0.f, 0.f), Vec3(0.5f)));
+        leaves.push_back(tree.Insert(boxes.back(), ItemOf(boxes.size() - 1)));
+    }
     tree.Flush();
-    EXPECT_LE(tree.height(), 2 * 13 + 2);
-    EXPECT_EQ(tree.size(), 8192u);
+    EXPECT_LE(tree.height(), 12);  // 8192 in leaves of 4 to 8
+    // A hundred that move every frame leave their leaves once and stay loose, costing no
+    // rebuild however long they go on.
+    for (int frame = 1; frame <= 50; ++frame) {
+        for (size_t i = 0; i < 100; ++i) {
+            boxes[i * 80] = Box(Vec3(float(i * 80) * 2.f, float(frame), 0.f), Vec3(0.5f));
+            tree.Move(leaves[i * 80], boxes[i * 80]);
+        }
+        tree.Flush();
+        EXPECT_EQ(tree.loose(), 100u);
+    }
+    ExpectSameAsEveryBox(View(Vec3(100.f, 20.f, -50.f), 0.f, 500.f), "movers");
 }
 
 TEST_F(BoundsTreeTest, WalkSkipsTheBranchesItTurnsAway) {
     for (int i = 0; i < 1000; ++i)
-        tree.Insert(Box(Vec3(float(i), 0.f, 0.f), Vec3(0.25f)), ItemOf(size_t(i)), 0.f, i % 2 == 0);
+        tree.Insert(Box(Vec3(float(i), 0.f, 0.f), Vec3(0.25f)), ItemOf(size_t(i)));
     tree.Flush();
-    // The leftmost box, looking only into branches that reach left of x = 10.
+    tree.Insert(Box(Vec3(-5.f, 0.f, 0.f), Vec3(0.25f)), ItemOf(1000));  // loose
+    // The boxes left of x = 9.5, looking only into branches that reach there.
     std::vector<int32_t> seen;
-    tree.Walk([](Vec3 lo, Vec3) { return lo.x < 9.5f; },
-              [&](int32_t leaf) { seen.push_back(leaf); });
-    ASSERT_EQ(seen.size(), 10u);
-    for (int32_t leaf : seen)
-        EXPECT_LT(tree.box(leaf).min.x, 9.5f);
+    tree.Walk([](Vec3 lo, Vec3) { return lo.x < 9.5f; }, [&](int32_t id) { seen.push_back(id); });
+    ASSERT_EQ(seen.size(), 11u);
+    for (int32_t id : seen)
+        EXPECT_LT(tree.box(id).min.x, 9.5f);
 }
 
 }  // namespace

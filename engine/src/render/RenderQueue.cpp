@@ -229,7 +229,7 @@ void RenderQueue::CollectItems(const RenderSystem&, const Camera& camera, const 
         if (o.destroyPending() || !camera.cullingMask.Contains(o.layer())) continue;
         const Mesh* mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
-        const Bounds& b = tree.box(r->leaf_);
+        const Bounds b = tree.box(r->leaf_);
         const Material* m = r->material();
         const bool seeThrough = m && (m->color.a < 1.f || m->alphaMode == AlphaMode::Blend);
         DrawItem item;
@@ -302,7 +302,7 @@ void RenderQueue::FitCascades(const Camera& camera, Vec3 dir, float distance, in
             const Mesh* mesh = nullptr;
             if (!Casts(*static_cast<Renderer*>(tree.item(leaf)), mesh)) return;
             anyCaster = true;
-            const Bounds& b = tree.box(leaf);
+            const Bounds b = tree.box(leaf);
             towardSun = std::min(towardSun, reach(b.center(), b.extents()));
         });
 

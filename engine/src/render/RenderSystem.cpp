@@ -63,17 +63,6 @@ const Fog* RenderSystem::FogFor(const Camera& camera) const {
     return scene;
 }
 
-namespace {
-
-// Room a box that has moved once gets around it in the tree, so that small steps of a moving
-// object change nothing there.
-float MovingMargin(const Bounds& b) {
-    const Vec3 size = b.max - b.min;
-    return 0.1f + 0.25f * std::max({size.x, size.y, size.z});
-}
-
-}  // namespace
-
 void RenderSystem::MarkStale(Renderer& r) const {
     if (r.staleAt_ != UINT32_MAX || r.slot_ == UINT32_MAX) return;
     r.staleAt_ = static_cast<uint32_t>(stale_.size());
@@ -118,12 +107,14 @@ void RenderSystem::RefreshBounds() const {
             if (r.leaf_ != BoundsTree::kNone) tree_.Remove(r.leaf_);
             r.leaf_ = BoundsTree::kNone;
         } else if (r.leaf_ == BoundsTree::kNone) {
-            r.leaf_ = tree_.Insert(b, &r, 0.f, true);
+            r.leaf_ = tree_.Insert(b, &r);
         } else {
-            tree_.Move(r.leaf_, b, MovingMargin(b));
+            tree_.Move(r.leaf_, b);
         }
     }
     stale_.resize(kept);
+    // A load's worth of renderers is not kept room for: what follows is a few moves a frame.
+    if (stale_.capacity() > 4096 && stale_.size() < stale_.capacity() / 8) stale_.shrink_to_fit();
     tree_.Flush();
 }
 

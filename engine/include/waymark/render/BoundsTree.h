@@ -1,11 +1,10 @@
 #pragma once
-// A tree of boxes that culling walks instead of every item: each leaf holds an item's exact world
-// box inside a looser one, so that an item moving a little leaves the tree as it was, and a query
-// visits only the branches its volume reaches. Inserting, moving and removing an item cost the
-// depth of the tree; many inserts at once (a level's load) build the tree in one pass.
-//
-// The tree keeps itself balanced (rotations as leaves come and go), so its depth stays near the
-// logarithm of its size whatever the order items arrive in: level files list objects in rows.
+// The boxes culling walks instead of every item: a tree of the items that stay put (built top
+// down, a few items to a leaf) and, apart, a short list of those added or moved since it was
+// built, which every query tests in turn. A query visits only the branches its volume reaches.
+// An item that moves within its leaf's box stays in the tree; one that leaves it joins the list.
+// The tree is built again once the list, or the items gone from the tree, grow to a fair share
+// of it, so that what a frame pays follows what is in view and what moved.
 
 #include <cstdint>
 #include <vector>
@@ -19,125 +18,149 @@ class BoundsTree {
 public:
     static constexpr int32_t kNone = -1;
 
-    /// Adds an item with its exact box (which must be valid), held inside a box grown by `margin`
-    /// on every side; returns the leaf that stands for it. `deferred` leaves join the tree at the
-    /// next Flush, all together.
-    int32_t Insert(const Bounds& box, void* item, float margin, bool deferred = false);
-    /// Removes a leaf (linked or deferred).
-    void Remove(int32_t leaf);
-    /// Gives a leaf a new exact box; the tree changes only when the box leaves the looser one,
-    /// which is then grown by `margin` around the new box.
-    void Move(int32_t leaf, const Bounds& box, float margin);
-    /// Links the deferred leaves: one by one when they are few, else by building the whole tree
-    /// again from all its leaves.
-    void Flush();
+    /// Adds an item with its box (which must be valid); returns the id that names it.
+    int32_t Insert(const Bounds& box, void* item);
+    /// Removes an item.
+    void Remove(int32_t id);
+    /// Gives an item a new box.
+    void Move(int32_t id, const Bounds& box);
+    /// Builds the tree again when enough has changed since it was built (or always, `force`).
+    void Flush(bool force = false);
 
-    const Bounds& box(int32_t leaf) const { return nodes_[leaf].exact; }
-    void* item(int32_t leaf) const { return nodes_[leaf].item; }
-    /// Number of items, deferred ones included.
-    size_t size() const { return leafCount_; }
-    /// Longest path from the root to a leaf (0 for one leaf or none).
-    int height() const { return root_ == kNone ? 0 : nodes_[root_].height; }
+    /// An item's box and the item.
+    Bounds box(int32_t id) const { return Box(At(id)); }
+    void* item(int32_t id) const { return At(id).item; }
+    /// Number of items.
+    size_t size() const { return count_; }
+    /// Number of items tested one by one outside the tree (added or moved since it was built).
+    size_t loose() const { return loose_.size(); }
+    /// Levels of branches from the root of the tree to its deepest leaf (0 for an empty tree).
+    int height() const { return height_; }
 
-    /// Calls `visit(leaf)` for every linked leaf whose exact box `view.Intersects`, in no promised
-    /// order.
+    /// Calls `visit(id)` for every item whose box `view.Intersects`, in no promised order.
     template <class Visit>
     void Query(const Frustum& view, Visit&& visit) const;
-    /// Depth first over the linked leaves: `enter(lo, hi)` says whether the branch whose loose
-    /// box spans lo..hi is worth visiting; `visit(leaf)` sees each leaf reached.
+    /// Depth first: `enter(lo, hi)` says whether a branch (or an item) whose box spans lo..hi is
+    /// worth visiting; `visit(id)` sees each item entered.
     template <class Enter, class Visit>
     void Walk(Enter&& enter, Visit&& visit) const;
 
 private:
-    struct Node {
-        Vec3 lo{0.f}, hi{0.f};   // the loose box: contains every box below it
-        Bounds exact;            // leaves only
-        void* item = nullptr;    // leaves only
-        int32_t parent = kNone;  // next free node while free
-        int32_t child1 = kNone, child2 = kNone;
-        int32_t height = 0;  // 0 for a leaf; -1 while free
-        bool deferred = false;
-        bool leaf() const { return child1 == kNone; }
+    struct Entry {
+        Vec3 lo{0.f}, hi{0.f};
+        void* item = nullptr;  // nullptr: gone from the tree since it was built
+        int32_t id = kNone;
+        int32_t leaf = kNone;  // the tree's leaf holding it; kNone or kMoved in the loose list
     };
-    // Deeper than any balanced tree of 2^32 leaves gets.
+    // Leaves hold entries [first, first + count); a branch's first child follows it and
+    // `first` is its second child.
+    struct Node {
+        Vec3 lo{0.f}, hi{0.f};
+        int32_t first = 0;
+        int32_t count = 0;  // 0 for a branch
+    };
+    static constexpr int kLeafSize = 8;
     static constexpr int kMaxDepth = 96;
+    static constexpr uint32_t kLooseBit = 0x80000000u;
+    static constexpr int32_t kMoved = -2;  // a loose entry moved since the last Flush
 
-    int32_t Allocate();
-    void Free(int32_t node);
-    void Link(int32_t leaf);
-    void Unlink(int32_t leaf);
-    int32_t Balance(int32_t a);
-    void Refit(int32_t node);
-    int32_t Build(int32_t* begin, int32_t* end);
+    static Bounds Box(const Entry& e) {
+        Bounds b;
+        b.min = e.lo;
+        b.max = e.hi;
+        b.valid = true;
+        return b;
+    }
+    // An id's entry: where_ holds an index into tree_ or, with kLooseBit, into loose_.
+    const Entry& At(int32_t id) const {
+        const uint32_t w = where_[id];
+        return w & kLooseBit ? loose_[w & ~kLooseBit] : tree_[w];
+    }
+    void Rebuild();
+    int32_t Build(int32_t begin, int32_t end, int depth);
 
+    std::vector<Entry> tree_;
+    std::vector<Entry> loose_;
     std::vector<Node> nodes_;
-    int32_t root_ = kNone;
-    int32_t free_ = kNone;
-    size_t leafCount_ = 0;
-    std::vector<int32_t> deferred_;
-    std::vector<int32_t> scratch_;
+    std::vector<uint32_t> where_;  // by id; the next free id while free
+    int32_t freeId_ = kNone;
+    size_t count_ = 0;
+    size_t gone_ = 0;  // entries of tree_ whose item left
+    int height_ = 0;
 };
 
 template <class Enter, class Visit>
 void BoundsTree::Walk(Enter&& enter, Visit&& visit) const {
-    if (root_ == kNone) return;
-    int32_t stack[kMaxDepth + 2];
-    int top = 0;
-    stack[top++] = root_;
-    while (top > 0) {
-        const Node& n = nodes_[stack[--top]];
-        if (!enter(n.lo, n.hi)) continue;
-        if (n.leaf()) {
-            visit(static_cast<int32_t>(&n - nodes_.data()));
-            continue;
+    if (!nodes_.empty()) {
+        int32_t stack[kMaxDepth + 2];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const int32_t i = stack[--top];
+            const Node& n = nodes_[i];
+            if (!enter(n.lo, n.hi)) continue;
+            if (n.count == 0) {
+                stack[top++] = n.first;
+                stack[top++] = i + 1;
+                continue;
+            }
+            for (int32_t k = n.first; k < n.first + n.count; ++k) {
+                const Entry& e = tree_[k];
+                if (e.item && enter(e.lo, e.hi)) visit(e.id);
+            }
         }
-        WAYMARK_ASSERT(top + 2 <= kMaxDepth + 2, "bounds tree deeper than it can be");
-        stack[top++] = n.child2;
-        stack[top++] = n.child1;
     }
+    for (const Entry& e : loose_)
+        if (enter(e.lo, e.hi)) visit(e.id);
 }
 
 template <class Visit>
 void BoundsTree::Query(const Frustum& view, Visit&& visit) const {
-    if (root_ == kNone) return;
-    // Each entry carries the planes its branch may still cross: below a box wholly inside a
-    // plane nothing needs testing against that plane again.
-    struct Entry {
-        int32_t node;
-        uint32_t planes;
-    };
-    Entry stack[kMaxDepth + 2];
-    int top = 0;
-    stack[top++] = {root_, 0x3fu};
-    while (top > 0) {
-        const Entry e = stack[--top];
-        const Node& n = nodes_[e.node];
-        if (n.leaf()) {
-            // The exact box decides, tested as culling always tests it.
-            if (view.Intersects(n.exact)) visit(e.node);
-            continue;
-        }
-        uint32_t planes = e.planes;
-        if (planes) {
-            const Vec3 c = (n.lo + n.hi) * 0.5f, ext = (n.hi - n.lo) * 0.5f;
-            bool outside = false;
-            for (int i = 0; i < 6; ++i) {
-                if (!(planes & (1u << i))) continue;
-                const Vec4& p = view.planes[i];
-                const Vec3 normal(p);
-                const float d = glm::dot(normal, c) + p.w, r = glm::dot(glm::abs(normal), ext);
-                if (d + r < 0.f) {
-                    outside = true;
-                    break;
+    if (!nodes_.empty()) {
+        // Each entry carries the planes its branch may still cross: below a box wholly inside a
+        // plane nothing needs testing against that plane again.
+        struct Pending {
+            int32_t node;
+            uint32_t planes;
+        };
+        Pending stack[kMaxDepth + 2];
+        int top = 0;
+        stack[top++] = {0, 0x3fu};
+        while (top > 0) {
+            const Pending p = stack[--top];
+            const Node& n = nodes_[p.node];
+            uint32_t planes = p.planes;
+            if (planes) {
+                const Vec3 c = (n.lo + n.hi) * 0.5f, ext = (n.hi - n.lo) * 0.5f;
+                bool outside = false;
+                for (int i = 0; i < 6; ++i) {
+                    if (!(planes & (1u << i))) continue;
+                    const Vec4& plane = view.planes[i];
+                    const Vec3 normal(plane);
+                    const float d = glm::dot(normal, c) + plane.w;
+                    const float r = glm::dot(glm::abs(normal), ext);
+                    if (d + r < 0.f) {
+                        outside = true;
+                        break;
+                    }
+                    if (d - r > 0.f) planes &= ~(1u << i);
                 }
-                if (d - r > 0.f) planes &= ~(1u << i);
+                if (outside) continue;
             }
-            if (outside) continue;
+            if (n.count == 0) {
+                stack[top++] = {n.first, planes};
+                stack[top++] = {p.node + 1, planes};
+                continue;
+            }
+            // The item's own box decides, tested as culling always tests it.
+            for (int32_t k = n.first; k < n.first + n.count; ++k) {
+                const Entry& e = tree_[k];
+                if (e.item && view.Intersects(Box(e))) visit(e.id);
+            }
         }
-        WAYMARK_ASSERT(top + 2 <= kMaxDepth + 2, "bounds tree deeper than it can be");
-        stack[top++] = {n.child2, planes};
-        stack[top++] = {n.child1, planes};
     }
+    for (const Entry& e : loose_)
+        if (view.Intersects(Box(e))) visit(e.id);
 }
 
 }  // namespace waymark
