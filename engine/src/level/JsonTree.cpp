@@ -318,6 +318,157 @@ namespace {
 
 // `data` holds `size` bytes of text and is at least `capacity` long (simdjson reads past the
 // text); it may be changed.
+// Large documents are read a piece at a time, so that simdjson's buffers (about fourteen
+// bytes for every byte of text) are sized for a piece, not for the whole file: the top-level
+// object's members one by one and, inside a large array member (a scene's objects), each element
+// on its own. The pieces are what the whole document would have given, checked the same way;
+// anything this reading does not expect sends the text to the whole-document reading.
+constexpr size_t kPieceBytes = 1 << 20;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+size_t SkipSpace(const char* data, size_t at, size_t size) {
+    while (at < size && IsSpace(data[at]))
+        ++at;
+    return at;
+}
+
+// The end of the value starting at `at` (one past it), found by matching brackets outside
+// strings; 0 when the text ends first. Only a skeleton: simdjson checks the piece itself.
+size_t ValueEnd(const char* data, size_t at, size_t size) {
+    if (at >= size) return 0;
+    if (data[at] != '{' && data[at] != '[') {
+        if (data[at] == '"') {
+            for (size_t i = at + 1; i < size; ++i) {
+                if (data[i] == '\\')
+                    ++i;
+                else if (data[i] == '"')
+                    return i + 1;
+            }
+            return 0;
+        }
+        size_t i = at;
+        while (i < size && !IsSpace(data[i]) && data[i] != ',' && data[i] != '}' && data[i] != ']')
+            ++i;
+        return i;
+    }
+    int depth = 0;
+    for (size_t i = at; i < size; ++i) {
+        const char c = data[i];
+        if (c == '"') {
+            for (++i; i < size && data[i] != '"'; ++i)
+                if (data[i] == '\\') ++i;
+            if (i >= size) return 0;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0) return i + 1;
+        }
+    }
+    return 0;
+}
+
+class PieceReader {
+public:
+    PieceReader(const char* data, size_t size, JsonTreeBuilder& builder)
+        : data_(data), size_(size), b_(builder) {}
+
+    bool Document(JsonNode& root) {
+        size_t at = SkipSpace(data_, 0, size_);
+        if (at >= size_ || data_[at] != '{') return false;
+        at = SkipSpace(data_, at + 1, size_);
+        std::vector<std::pair<std::string_view, JsonNode>> members;
+        if (at < size_ && data_[at] == '}') {
+            ++at;
+        } else {
+            for (;;) {
+                const size_t keyEnd = ValueEnd(data_, at, size_);
+                if (!keyEnd || data_[at] != '"') return false;
+                JsonNode key;
+                if (!Piece(at, keyEnd, key, 1) || !key.is_string()) return false;
+                at = SkipSpace(data_, keyEnd, size_);
+                if (at >= size_ || data_[at] != ':') return false;
+                at = SkipSpace(data_, at + 1, size_);
+                const size_t end = ValueEnd(data_, at, size_);
+                if (!end) return false;
+                JsonNode value;
+                const bool large = data_[at] == '[' && end - at > kPieceBytes;
+                if (!(large ? Elements(at, end, value) : Piece(at, end, value, 1))) return false;
+                members.emplace_back(key.str(), value);
+                at = SkipSpace(data_, end, size_);
+                if (at < size_ && data_[at] == ',') {
+                    at = SkipSpace(data_, at + 1, size_);
+                    continue;
+                }
+                if (at < size_ && data_[at] == '}') {
+                    ++at;
+                    break;
+                }
+                return false;
+            }
+        }
+        if (SkipSpace(data_, at, size_) != size_) return false;
+        JsonMember* out = b_.Array<JsonMember>(members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            out[i].key = members[i].first;
+            out[i].value = members[i].second;
+        }
+        std::sort(out, out + members.size(),
+                  [](const JsonMember& a, const JsonMember& c) { return a.key < c.key; });
+        for (size_t i = 1; i < members.size(); ++i)
+            if (out[i].key == out[i - 1].key) return false;
+        root.kind = JsonNode::Kind::Object;
+        root.count = static_cast<uint32_t>(members.size());
+        root.members = out;
+        return true;
+    }
+
+private:
+    // One value of text [from, to) read by simdjson at `depth` of the document.
+    bool Piece(size_t from, size_t to, JsonNode& n, int depth) {
+        simdjson::dom::element e;
+        if (parser_.parse(reinterpret_cast<const uint8_t*>(data_ + from), to - from, false).get(e))
+            return false;
+        return b_.Fill(e, n, depth);
+    }
+    // A large array member: each element a piece of its own.
+    bool Elements(size_t from, size_t to, JsonNode& n) {
+        std::vector<JsonNode> elements;
+        size_t at = SkipSpace(data_, from + 1, to);
+        if (at < to && data_[at] == ']') {
+            at = to;
+        } else {
+            for (;;) {
+                const size_t end = ValueEnd(data_, at, to);
+                if (!end) return false;
+                elements.emplace_back();
+                if (!Piece(at, end, elements.back(), 2)) return false;
+                at = SkipSpace(data_, end, to);
+                if (at < to && data_[at] == ',') {
+                    at = SkipSpace(data_, at + 1, to);
+                    continue;
+                }
+                if (at + 1 == to && data_[at] == ']') break;
+                return false;
+            }
+        }
+        if (elements.size() > UINT32_MAX) return false;
+        JsonNode* out = b_.Array<JsonNode>(elements.size());
+        std::copy(elements.begin(), elements.end(), out);
+        n.kind = JsonNode::Kind::Array;
+        n.count = static_cast<uint32_t>(elements.size());
+        n.elements = out;
+        return true;
+    }
+
+    const char* data_;
+    size_t size_;
+    JsonTreeBuilder& b_;
+    simdjson::dom::parser parser_;
+};
+
 bool ParseFastInPlace(char* data, size_t size, size_t capacity, JsonTree& out) {
     if (size >= 1 && static_cast<unsigned char>(data[0]) == 0xEF) return false;  // a BOM
     // A NUL ends a line comment for nlohmann-json, and is wrong anywhere else.
@@ -325,6 +476,14 @@ bool ParseFastInPlace(char* data, size_t size, size_t capacity, JsonTree& out) {
     if (HasComment(data, size) && !BlankComments(data, size)) return false;
     if (HasMinusZero(data, size)) return false;
     if (capacity < size + simdjson::SIMDJSON_PADDING) return false;
+    if (size > kPieceBytes) {
+        JsonTree tree;
+        JsonTreeBuilder b(tree);
+        if (PieceReader(data, size, b).Document(b.Root())) {
+            out = std::move(tree);
+            return true;
+        }
+    }
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.parse(reinterpret_cast<const uint8_t*>(data), size, false).get(root)) return false;
@@ -353,8 +512,8 @@ std::unique_ptr<JsonTree> JsonTree::Parse(std::string_view text, const std::stri
     return tree;
 }
 
-std::unique_ptr<JsonTree> JsonTree::Read(const std::filesystem::path& path,
-                                         const std::string& file, LevelReport& report) {
+std::unique_ptr<JsonTree> JsonTree::Read(const std::filesystem::path& path, const std::string& file,
+                                         LevelReport& report) {
     if (std::string problem = FileProblem(path); !problem.empty()) {
         report.Add(file, "", problem);
         return nullptr;
