@@ -1,6 +1,7 @@
 #include "waymark/level/JsonTree.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 
@@ -320,8 +321,8 @@ namespace {
 // text); it may be changed.
 // Large documents are read a piece at a time, so that simdjson's buffers (about fourteen
 // bytes for every byte of text) are sized for a piece, not for the whole file: the top-level
-// object's members one by one and, inside a large array member (a scene's objects), each element
-// on its own. The pieces are what the whole document would have given, checked the same way;
+// object's members one by one and, inside an array member (a scene's objects), each element on
+// its own. The pieces are what the whole document would have given, checked the same way;
 // anything this reading does not expect sends the text to the whole-document reading.
 constexpr size_t kPieceBytes = 1 << 20;
 
@@ -335,36 +336,51 @@ size_t SkipSpace(const char* data, size_t at, size_t size) {
     return at;
 }
 
+// One past the quote closing the string whose opening quote is at `at`; 0 when the text ends
+// first.
+size_t StringEnd(const char* data, size_t at, size_t size) {
+    for (size_t i = at + 1; i < size;) {
+        const void* q = std::memchr(data + i, '"', size - i);
+        if (!q) return 0;
+        const size_t quote = static_cast<size_t>(static_cast<const char*>(q) - data);
+        size_t backslashes = 0;
+        while (data[quote - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0) return quote + 1;
+        i = quote + 1;
+    }
+    return 0;
+}
+
 // The end of the value starting at `at` (one past it), found by matching brackets outside
 // strings; 0 when the text ends first. Only a skeleton: simdjson checks the piece itself.
 size_t ValueEnd(const char* data, size_t at, size_t size) {
     if (at >= size) return 0;
+    if (data[at] == '"') return StringEnd(data, at, size);
     if (data[at] != '{' && data[at] != '[') {
-        if (data[at] == '"') {
-            for (size_t i = at + 1; i < size; ++i) {
-                if (data[i] == '\\')
-                    ++i;
-                else if (data[i] == '"')
-                    return i + 1;
-            }
-            return 0;
-        }
         size_t i = at;
         while (i < size && !IsSpace(data[i]) && data[i] != ',' && data[i] != '}' && data[i] != ']')
             ++i;
         return i;
     }
+    static const auto kSpecial = [] {
+        std::array<bool, 256> t{};
+        for (unsigned char c : {'"', '{', '}', '[', ']'})
+            t[c] = true;
+        return t;
+    }();
     int depth = 0;
     for (size_t i = at; i < size; ++i) {
         const char c = data[i];
+        if (!kSpecial[static_cast<unsigned char>(c)]) continue;
         if (c == '"') {
-            for (++i; i < size && data[i] != '"'; ++i)
-                if (data[i] == '\\') ++i;
-            if (i >= size) return 0;
+            i = StringEnd(data, i, size);
+            if (!i) return 0;
+            --i;
         } else if (c == '{' || c == '[') {
             ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth == 0) return i + 1;
+        } else if (--depth == 0) {
+            return i + 1;
         }
     }
     return 0;
@@ -391,11 +407,11 @@ public:
                 at = SkipSpace(data_, keyEnd, size_);
                 if (at >= size_ || data_[at] != ':') return false;
                 at = SkipSpace(data_, at + 1, size_);
-                const size_t end = ValueEnd(data_, at, size_);
-                if (!end) return false;
+                // An array's elements are pieces of their own, found as they are read.
                 JsonNode value;
-                const bool large = data_[at] == '[' && end - at > kPieceBytes;
-                if (!(large ? Elements(at, end, value) : Piece(at, end, value, 1))) return false;
+                const size_t end = at < size_ && data_[at] == '[' ? Elements(at, value)
+                                                                  : ValueEnd(data_, at, size_);
+                if (!end || (data_[at] != '[' && !Piece(at, end, value, 1))) return false;
                 members.emplace_back(key.str(), value);
                 at = SkipSpace(data_, end, size_);
                 if (at < size_ && data_[at] == ',') {
@@ -433,34 +449,37 @@ private:
             return false;
         return b_.Fill(e, n, depth);
     }
-    // A large array member: each element a piece of its own.
-    bool Elements(size_t from, size_t to, JsonNode& n) {
+    // An array member, each element a piece of its own; returns one past its end, or 0.
+    size_t Elements(size_t from, JsonNode& n) {
         std::vector<JsonNode> elements;
-        size_t at = SkipSpace(data_, from + 1, to);
-        if (at < to && data_[at] == ']') {
-            at = to;
+        size_t at = SkipSpace(data_, from + 1, size_);
+        if (at < size_ && data_[at] == ']') {
+            ++at;
         } else {
             for (;;) {
-                const size_t end = ValueEnd(data_, at, to);
-                if (!end) return false;
+                const size_t end = ValueEnd(data_, at, size_);
+                if (!end) return 0;
                 elements.emplace_back();
-                if (!Piece(at, end, elements.back(), 2)) return false;
-                at = SkipSpace(data_, end, to);
-                if (at < to && data_[at] == ',') {
-                    at = SkipSpace(data_, at + 1, to);
+                if (!Piece(at, end, elements.back(), 2)) return 0;
+                at = SkipSpace(data_, end, size_);
+                if (at < size_ && data_[at] == ',') {
+                    at = SkipSpace(data_, at + 1, size_);
                     continue;
                 }
-                if (at + 1 == to && data_[at] == ']') break;
-                return false;
+                if (at < size_ && data_[at] == ']') {
+                    ++at;
+                    break;
+                }
+                return 0;
             }
         }
-        if (elements.size() > UINT32_MAX) return false;
+        if (elements.size() > UINT32_MAX) return 0;
         JsonNode* out = b_.Array<JsonNode>(elements.size());
         std::copy(elements.begin(), elements.end(), out);
         n.kind = JsonNode::Kind::Array;
         n.count = static_cast<uint32_t>(elements.size());
         n.elements = out;
-        return true;
+        return at;
     }
 
     const char* data_;
