@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <unordered_set>
 
 #include <simdjson.h>
 
@@ -116,7 +117,7 @@ public:
                 JsonMember* members = Array<JsonMember>(count);
                 size_t k = 0;
                 for (auto f : o) {
-                    members[k].key = tree_.CopyString(f.key);
+                    members[k].key = Key(f.key);
                     if (!Fill(f.value, members[k++].value, depth + 1)) return false;
                 }
                 std::sort(members, members + count,
@@ -165,6 +166,17 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // Keys repeat from object to object (every scene object has its "name" and "components"):
+    // each distinct short key is copied once, up to a bound that keeps a document of distinct
+    // keys (a mixer's parameters) from filling the table.
+    std::string_view Key(std::string_view key) {
+        if (key.size() > 32) return tree_.CopyString(key);
+        if (auto it = keys_.find(key); it != keys_.end()) return *it;
+        const std::string_view copy = tree_.CopyString(key);
+        if (keys_.size() < 4096) keys_.insert(copy);
+        return copy;
     }
 
     void From(const Json& v, JsonNode& n) {
@@ -224,6 +236,7 @@ public:
 
 private:
     JsonTree& tree_;
+    std::unordered_set<std::string_view> keys_;
 };
 
 const JsonNode* JsonNode::find(std::string_view key) const {
