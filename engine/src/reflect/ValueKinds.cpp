@@ -51,11 +51,6 @@ void RepointRef(Ref<T>& r, const CopyMap& map) {
     }
 }
 
-void RepointFields(const std::vector<FieldInfo>& fields, void* owner, const CopyMap& map) {
-    for (const FieldInfo& f : fields)
-        if (auto repoint = KindInfo(f.type->kind).repoint) repoint(*f.type, f.address(owner), map);
-}
-
 std::string IntArgText(const Arg& a) {
     return std::to_string(a.i);
 }
@@ -214,7 +209,7 @@ ValueKindInfo Struct() {
         return s + "}";
     };
     k.repoint = [](const TypeDesc& t, void* value, const CopyMap& map) {
-        if (const StructInfo* s = t.structInfo()) RepointFields(s->fields, value, map);
+        if (const StructInfo* s = t.structInfo()) RepointCopiedFields(s->fields, value, map);
     };
     return k;
 }
@@ -323,7 +318,9 @@ constexpr ArgKind kAllArgKinds[] = {ArgKind::None,     ArgKind::Bool,      ArgKi
 
 const ArgKindRow* RowOf(ArgKind kind) {
     const auto i = static_cast<size_t>(kind);
-    return i < std::size(kArgKinds) ? &kArgKinds[i] : nullptr;
+    if (i >= std::size(kArgKinds)) return nullptr;
+    WAYMARK_ASSERT(kArgKinds[i].kind == kind, "argument kinds are listed in their order");
+    return &kArgKinds[i];
 }
 
 }  // namespace
@@ -391,7 +388,8 @@ std::string Arg::ToString() const {
 }
 
 void RepointCopiedFields(const std::vector<FieldInfo>& fields, void* owner, const CopyMap& map) {
-    RepointFields(fields, owner, map);
+    for (const FieldInfo& f : fields)
+        if (auto repoint = KindInfo(f.type->kind).repoint) repoint(*f.type, f.address(owner), map);
 }
 
 }  // namespace waymark

@@ -64,7 +64,8 @@ struct ValueKindInfo {
     ArgKind arg = ArgKind::None;
     /// An argument of the kind, as the trace prints it.
     std::string (*argText)(const Arg& a) = nullptr;
-    /// Writes an argument into a value of the kind (an entry that sets a field).
+    /// Writes an argument into a value of the kind (an entry that sets a field of a registered
+    /// kind; the built-in kinds are assigned by typed code, detail::AssignArg).
     void (*fromArg)(const Arg& a, void* value) = nullptr;
 
     // Level data (filled in by the level module for the built-in kinds).
