@@ -335,6 +335,11 @@ const ValueKindInfo& KindInfo(ValueKind kind) {
 ValueKind RegisterValueKind(const ValueKindInfo& info) {
     KindTable& t = Table();
     WAYMARK_ASSERT(t.count < kMaxValueKinds, "too many value kinds");
+    // What level data and the schema need of every kind; an argument needs its three facets.
+    WAYMARK_ASSERT(info.read && info.write && info.schema,
+                   "a value kind needs read, write, schema");
+    WAYMARK_ASSERT(info.arg == ArgKind::None || (info.argText && info.fromArg && info.argOf),
+                   "a kind that an argument carries needs argText, fromArg and argOf");
     t.entries[t.count] = info;
     return static_cast<ValueKind>(t.count++);
 }
