@@ -264,8 +264,9 @@ size_t EventList::listenerCount() const {
     if (!extra_) return 0;
     auto live = [](const Listener& l) { return l.id != 0; };
     const auto& x = *extra_;
-    return static_cast<size_t>(std::count_if(x.listeners.begin(), x.listeners.end(), live) +
-                               std::count_if(x.addedListeners.begin(), x.addedListeners.end(), live));
+    return static_cast<size_t>(
+        std::count_if(x.listeners.begin(), x.listeners.end(), live) +
+        std::count_if(x.addedListeners.begin(), x.addedListeners.end(), live));
 }
 
 }  // namespace waymark

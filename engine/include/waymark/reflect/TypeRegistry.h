@@ -633,7 +633,8 @@ struct TypeBuilder : FieldLimits<TypeBuilder<T>> {
         using U = typename Traits::Value;
         if constexpr (detail::RegisteredKind<U>) {
             // A registered kind's entry says which argument sets it, and how.
-            if (const ValueKindInfo& k = KindInfo(f.type->kind); k.arg != ArgKind::None && k.fromArg) {
+            if (const ValueKindInfo& k = KindInfo(f.type->kind);
+                k.arg != ArgKind::None && k.fromArg) {
                 f.setArg = k.arg;
                 f.set = +[](Component* c, const Arg& a) {
                     KindInfo(detail::DescOf<U>().kind).fromArg(a, &(static_cast<T*>(c)->*Member));
