@@ -208,58 +208,8 @@ SceneObject* World::FindPersistentObject(std::string_view path) const {
 // ---------------------------------------------------------------------------------------------
 // Copies
 
-namespace {
-
-using Remap = std::unordered_map<const Object*, Object*>;
-
-void RemapValue(const TypeDesc& t, void* value, const Remap& map);
-
-void RemapFields(const std::vector<FieldInfo>& fields, void* owner, const Remap& map) {
-    for (const FieldInfo& f : fields)
-        RemapValue(*f.type, f.address(owner), map);
-}
-
-template <class T>
-void RemapRef(Ref<T>& r, const Remap& map) {
-    if (T* p = r.Get()) {
-        auto it = map.find(p);
-        if (it != map.end()) r = Ref<T>(static_cast<T*>(it->second));
-    }
-}
-
-void RemapValue(const TypeDesc& t, void* value, const Remap& map) {
-    switch (t.kind) {
-        case ValueKind::ObjectRef:
-            RemapRef(*static_cast<Ref<SceneObject>*>(value), map);
-            break;
-        case ValueKind::ComponentRef:
-            if (Component* c = t.getComponent(value)) {
-                auto it = map.find(c);
-                if (it != map.end()) t.setComponent(value, static_cast<Component*>(it->second));
-            }
-            break;
-        case ValueKind::List:
-            for (size_t i = 0, n = t.listSize(value); i < n; ++i)
-                RemapValue(*t.element, t.listAt(value, i), map);
-            break;
-        case ValueKind::Struct:
-            if (const StructInfo* s = t.structInfo()) RemapFields(s->fields, value, map);
-            break;
-        case ValueKind::EventList:
-            for (EventEntry& e : static_cast<EventList*>(value)->entries()) {
-                RemapRef(e.target, map);
-                if (e.arg.kind == ArgKind::Object) RemapRef(e.arg.object, map);
-            }
-            break;
-        default:
-            break;
-    }
-}
-
-}  // namespace
-
 SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) {
-    Remap map;
+    CopyMap map;
     std::vector<std::pair<const Component*, Component*>> components;
     BeginLoad();
     auto copyTree = [&](auto& self, const SceneObject& src, Transform* under) -> SceneObject& {
@@ -288,7 +238,7 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) 
     for (auto [src, dst] : components) {
         for (const FieldInfo& f : src->type().fields)
             f.type->copy(f.address(dst), f.address(const_cast<Component*>(src)));
-        RemapFields(dst->type().fields, dst, map);
+        RepointCopiedFields(dst->type().fields, dst, map);
     }
     EndLoad();
     return root;

@@ -52,7 +52,8 @@ namespace waymark {
     if (e.arg.kind == ArgKind::None)
         Log::Trace(Concat(verb, e.label.str()));
     else
-        Log::Trace(Concat(verb, e.label.str(), " ", e.arg.ToString()));
+        Log::Trace(Concat(verb, e.label.str(), " ",
+                          e.setType ? KindInfo(e.setType->kind).argText(e.arg) : e.arg.ToString()));
 }
 
 // "<prefix><object>.<component>.<operation>", built in a buffer kept for the next entry.
@@ -204,6 +205,7 @@ void EventList::AddSetEntry(Component& target, const FieldInfo& field, Arg value
     e.arg = std::move(value);
     e.label = Label("", target.object().name(), target.type().name, field.name);
     e.setsField = true;
+    e.setType = field.type;
     Append(std::move(e));
 }
 
@@ -216,6 +218,7 @@ void EventList::AddKeptSetEntry(World& world, std::string path, const TypeInfo& 
     e.label = Label("(persistent) ", path, type.name, field.name);
     e.kept = CopiedPtr<const EventEntry::Kept>(EventEntry::Kept{&world, std::move(path), &type});
     e.setsField = true;
+    e.setType = field.type;
     Append(std::move(e));
 }
 
@@ -261,8 +264,9 @@ size_t EventList::listenerCount() const {
     if (!extra_) return 0;
     auto live = [](const Listener& l) { return l.id != 0; };
     const auto& x = *extra_;
-    return static_cast<size_t>(std::count_if(x.listeners.begin(), x.listeners.end(), live) +
-                               std::count_if(x.addedListeners.begin(), x.addedListeners.end(), live));
+    return static_cast<size_t>(
+        std::count_if(x.listeners.begin(), x.listeners.end(), live) +
+        std::count_if(x.addedListeners.begin(), x.addedListeners.end(), live));
 }
 
 }  // namespace waymark

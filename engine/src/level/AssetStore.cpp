@@ -71,16 +71,7 @@ AssetStore* AssetStoreOf(AssetLoadContext& ctx) {
 }
 
 const char* AssetKindOfArg(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::Material:
-            return "material";
-        case ArgKind::SoundClip:
-            return "sound clip";
-        case ArgKind::AnimationClip:
-            return "animation clip";
-        default:
-            return "";
-    }
+    return AssetKindOfArgKind(kind);
 }
 
 AssetStore::AssetStore(std::filesystem::path root, const ProjectSettings* settings)

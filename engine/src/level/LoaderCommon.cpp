@@ -162,9 +162,7 @@ const std::vector<std::string>& PlaceableTypeNames() {
 
 ArgKind ArgKindByName(std::string_view name, bool& found) {
     found = true;
-    for (ArgKind k :
-         {ArgKind::None, ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::String,
-          ArgKind::Object, ArgKind::Material, ArgKind::SoundClip, ArgKind::AnimationClip})
+    for (ArgKind k : AllArgKinds())
         if (name == ArgKindName(k)) return k;
     found = false;
     return ArgKind::None;

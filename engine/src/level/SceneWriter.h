@@ -37,6 +37,17 @@ public:
 
     Arg Argument(const ArgRecipe& a);
 
+    /// Writes a checked event list into the list at `dst`, named after the object, component
+    /// and field being written.
+    void EventListValue(const ValueRecipe& r, void* dst);
+
+    const ScenePlan& plan() const { return plan_; }
+    AssetStore& assets() { return assets_; }
+    /// The built object of plan index `i`.
+    SceneObject* built(int32_t i) const { return built_[static_cast<size_t>(i)]; }
+    /// False while writing a data asset, which has no objects.
+    bool HasBuilt() const { return !built_.empty(); }
+
 private:
     const ScenePlan& plan_;
     AssetStore& assets_;

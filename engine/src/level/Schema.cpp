@@ -1,5 +1,7 @@
 #include "waymark/level/Schema.h"
 
+#include "LevelKinds.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -14,139 +16,28 @@ namespace waymark {
 namespace {
 
 Json DefRef(const std::string& name) {
-    return Json{{"$ref", "#/definitions/" + name}};
+    return loader::SchemaRef(name);
+}
+
+Json NumberArray(size_t n) {
+    return loader::NumberArraySchema(n);
 }
 
 // The default of a field as level data writes it, or null when it has none worth showing.
 Json DefaultOf(const TypeDesc& t, const void* v) {
-    switch (t.kind) {
-        case ValueKind::Bool:
-            return *static_cast<const bool*>(v);
-        case ValueKind::Int:
-            return *static_cast<const int32_t*>(v);
-        case ValueKind::Float:
-            return *static_cast<const float*>(v);
-        case ValueKind::String:
-            return *static_cast<const std::string*>(v);
-        case ValueKind::Vec2: {
-            const Vec2& x = *static_cast<const Vec2*>(v);
-            return Json::array({x.x, x.y});
-        }
-        case ValueKind::Vec3: {
-            const Vec3& x = *static_cast<const Vec3*>(v);
-            return Json::array({x.x, x.y, x.z});
-        }
-        case ValueKind::Rotation: {
-            Vec3 e = math::EulerAngles(*static_cast<const Quat*>(v));
-            for (int i = 0; i < 3; ++i)
-                if (std::abs(e[i]) < 1e-4f || std::abs(e[i] - 360.f) < 1e-4f) e[i] = 0.f;
-            return Json::array({e.x, e.y, e.z});
-        }
-        case ValueKind::Color: {
-            const Color& c = *static_cast<const Color*>(v);
-            return Json::array({c.r, c.g, c.b, c.a});
-        }
-        case ValueKind::Enum: {
-            int64_t value = t.enumGet(v);
-            for (const auto& e : t.enumEntries)
-                if (e.value == value) return e.name;
-            return nullptr;
-        }
-        case ValueKind::LayerMask:
-            return static_cast<const LayerMask*>(v)->bits;
-        default:
-            return nullptr;
-    }
+    const auto schemaDefault = loader::LevelKind(t.kind).schemaDefault;
+    return schemaDefault ? schemaDefault(t, v) : Json();
 }
 
 Json ValueSchema(const TypeDesc& t) {
-    switch (t.kind) {
-        case ValueKind::Bool:
-            return {{"type", "boolean"}};
-        case ValueKind::Int:
-            return {{"type", "integer"},
-                    {"minimum", std::numeric_limits<int32_t>::min()},
-                    {"maximum", std::numeric_limits<int32_t>::max()}};
-        case ValueKind::Float:
-            return {{"type", "number"}};
-        case ValueKind::String:
-            return {{"type", "string"}};
-        case ValueKind::Vec2:
-            return DefRef("vector2");
-        case ValueKind::Vec3:
-            return DefRef("vector3");
-        case ValueKind::Rotation:
-            return DefRef("rotation");
-        case ValueKind::Color:
-            return DefRef("colour");
-        case ValueKind::Enum: {
-            Json names = Json::array();
-            for (const auto& e : t.enumEntries)
-                names.push_back(e.name);
-            return {{"enum", names}};
-        }
-        case ValueKind::LayerMask:
-            return DefRef("layerMask");
-        case ValueKind::List:
-            return {{"type", "array"}, {"items", ValueSchema(*t.element)}};
-        case ValueKind::Struct: {
-            const StructInfo* s = t.structInfo ? t.structInfo() : nullptr;
-            return s ? DefRef("struct." + s->name) : Json::object();
-        }
-        case ValueKind::ObjectRef:
-            return DefRef("optionalReference");
-        case ValueKind::ComponentRef: {
-            Json r = DefRef("optionalReference");
-            if (const TypeInfo* c = TypeRegistry::Get().Find(*t.componentType))
-                r["description"] = Concat("an object carrying a ", c->name);
-            return r;
-        }
-        case ValueKind::AssetRef: {
-            Json s = {{"type", {"string", "null"}},
-                      {"description", Concat("path of a ", t.assetKind, " file")}};
-            return s;
-        }
-        case ValueKind::EventList:
-            return DefRef("eventList");
-    }
-    return Json::object();
-}
-
-Json NumberArray(size_t n);
-
-// The bounds of a number, as the schema writes them.
-void Bounds(const FieldRange& r, Json& s) {
-    if (r.min != -std::numeric_limits<double>::infinity())
-        s[r.minExclusive ? "exclusiveMinimum" : "minimum"] = r.min;
-    if (r.max != std::numeric_limits<double>::infinity())
-        s[r.maxExclusive ? "exclusiveMaximum" : "maximum"] = r.max;
+    return loader::LevelKind(t.kind).schema(t);
 }
 
 // A value's schema narrowed to the field's range.
 Json RangedSchema(const TypeDesc& t, const FieldRange& r) {
     Json s = ValueSchema(t);
     if (!r.Limits()) return s;
-    switch (t.kind) {
-        case ValueKind::Int:
-        case ValueKind::Float:
-            Bounds(r, s);
-            break;
-        case ValueKind::Vec2:
-        case ValueKind::Vec3:
-            s = NumberArray(t.kind == ValueKind::Vec2 ? 2 : 3);
-            Bounds(r, s["items"]);
-            break;
-        case ValueKind::String:
-            if (r.nonEmpty) s["minLength"] = 1;
-            break;
-        case ValueKind::List:
-            if (r.nonEmpty) s["minItems"] = 1;
-            if (t.element->kind == ValueKind::Int || t.element->kind == ValueKind::Float)
-                Bounds(r, s["items"]);
-            break;
-        default:
-            break;
-    }
+    if (const auto limit = loader::LevelKind(t.kind).limitSchema) limit(r, t, s);
     return s;
 }
 
@@ -167,10 +58,6 @@ Json FieldsSchema(const std::vector<FieldInfo>& fields, const void* prototype, J
         properties[f.name] = s;
     }
     return {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
-}
-
-Json NumberArray(size_t n) {
-    return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", n}, {"maxItems", n}};
 }
 
 }  // namespace
@@ -251,16 +138,14 @@ Json BuildLevelSchema(SchemaRoot root) {
                          {"allOf", componentCases}};
 
     Json argKinds = Json::array();
-    for (ArgKind k :
-         {ArgKind::None, ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::String,
-          ArgKind::Object, ArgKind::Material, ArgKind::SoundClip, ArgKind::AnimationClip})
+    for (ArgKind k : AllArgKinds())
         argKinds.push_back(ArgKindName(k));
     // An entry calls an operation, or sets a field to a value.
     Json callOrSet = Json::array();
     callOrSet.push_back(
         {{"required", {"operation"}}, {"not", Json{{"required", Json::array({"set"})}}}});
-    callOrSet.push_back({{"required", {"set", "value"}},
-                         {"not", Json{{"required", Json::array({"operation"})}}}});
+    callOrSet.push_back(
+        {{"required", {"set", "value"}}, {"not", Json{{"required", Json::array({"operation"})}}}});
     defs["eventEntry"] = {
         {"type", "object"},
         {"required", {"target", "component"}},

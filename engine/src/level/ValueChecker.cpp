@@ -1,5 +1,7 @@
 #include "ValueChecker.h"
 
+#include "LevelKinds.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -120,35 +122,7 @@ void ValueChecker::Field(const FieldInfo& field, const JsonNode& v, ValueRecipe*
 
 void ValueChecker::Range(const FieldInfo& field, const TypeDesc& t, const JsonNode& v,
                          const Path& fp) {
-    const FieldRange& r = field.range;
-    switch (t.kind) {
-        case ValueKind::Int:
-        case ValueKind::Float:
-            if (!r.Holds(v.get_double()))
-                Error(fp, Concat("out of range: expected ",
-                                 t.kind == ValueKind::Int ? "an integer " : "a number ", r.Text(),
-                                 Got(v)));
-            return;
-        case ValueKind::Vec2:
-        case ValueKind::Vec3:
-            for (size_t i = 0; i < v.size(); ++i)
-                if (!r.Holds(v[i].get_double()))
-                    Error(Path(fp, i),
-                          Concat("out of range: expected each number ", r.Text(), Got(v[i])));
-            return;
-        case ValueKind::String:
-            if (r.nonEmpty && v.str().empty()) Error(fp, "expected a text that is not empty");
-            return;
-        case ValueKind::List:
-            if (r.nonEmpty && v.size() == 0) Error(fp, "expected a list of at least one value");
-            if (r.HasBounds() &&
-                (t.element->kind == ValueKind::Int || t.element->kind == ValueKind::Float))
-                for (size_t i = 0; i < v.size(); ++i)
-                    Range(field, *t.element, v[i], Path(fp, i));
-            return;
-        default:
-            return;
-    }
+    if (auto limit = LevelKind(t.kind).limit) limit(field.range, t, v, fp, *this);
 }
 
 void ValueChecker::Fields(const std::vector<FieldInfo>& fields, const std::string& owner,
@@ -180,154 +154,7 @@ void ValueChecker::Fields(const std::vector<FieldInfo>& fields, const std::strin
 }
 
 void ValueChecker::Value(const TypeDesc& t, const JsonNode& v, ValueRecipe* out, const Path& ptr) {
-    switch (t.kind) {
-        case ValueKind::Bool:
-            if (!v.is_boolean()) return Error(ptr, Concat("expected a bool", Got(v)));
-            if (out) out->number = v.get_bool();
-            return;
-        case ValueKind::Int: {
-            int32_t i = 0;
-            if (IntOutOfRange(v))
-                return Error(ptr, Concat("out of range: expected an integer from -2147483648 "
-                                         "to 2147483647",
-                                         Got(v)));
-            if (!ReadInt32(v, i)) return Error(ptr, Concat("expected a 32-bit integer", Got(v)));
-            if (out) out->number = i;
-            return;
-        }
-        case ValueKind::Float: {
-            float f = 0.f;
-            if (FloatOutOfRange(v)) return Error(ptr, FloatRangeMessage(v));
-            if (!ReadFloat(v, f)) return Error(ptr, Concat("expected a number", Got(v)));
-            if (out) out->f[0] = f;
-            return;
-        }
-        case ValueKind::String:
-            if (!v.is_string()) return Error(ptr, Concat("expected a string", Got(v)));
-            if (out) out->text = plan_.text.Intern(v.str());
-            return;
-        case ValueKind::Vec2: {
-            float f[2];
-            if (!ReadVec(v, f, 2))
-                return VectorError(v, {2}, ptr, Concat("expected a vector2 ([x, y])", Got(v)));
-            if (out) std::copy(f, f + 2, out->f);
-            return;
-        }
-        case ValueKind::Vec3: {
-            float f[3];
-            if (!ReadVec(v, f, 3))
-                return VectorError(v, {3}, ptr, Concat("expected a vector3 ([x, y, z])", Got(v)));
-            if (out) std::copy(f, f + 3, out->f);
-            return;
-        }
-        case ValueKind::Rotation: {
-            float f[3];
-            if (!ReadVec(v, f, 3))
-                return VectorError(v, {3}, ptr,
-                                   Concat("expected a rotation as Euler angles in degrees "
-                                          "([x, y, z])",
-                                          Got(v)));
-            if (out) {
-                const Quat q = math::Euler(Vec3(f[0], f[1], f[2]));
-                static_assert(sizeof(Quat) == sizeof(out->f));
-                std::memcpy(out->f, &q, sizeof(Quat));
-            }
-            return;
-        }
-        case ValueKind::Color: {
-            Color c;
-            if (!ReadColor(v, c))
-                return VectorError(v, {3, 4}, ptr,
-                                   Concat("expected a colour ([r, g, b], [r, g, b, a] from 0 to "
-                                          "1, or \"#RRGGBB\" / \"#RRGGBBAA\")",
-                                          Got(v)));
-            if (out) {
-                static_assert(sizeof(Color) == sizeof(out->f));
-                std::memcpy(out->f, &c, sizeof(Color));
-            }
-            return;
-        }
-        case ValueKind::Enum: {
-            if (v.is_string()) {
-                const std::string_view s = v.str();
-                for (const auto& e : t.enumEntries)
-                    if (s == e.name) {
-                        if (out) out->number = e.value;
-                        return;
-                    }
-            }
-            std::vector<std::string> names;
-            for (const auto& e : t.enumEntries)
-                names.push_back(e.name);
-            if (!v.is_string()) return Error(ptr, Concat("expected one of ", Join(names), Got(v)));
-            return Error(ptr, Unknown("value", v.str(), names));
-        }
-        case ValueKind::LayerMask:
-            return LayerMaskValue(v, out, ptr);
-        case ValueKind::List: {
-            if (!v.is_array()) return Error(ptr, Concat("expected a list (an array)", Got(v)));
-            std::vector<ValueRecipe> elements(out ? v.size() : 0);
-            for (size_t i = 0; i < v.size(); ++i)
-                Value(*t.element, v[i], out ? &elements[i] : nullptr, Path(ptr, i));
-            if (out) {
-                out->run.first = static_cast<uint32_t>(plan_.values.size());
-                out->run.count = static_cast<uint32_t>(elements.size());
-                plan_.values.insert(plan_.values.end(), elements.begin(), elements.end());
-            }
-            return;
-        }
-        case ValueKind::Struct: {
-            const StructInfo* s = t.structInfo ? t.structInfo() : nullptr;
-            if (!s) return Error(ptr, "this field's value type is not registered");
-            std::vector<FieldRecipe> fields;
-            if (!v.is_object() && !s->shorthand.empty()) {
-                if (const FieldInfo* f = s->FindField(s->shorthand)) {
-                    FieldRecipe r;
-                    r.field = f;
-                    Field(*f, v, out ? &r.value : nullptr, Path::LabelOnly(ptr, f->name));
-                    fields.push_back(r);
-                    return Keep(fields, out);
-                }
-            }
-            if (!v.is_object())
-                return Error(ptr,
-                             Concat("expected an object with the fields of ", s->name, Got(v)));
-            Fields(s->fields, s->name, v, out ? &fields : nullptr, ptr, kNoKeys);
-            return Keep(fields, out);
-        }
-        case ValueKind::ObjectRef: {
-            const int i = Reference(v, ptr, true);
-            if (out) out->index = i;
-            return;
-        }
-        case ValueKind::ComponentRef: {
-            int i = Reference(v, ptr, true);
-            if (out) out->index = i;
-            if (i < 0) return;
-            const PlannedObject& o = plan_.objects[static_cast<size_t>(i)];
-            for (const auto& c : plan_.ComponentsOf(o))
-                if (c.type && t.acceptsComponent(const_cast<Component*>(&c.type->prototype())))
-                    return;
-            if (o.unknownComponent) return;  // its misspelt type is reported already
-            const TypeInfo* want = TypeRegistry::Get().Find(*t.componentType);
-            Error(ptr, Concat("object \"", o.name.view(), "\" has no component of type ",
-                              want ? want->name : std::string(t.cppName)));
-            return;
-        }
-        case ValueKind::AssetRef: {
-            if (v.is_null() || (v.is_string() && v.str().empty())) return;
-            if (!v.is_string())
-                return Error(ptr, Concat("expected the path of a ", t.assetKind, " file", Got(v)));
-            const std::string path(v.str());
-            if (out) out->text = plan_.text.Intern(path);
-            if (Asset* a =
-                    report_ ? assets_.Load(t.assetKind, path, *report_, plan_.file, ptr) : nullptr)
-                if (!t.acceptsAsset(a)) Error(ptr, Concat("\"", path, "\" is not a ", t.assetKind));
-            return;
-        }
-        case ValueKind::EventList:
-            return EventListValue(v, out, ptr);
-    }
+    LevelKind(t.kind).read(t, v, out, ptr, *this);
 }
 
 void ValueChecker::Keep(const std::vector<FieldRecipe>& fields, ValueRecipe* out) {
@@ -571,25 +398,9 @@ void ValueChecker::SetEntry(const JsonNode& e, std::vector<EntryRecipe>* out, co
     r.field = field;
     r.arg.setsField = true;
     r.arg.kind = field->setArg;
-    switch (field->setArg) {
-        case ArgKind::Bool:
-            r.arg.b = value.number != 0;
-            break;
-        case ArgKind::Int:
-            r.arg.i = static_cast<int32_t>(value.number);
-            break;
-        case ArgKind::Float:
-            r.arg.f = value.f[0];
-            break;
-        case ArgKind::String:
-            r.arg.text = value.text;
-            break;
-        case ArgKind::Object:
-            r.arg.object = value.index;
-            break;
-        default:
-            WAYMARK_ASSERT(false, "a field's setter takes a plain value");
-    }
+    const auto argOf = LevelKind(field->type->kind).argOf;
+    WAYMARK_ASSERT(argOf != nullptr, "a field's setter takes a value its kind can pass");
+    argOf(value, r.arg);
     if (kept) {
         if (facts_) facts_->calls.push_back({plan_.file, ptr, keptPath, &ct});
         r.component = static_cast<int32_t>(plan_.kept.size());
@@ -619,46 +430,13 @@ bool ValueChecker::KeptPath(const JsonNode& v, const Path& ptr, std::string& pat
 }
 
 bool ValueChecker::ArgumentValue(ArgKind kind, const JsonNode& a, const Path& ptr, ArgRecipe& out) {
-    const size_t before = report_ ? report_->errors().size() : 0;
     out.kind = kind;
-    switch (kind) {
-        case ArgKind::None:
-            return true;
-        case ArgKind::Bool:
-            if (!a.is_boolean()) break;
-            out.b = a.get_bool();
-            return true;
-        case ArgKind::Int: {
-            if (!ReadInt32(a, out.i)) break;
-            return true;
-        }
-        case ArgKind::Float: {
-            if (!ReadFloat(a, out.f)) break;
-            return true;
-        }
-        case ArgKind::String:
-            if (!a.is_string()) break;
-            out.text = plan_.text.Intern(a.str());
-            return true;
-        case ArgKind::Object: {
-            int i = Reference(a, ptr, true);
-            if (i == -2) return false;
-            out.object = i;
-            return true;
-        }
-        case ArgKind::Material:
-        case ArgKind::SoundClip:
-        case ArgKind::AnimationClip: {
-            const char* assetKind = AssetKindOfArg(kind);
-            if (a.is_null()) return true;
-            if (!a.is_string()) break;
-            const std::string path(a.str());
-            if (report_) assets_.Load(assetKind, path, *report_, plan_.file, ptr);
-            if (report_ && report_->errors().size() != before) return false;
-            out.text = plan_.text.Intern(path);
-            return true;
-        }
-    }
+    ValueKind carrier;
+    if (!ValueKindOfArg(kind, carrier)) return true;  // no argument
+    return LevelKind(carrier).readArg(kind, a, ptr, out, *this);
+}
+
+bool ValueChecker::WrongArgument(ArgKind kind, const JsonNode& a, const Path& ptr) {
     Error(ptr, Concat("expected ", ArgKindPhrase(kind), Got(a)));
     return false;
 }

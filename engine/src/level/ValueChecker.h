@@ -70,6 +70,15 @@ public:
 
     bool ArgumentValue(ArgKind kind, const JsonNode& a, const Path& ptr, ArgRecipe& out);
 
+    /// Reports that `a` is no argument of `kind`; false.
+    bool WrongArgument(ArgKind kind, const JsonNode& a, const Path& ptr);
+
+    /// The plan values are recorded into.
+    ScenePlan& plan() { return plan_; }
+    AssetStore& assets() { return assets_; }
+    /// Null when problems are not collected (a first look that only finds paths).
+    LevelReport* report() { return report_; }
+
     void SetSettings(const ProjectSettings* s) { settings_ = s; }
     void SetChecks(ValueCheckContext* checks, BuildOrderFacts* facts);
 

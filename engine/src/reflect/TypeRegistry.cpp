@@ -1,7 +1,6 @@
 #include "waymark/reflect/TypeRegistry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "waymark/core/Component.h"
@@ -10,44 +9,6 @@
 #include "waymark/core/SceneObject.h"
 
 namespace waymark {
-
-const char* ValueKindName(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::Bool:
-            return "bool";
-        case ValueKind::Int:
-            return "int";
-        case ValueKind::Float:
-            return "float";
-        case ValueKind::String:
-            return "string";
-        case ValueKind::Vec2:
-            return "vector2";
-        case ValueKind::Vec3:
-            return "vector3";
-        case ValueKind::Rotation:
-            return "rotation";
-        case ValueKind::Color:
-            return "colour";
-        case ValueKind::Enum:
-            return "enum";
-        case ValueKind::LayerMask:
-            return "layer mask";
-        case ValueKind::List:
-            return "list";
-        case ValueKind::Struct:
-            return "struct";
-        case ValueKind::ObjectRef:
-            return "object";
-        case ValueKind::ComponentRef:
-            return "component";
-        case ValueKind::AssetRef:
-            return "asset";
-        case ValueKind::EventList:
-            return "event list";
-    }
-    return "?";
-}
 
 std::string FieldRange::Text() const {
     const bool low = min != -std::numeric_limits<double>::infinity();
@@ -261,121 +222,6 @@ std::string TypeRegistry::Nearest(std::string_view name,
         }
     }
     return bestDistance <= limit ? best : std::string();
-}
-
-namespace {
-std::string Number(float f) {
-    if (f == 0.f) return "0";  // also -0
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? std::string(buf, end) : "?";
-}
-std::string Numbers(std::initializer_list<float> values) {
-    std::string s = "[";
-    for (float v : values)
-        s += (s.size() > 1 ? ", " : "") + Number(v);
-    return s + "]";
-}
-std::string Quoted(const std::string& text) {
-    std::string s = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') s += '\\';
-        s += c;
-    }
-    return s + "\"";
-}
-}  // namespace
-
-std::string ValueText(const TypeDesc& t, const void* v) {
-    switch (t.kind) {
-        case ValueKind::Bool:
-            return *static_cast<const bool*>(v) ? "true" : "false";
-        case ValueKind::Int:
-            return std::to_string(*static_cast<const int32_t*>(v));
-        case ValueKind::Float:
-            return Number(*static_cast<const float*>(v));
-        case ValueKind::String:
-            return Quoted(*static_cast<const std::string*>(v));
-        case ValueKind::Vec2: {
-            const Vec2& x = *static_cast<const Vec2*>(v);
-            return Numbers({x.x, x.y});
-        }
-        case ValueKind::Vec3: {
-            const Vec3& x = *static_cast<const Vec3*>(v);
-            return Numbers({x.x, x.y, x.z});
-        }
-        case ValueKind::Rotation: {
-            Vec3 e = math::EulerAngles(*static_cast<const Quat*>(v));
-            for (int i = 0; i < 3; ++i)
-                if (std::abs(e[i]) < 1e-4f || std::abs(e[i] - 360.f) < 1e-4f) e[i] = 0.f;
-            return Numbers({e.x, e.y, e.z});
-        }
-        case ValueKind::Color: {
-            const Color& c = *static_cast<const Color*>(v);
-            return Numbers({c.r, c.g, c.b, c.a});
-        }
-        case ValueKind::Enum: {
-            const int64_t value = t.enumGet(v);
-            for (const auto& e : t.enumEntries)
-                if (e.value == value) return Quoted(e.name);
-            return std::to_string(value);
-        }
-        case ValueKind::LayerMask:
-            return std::to_string(static_cast<const LayerMask*>(v)->bits);
-        case ValueKind::List: {
-            const size_t n = t.listSize(v);
-            std::string s = "[";
-            for (size_t i = 0; i < n; ++i)
-                s += (i ? ", " : "") +
-                     ValueText(*t.element, t.listAt(const_cast<void*>(v), i));
-            return s + "]";
-        }
-        case ValueKind::Struct: {
-            const StructInfo* info = t.structInfo ? t.structInfo() : nullptr;
-            if (!info) return "";
-            std::string s = "{";
-            for (const auto& f : info->fields) {
-                std::string value = ValueText(*f.type, f.address(const_cast<void*>(v)));
-                if (value.empty()) continue;
-                s += (s.size() > 1 ? ", " : "") + f.name + ": " + value;
-            }
-            return s + "}";
-        }
-        case ValueKind::ObjectRef:
-            return static_cast<const Ref<SceneObject>*>(v)->Get() ? "set" : "none";
-        case ValueKind::ComponentRef:
-            return t.getComponent(v) ? "set" : "none";
-        case ValueKind::AssetRef:
-            return t.getAsset(v) ? "set" : "none";
-        case ValueKind::EventList:
-            return "";
-    }
-    return "";
-}
-
-std::string DescribeType(const TypeDesc& t) {
-    switch (t.kind) {
-        case ValueKind::List:
-            return Concat("list of ", DescribeType(*t.element));
-        case ValueKind::Struct: {
-            const StructInfo* s = t.structInfo();
-            return s ? s->name : "unregistered struct";
-        }
-        case ValueKind::ComponentRef: {
-            const TypeInfo* c = TypeRegistry::Get().Find(*t.componentType);
-            return Concat("component ", c ? c->name : "?");
-        }
-        case ValueKind::AssetRef:
-            return Concat("asset ", t.assetKind);
-        case ValueKind::Enum: {
-            std::string s = "enum";
-            for (const auto& e : t.enumEntries)
-                s += Concat(" ", e.name, "=", e.value);
-            return s;
-        }
-        default:
-            return ValueKindName(t.kind);
-    }
 }
 
 std::vector<std::string> TypeRegistry::DescribeNames() {

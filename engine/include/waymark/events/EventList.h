@@ -28,6 +28,7 @@ class Component;
 class World;
 struct FieldInfo;
 struct OperationInfo;
+struct TypeDesc;
 struct TypeInfo;
 
 /// One designer entry of an event list: a call of an operation, or the setting of a field.
@@ -42,6 +43,8 @@ struct EventEntry {
     SharedText label;
     /// The entry sets a field to `arg` rather than calling an operation (traced as "set").
     bool setsField = false;
+    /// For an entry that sets a field: the field's type, whose kind prints the value.
+    const TypeDesc* setType = nullptr;
     /// For an entry that calls an object kept across scene loads ({"persistent": path} in level
     /// data): the target is found in `world`'s persistent area by this path and component type
     /// when the list is raised, and again whenever it has gone. Few entries have one, so it

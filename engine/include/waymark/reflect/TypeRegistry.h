@@ -37,6 +37,7 @@
 #include "waymark/core/Ref.h"
 #include "waymark/reflect/Arg.h"
 #include "waymark/reflect/ValueCheck.h"
+#include "waymark/reflect/ValueKinds.h"
 
 namespace waymark {
 
@@ -66,6 +67,8 @@ enum class ValueKind : uint8_t {
     AssetRef,
     EventList,
 };
+static_assert(static_cast<size_t>(ValueKind::EventList) + 1 == kBuiltinValueKinds,
+              "each built-in kind has its entry in ValueKinds.cpp and LevelKinds.cpp");
 
 /// Designer-facing name of a value kind ("bool", "vector3", "event list", ...).
 const char* ValueKindName(ValueKind kind);
@@ -342,6 +345,13 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
     { WaymarkEnumEntries(e) } -> std::convertible_to<std::span<const EnumEntry>>;
 };
 
+/// A value type of a kind registered from outside (ValueKinds.h), which it names through
+/// `ValueKind WaymarkValueKind(const U*)`, found by argument lookup.
+template <class U>
+concept RegisteredKind = requires(const U* u) {
+    { WaymarkValueKind(u) } -> std::same_as<ValueKind>;
+};
+
 template <class A>
 concept AssetArgPointer = std::is_pointer_v<A> && requires {
     std::remove_pointer_t<A>::kArgKind;
@@ -401,7 +411,9 @@ TypeDesc MakeDesc() {
     TypeDesc d;
     d.cppName = typeid(U).name();
     d.copy = &CopyValue<U>;
-    if constexpr (std::is_same_v<U, bool>)
+    if constexpr (RegisteredKind<U>)
+        d.kind = WaymarkValueKind(static_cast<const U*>(nullptr));
+    else if constexpr (std::is_same_v<U, bool>)
         d.kind = ValueKind::Bool;
     else if constexpr (std::is_same_v<U, int32_t>)
         d.kind = ValueKind::Int;
@@ -619,7 +631,17 @@ struct TypeBuilder : FieldLimits<TypeBuilder<T>> {
             return &(static_cast<T*>(static_cast<Component*>(owner))->*Member);
         };
         using U = typename Traits::Value;
-        if constexpr (detail::SetArgKindOf<U>() != ArgKind::None) {
+        if constexpr (detail::RegisteredKind<U>) {
+            // A registered kind's entry says which argument sets it, and how.
+            if (const ValueKindInfo& k = KindInfo(f.type->kind);
+                k.arg != ArgKind::None && k.fromArg) {
+                f.setArg = k.arg;
+                f.set = +[](Component* c, const Arg& a) {
+                    KindInfo(detail::DescOf<U>().kind).fromArg(a, &(static_cast<T*>(c)->*Member));
+                    detail::NotifySet(*static_cast<T*>(c));
+                };
+            }
+        } else if constexpr (detail::SetArgKindOf<U>() != ArgKind::None) {
             f.setArg = detail::SetArgKindOf<U>();
             f.set = +[](Component* c, const Arg& a) {
                 detail::AssignArg(static_cast<T*>(c)->*Member, a);
