@@ -18,6 +18,7 @@
 #include "waymark/level/AssetKinds.h"
 #include "waymark/level/DataAsset.h"
 #include "waymark/level/NameCheck.h"
+#include "waymark/level/PartnerCheck.h"
 #include "waymark/reflect/TypeRegistry.h"
 #include "waymark/reflect/ValueCheck.h"
 
@@ -1640,6 +1641,7 @@ std::shared_ptr<const ScenePlan> SceneLoader::PlanTree(std::unique_ptr<JsonTree>
     plan->isTemplate = isTemplate;
     LevelReport own;
     Planner(*plan, *assets_, *settings_, own, checks_.get(), facts_).Run();
+    if (own.ok()) CheckPartners(*plan, *assets_, own);
     report.Append(own);
     if (!own.ok()) return nullptr;
     plan->Seal();

@@ -3,7 +3,9 @@
 #include <charconv>
 
 #include "waymark/input/InputAction.h"
+#include "waymark/reflect/TypeRegistry.h"
 #include "waymark/level/AssetStore.h"
+#include "waymark/level/PartnerCheck.h"
 #include "waymark/level/SceneLoader.h"
 
 namespace waymark {
@@ -50,12 +52,22 @@ bool GameSession::Lint(const std::filesystem::path& projectFile, LevelReport& re
     SceneLoader loader(assets, project.settings);
     BuildOrderFacts facts;
     loader.CollectFacts(&facts);
+    std::vector<std::shared_ptr<const ScenePlan>> plans;
     for (const BuildScene& s : project.scenes) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(project.root / s.path, ec)) continue;  // reported
-        loader.PlanFile(s.path, report);
+        if (auto plan = loader.PlanFile(s.path, report)) plans.push_back(std::move(plan));
     }
     facts.Check(report);
+    // A partner a scene lacks may be kept across loads by any scene of the build order.
+    const KeptHolds kept = [&facts](const TypeInfo& type) {
+        for (const BuildOrderFacts::KeptObject& k : facts.kept)
+            for (const TypeInfo* t : k.components)
+                if (t->IsA(type)) return true;
+        return false;
+    };
+    for (const auto& plan : plans)
+        CheckSceneNeeds(*plan, kept, report);
     return report.errors().size() == before;
 }
 

@@ -36,6 +36,9 @@ WAYMARK_COMPONENT(PickableObject, "PickableObject") {
     type.Summary(
         "A carryable object (needs a collider and a PhysicsBody): _PickThisObject puts it in "
         "the hand at PickTransform.");
+    type.Needs<PickupManager>(PartnerPlace::Scene, "pickupManager");
+    type.Needs<Collider>(PartnerPlace::OwnObject, "collider");
+    type.Needs<PhysicsBody>(PartnerPlace::OwnObject, "body");
     type.Field<&P::PickTransform>("PickTransform").Doc("The hold point for this object.");
     type.Field<&P::originalScale>("originalScale")
         .Hidden()

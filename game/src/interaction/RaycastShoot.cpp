@@ -2,6 +2,8 @@
 
 #include "waymark/game/interaction/RaycastReceiver.h"
 #include "waymark/physics/PhysicsWorld.h"
+#include "waymark/core/Log.h"
+#include "waymark/level/LintView.h"
 
 namespace waymark::game {
 
@@ -24,7 +26,17 @@ void RaycastShoot::_ShootRay() {
     OnRayShoot.Raise();
 }
 
+namespace {
+
+void CheckRayLength(LintView& v) {
+    if (v.Float("RayRadius") <= 0.f)
+        v.Warn("RayRadius", "is 0: the ray has no length and hits nothing");
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(RaycastShoot, "RaycastShoot") {
+    type.Lint(&CheckRayLength);
     using R = RaycastShoot;
     type.Summary(
         "A shot ray on request from shootPoint straight ahead; tells the hit object's "

@@ -8,6 +8,8 @@
 #include "waymark/game/player/CameraPcController.h"
 #include "waymark/game/player/FpsCharacterController.h"
 #include "waymark/game/player/FpsRigidbodyController.h"
+#include "waymark/core/Log.h"
+#include "waymark/level/LintView.h"
 #include "waymark/physics/CapsuleCollider.h"
 #include "waymark/physics/CharacterMover.h"
 #include "waymark/physics/PhysicsBody.h"
@@ -16,7 +18,22 @@
 
 namespace waymark::game {
 
+namespace {
+
+// The ground sphere starts inside the player's own capsule: with its layer in the mask the
+// player always stands on itself.
+void CheckGroundMask(LintView& v) {
+    const uint8_t layer = v.Layer(v.object());
+    if (v.Mask("groundMask") & (1u << layer))
+        v.Warn("groundMask", Concat("includes the player's own layer ", int(layer),
+                                    ": the ground test hits the player itself, so it is always "
+                                    "grounded"));
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
+    type.Lint(&CheckGroundMask);
     using P = PlayerControlerManager;
     type.Summary(
         "The first-person player: attaches movement and camera look, polls input, tests ground "
