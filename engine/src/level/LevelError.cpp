@@ -112,6 +112,8 @@ PointerWords WordsAt(const Json* doc, const std::string& pointer) {
             if (auto ty = (*list)[k].find("type"); ty != (*list)[k].end() && ty->is_string())
                 type = ty->get<std::string>();
         const std::string field = FieldPath(t, 4);
+        // A problem with the type itself (a misspelt one) is not a field of that type.
+        if (field == "type") type = Concat("components[", t[3], "]");
         w.what = field.empty() ? type : Concat(type, ".", field);
         return w;
     }

@@ -100,6 +100,14 @@ std::string LintView::AssetPath(std::string_view field) const {
     return "";  // assets have no default but none
 }
 
+bool LintView::Refers(std::string_view field) const {
+    const FieldInfo& f = FieldNamed(field);
+    const ValueRecipe* r = Recipe(f);
+    if (!r) return false;
+    // An asset is named by its path, an object or a component by the object's index.
+    return f.type->kind == ValueKind::AssetRef ? !r->text.empty() : r->index >= 0;
+}
+
 int LintView::Reference(std::string_view field) const {
     const FieldInfo& f = FieldNamed(field);
     if (const ValueRecipe* r = Recipe(f)) return r->index;
@@ -208,7 +216,7 @@ void CheckComponent(ScenePlan& plan, size_t object, const PlannedComponent& c,
         }
     }
     for (const FieldInfo& f : type.fields)
-        if (f.required && view.Reference(f.name) < 0) view.Warn(f.name, "is not set");
+        if (f.required && !view.Refers(f.name)) view.Warn(f.name, "is not set");
     for (ComponentLint lint : type.lints)
         lint(view);
 }

@@ -39,7 +39,8 @@ WAYMARK_COMPONENT(PickableObject, "PickableObject") {
     type.Needs<PickupManager>(PartnerPlace::Scene, "pickupManager");
     type.Needs<Collider>(PartnerPlace::OwnObject, "collider");
     type.Needs<PhysicsBody>(PartnerPlace::OwnObject, "body");
-    type.Field<&P::PickTransform>("PickTransform").Doc("The hold point for this object.");
+    type.Field<&P::PickTransform>("PickTransform")
+        .Required().Doc("The hold point for this object.");
     type.Field<&P::originalScale>("originalScale")
         .Hidden()
         .Doc("The object's local scale when the level started; given back on drop.");

@@ -43,7 +43,8 @@ WAYMARK_COMPONENT(RaycastShoot, "RaycastShoot") {
         "RaycastReceiver and keeps the hit for ToolPickup and SetTransformToRayContact.");
     type.Field<&R::RayRadius>("RayRadius").Doc("Length of the shot ray in world units.");
     type.Field<&R::Mask>("Mask").Doc("Layers the shot ray can hit.");
-    type.Field<&R::shootPoint>("shootPoint").Doc("Origin and forward direction of the ray.");
+    type.Field<&R::shootPoint>("shootPoint")
+        .Required().Doc("Origin and forward direction of the ray.");
     type.Field<&R::OnRayShoot>("OnRayShoot").Doc("Raised after every shot that hits something.");
     type.Operation<&R::_ShootRay>("_ShootRay").Doc("Casts one shot ray.");
 }

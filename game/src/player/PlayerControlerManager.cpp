@@ -34,6 +34,8 @@ void CheckGroundMask(LintView& v) {
 
 WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
     type.Lint(&CheckGroundMask);
+    type.Needs<CapsuleCollider>(PartnerPlace::OwnObject, "capsuleCollider");
+    type.Needs<InputManager>(PartnerPlace::Scene, "inputManager");
     using P = PlayerControlerManager;
     type.Summary(
         "The first-person player: attaches movement and camera look, polls input, tests ground "
@@ -67,9 +69,12 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
         .Doc("Measured speed in units per second (written while running).");
     type.Field<&P::movement>("movement").Hidden().Doc("Movement input: x sideways, y forward.");
     type.Field<&P::CameraRoot>("CameraRoot")
+        .Required()
         .Doc("Head node: pitches, crouches, centre of the head-room test.");
-    type.Field<&P::CameraPosition>("CameraPosition").Doc("Rig node whose pose the camera follows.");
+    type.Field<&P::CameraPosition>("CameraPosition")
+        .Required().Doc("Rig node whose pose the camera follows.");
     type.Field<&P::CameraHolder>("CameraHolder")
+        .Required()
         .Doc("Node carrying the camera; detached at start.");
     type.Field<&P::Sensetivity>("Sensetivity").Doc("Base look sensitivity.");
     type.Field<&P::SensitivityMultiplier>("SensitivityMultiplier")
@@ -86,6 +91,7 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
         .Hidden()
         .Doc("Standing head height.");
     type.Field<&P::GroundCheckPoint>("GroundCheckPoint")
+        .Required()
         .Doc("Centre of the ground test sphere, near the feet.");
     type.Field<&P::GroundCheckDistance>("GroundCheckDistance")
         .Doc("Radius of the ground test sphere.");

@@ -52,6 +52,8 @@ public:
     std::string AssetPath(std::string_view field) const;
     /// The object a reference field names (an object or a component reference), or -1.
     int Reference(std::string_view field) const;
+    /// True when a reference field (to an object, a component or an asset) names something.
+    bool Refers(std::string_view field) const;
     /// The objects a list of references names (-1 for an empty entry).
     std::vector<int> References(std::string_view field) const;
     /// A list of strings.
