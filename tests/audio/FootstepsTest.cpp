@@ -212,7 +212,7 @@ TEST_F(FootstepsTest, WithoutAMatchingSurfaceNoStepsAndWithoutAPlayerAnErrorLine
     lone.AddComponent<PlayerFootstepAudioManager>();
     Run(2);
     EXPECT_EQ(Errors(),
-              std::vector<std::string>{"Lone.PlayerFootstepAudioManager.playerManager: no active "
+              std::vector<std::string>{"(Lone) [PlayerFootstepAudioManager.playerManager]: no active "
                                        "PlayerControlerManager in the scene"});
 }
 

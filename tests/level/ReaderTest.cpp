@@ -224,7 +224,7 @@ TEST_F(KeptCalls, AreFoundWhenTheListIsRaised) {
     k.OnFire.Raise();
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0],
-              "Event list A.TestKinds.OnFire: entry 0 ((persistent) "
+              "(A) [TestKinds.OnFire]: entry 0 ((persistent) "
               "Manager/Inner.TestTarget._Load) calls \"Manager/Inner\", which is not kept across "
               "scene loads now; skipped");
 

@@ -155,7 +155,7 @@ TEST_F(StandaloneControllerTest, TouchWithoutAStickMeterIsReportedOnce) {
     ASSERT_TRUE(errors.empty()) << errors.front();
     Step(5);
     EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "Body.PlayerCharacterControler._joystickThreshold: is not set; touch "
+                            "(Body) [PlayerCharacterControler._joystickThreshold]: is not set; touch "
                             "movement needs it"}));
 }
 

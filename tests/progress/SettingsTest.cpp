@@ -75,8 +75,8 @@ TEST_F(SettingsTest, MissingControlsAndAudioManagerAreReported) {
     s.UpdateAudio();
     s.UpdateJumpscareToggle();
     EXPECT_EQ(Errors(),
-              (std::vector<std::string>{"Settings.SettingsSystem.AudioSlider: is not set",
-                                        "Settings.SettingsSystem.JumpscareToggle: is not set"}));
+              (std::vector<std::string>{"(Settings) [SettingsSystem.AudioSlider]: is not set",
+                                        "(Settings) [SettingsSystem.JumpscareToggle]: is not set"}));
     EXPECT_EQ(*SettingsSystem::Audio, 50.f) << "set at the first start";
 }
 
