@@ -122,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NavigationOverCollidersBeyondTheFloatRange",
                 NavOver("[0, 0, 3.4e38]", "[0, 0, -3.4e38]"),
                 2,
-                {"Navigation: scene \"Test\" has no navigation mesh: the static colliders span "
+                {"scene \"Test\": no navigation mesh: the static colliders span "
                  "more than the range of coordinates"}},
         Refusal{"NavigationOverCollidersTooFarApart",
                 NavOver("[0, 0, 0]", "[0, 0, 1e30]"),
                 2,
-                {"Navigation: scene \"Test\" has no navigation mesh: the static colliders are "
+                {"scene \"Test\": no navigation mesh: the static colliders are "
                  "too far apart for a navigation grid"}},
         Refusal{"ListsThatRaiseEachOtherTwicePerCall",
                 kBranchingLoop,
