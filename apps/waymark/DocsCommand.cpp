@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "Command.h"
-#include "waymark/level/LintView.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/Log.h"
+#include "waymark/level/LintView.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark::app {

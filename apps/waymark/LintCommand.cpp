@@ -35,8 +35,7 @@ int Lint(const std::vector<std::string>& args) {
         std::printf("%s: no problems\n", args[0].c_str());
         return kExitOk;
     }
-    if (errors > 0)
-        std::printf("%zu problem%s", errors, errors == 1 ? "" : "s");
+    if (errors > 0) std::printf("%zu problem%s", errors, errors == 1 ? "" : "s");
     if (warnings > 0)
         std::printf("%s%zu warning%s", errors > 0 ? ", " : "", warnings, warnings == 1 ? "" : "s");
     std::printf("\n");

@@ -178,8 +178,9 @@ TEST_F(AimConstraintTest, AnUnknownBoneIsAConfigurationError) {
         {"type": "AimConstraint", "bones": ["Haed"]}]}]})");
     Step(2);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0],
-              "(Npc) [AimConstraint.bones]: the model has no bone \"Haed\"; did you mean \"Head\"?");
+    EXPECT_EQ(
+        Errors()[0],
+        "(Npc) [AimConstraint.bones]: the model has no bone \"Haed\"; did you mean \"Head\"?");
 }
 
 }  // namespace

@@ -70,9 +70,10 @@ void ExpectAlike(const std::vector<Case>& cases, const fs::path& dir, const char
         const std::string line = Place(cases, i) + cases[i].report;
         EXPECT_TRUE(lint.Has("\n" + std::string(lintPrefix) + line + "\n") ||
                     lint.output.starts_with(lintPrefix + line + "\n"))
-            << line << "\n" << lint.output;
-        EXPECT_TRUE(run.Has(std::string(severity) + " " + line + "\n"))
-            << line << "\n" << run.output;
+            << line << "\n"
+            << lint.output;
+        EXPECT_TRUE(run.Has(std::string(severity) + " " + line + "\n")) << line << "\n"
+                                                                        << run.output;
     }
 }
 
@@ -81,7 +82,8 @@ TEST(PartnerLintTest, MissingPartnersAndDesignerTrapsAreWarnedAtTheirPlaceByLint
         // Partners on the component's own object.
         {"Guard", R"([{"type": "NavmeshNpcAi"}])", "{\"type\": \"NavmeshNpcAi\"",
          "[NavmeshNpcAi.agent]: needs a NavAgent on its own object"},
-        {"Hunter", R"([{"type": "morvekChaseAI", "player": "Hero"}])", "{\"type\": \"morvekChaseAI\"",
+        {"Hunter", R"([{"type": "morvekChaseAI", "player": "Hero"}])",
+         "{\"type\": \"morvekChaseAI\"",
          "[morvekChaseAI.agent]: needs a NavAgent on its own object"},
         {"Chaser", R"([{"type": "NavAgent"}, {"type": "morvekChaseAI"}])",
          "{\"type\": \"morvekChaseAI\"", "[morvekChaseAI.player]: is not set"},
@@ -110,13 +112,16 @@ TEST(PartnerLintTest, MissingPartnersAndDesignerTrapsAreWarnedAtTheirPlaceByLint
          "[SetMaterial.Objects[1]]: Statue has no Renderer"},
         {"Head",
          R"([{"type": "Model", "model": "Humanoid.glb"}, {"type": "AimConstraint", "bones": ["Neck", "Haed"]}])",
-         "\"Haed\"", "[AimConstraint.bones[1]]: the model has no bone \"Haed\"; did you mean \"Head\"?"},
+         "\"Haed\"",
+         "[AimConstraint.bones[1]]: the model has no bone \"Haed\"; did you mean \"Head\"?"},
         {"Dancer",
          R"([{"type": "Model", "model": "Humanoid.glb"}, {"type": "ClipPlayer", "playOnStart": "idel"}])",
-         "\"playOnStart\"", "[ClipPlayer.playOnStart]: no clip state \"idel\"; did you mean \"idle\"?"},
+         "\"playOnStart\"",
+         "[ClipPlayer.playOnStart]: no clip state \"idel\"; did you mean \"idle\"?"},
         {"Mime",
          R"([{"type": "Model", "model": "Humanoid.glb"}, {"type": "ClipPlayer", "states": [{"name": "bow"}]}])",
-         "{\"name\": \"bow\"", "[ClipPlayer.states[0]]: state \"bow\": the model has no clip \"bow\""},
+         "{\"name\": \"bow\"",
+         "[ClipPlayer.states[0]]: state \"bow\": the model has no clip \"bow\""},
         // Partners anywhere in the scene (or kept across loads).
         {"Lever", R"([{"type": "IntractableObject"}])", "{\"type\": \"IntractableObject\"",
          "[IntractableObject.manager]: needs an IntractManager in its scene or kept across loads; "
@@ -175,6 +180,30 @@ TEST(PartnerLintTest, ValuesBeyondARangeAreTheSameProblemInLintAndRun) {
     };
     const fs::path dir = WriteProject("ranges", SceneText(cases, R"(  {"name": "X"})"));
     ExpectAlike(cases, dir, "ERROR", "");
+}
+
+// A manager kept across loads from scene 0 is the partner of the levels after it: lint knows it
+// from the build order, a load from what the world keeps; a level opened alone has none.
+TEST(PartnerLintTest, APartnerKeptAcrossLoadsServesTheLaterScenes) {
+    const fs::path dir = fs::path(WAYMARK_BINARY_DIR) / "tests" / "partners-kept";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "game.json")
+        << R"({"title": "Kept", "scenes": ["Init.scene.json", "Level.scene.json"]})";
+    std::ofstream(dir / "Init.scene.json") << R"({"objects": [{"name": "GameManager",
+  "components": [{"type": "LevelManager", "_startingSceneRT": "Level"}, {"type": "IntractManager"}]}]})";
+    std::ofstream(dir / "Level.scene.json")
+        << R"({"objects": [{"name": "Lever", "components": [{"type": "IntractableObject"}]}]})";
+    const std::string game = "'" + (dir / "game.json").string() + "'";
+    const WaymarkRun lint = RunWaymark("lint " + game);
+    EXPECT_EQ(lint.status, 0) << lint.output;
+    const WaymarkRun run = RunWaymark("run " + game + " --frames 5");
+    EXPECT_FALSE(run.Has("IntractManager")) << run.output;
+    const WaymarkRun alone = RunWaymark("run " + game + " --scene Level --frames 2");
+    EXPECT_TRUE(alone.Has("WARNING Level.scene.json:1:47 (Lever) [IntractableObject.manager]: "
+                          "needs an IntractManager in its scene or kept across loads; there is "
+                          "none"))
+        << alone.output;
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ TEST_F(AudioComponentsTest, PlayerWithoutSourceReportsOnce) {
     player._PlayAudioSource();
     player.FadeOut();
     Step(2);
-    EXPECT_EQ(Errors(),
-              std::vector<std::string>{"(Lonely) [AudioPlayer.source]: no SoundSource on this object"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "(Lonely) [AudioPlayer.source]: no SoundSource on this object"});
 }
 
 TEST_F(AudioComponentsTest, FadeOutInMovesEverySourceAtItsSpeed) {

@@ -284,8 +284,9 @@ TEST_F(AimTest, WithoutAConstraintItReportsBeforeTheFirstFrameAndEveryFrame) {
         {"type": "MultiAimConstraintControler", "weightSpeed": 1}]}]})");
     Step(3);
     EXPECT_EQ(Errors(), std::vector<std::string>(
-                            4, "(Npc) [MultiAimConstraintControler.constraint]: no AimConstraint on "
-                               "this object"));
+                            4,
+                            "(Npc) [MultiAimConstraintControler.constraint]: no AimConstraint on "
+                            "this object"));
 }
 
 TEST_F(AimTest, SpawnedCharactersEachGestureAndLookWithTheirOwnParts) {

@@ -185,8 +185,8 @@ TEST_F(NavigationTest, MissingAgentOrPlayerIsReportedEachFrame) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(),
                          "(Lone) [NavmeshNpcAi.agent]: no NavAgent on this object"),
               3);
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), "(Chaser) [morvekChaseAI.player]: is not set"),
-              3);
+    EXPECT_EQ(
+        std::count(errors.begin(), errors.end(), "(Chaser) [morvekChaseAI.player]: is not set"), 3);
 }
 
 TEST_F(NavigationTest, AgentsStandStillAtTimeScaleZero) {

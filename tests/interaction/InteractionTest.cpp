@@ -426,7 +426,8 @@ TEST_F(InteractionTest, AHoldPointInsideThePickedObjectRefusesThePickAndKeepsThe
         {"Cup",
          "(Cup) [PickableObject.PickTransform]: is Cup itself: an object cannot be its own parent"},
         {"Cup/Handle/Tip",
-         "(Cup) [PickableObject.PickTransform]: is a child of Cup: an object cannot be put under its "
+         "(Cup) [PickableObject.PickTransform]: is a child of Cup: an object cannot be put under "
+         "its "
          "own child"},
     };
     for (const Case& c : cases) {

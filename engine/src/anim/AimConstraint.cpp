@@ -117,8 +117,8 @@ void CheckBones(LintView& v) {
     while (holder >= 0 && !(model = v.Partner(holder, TypeOf<Model>())))
         holder = v.Parent(holder);
     if (!model) return v.Warn("bones", "needs a Model on its own object or above it");
-    const auto* asset =
-        dynamic_cast<const ModelAsset*>(v.assets().Find(ModelAsset::kAssetKind, model->AssetPath("model")));
+    const auto* asset = dynamic_cast<const ModelAsset*>(
+        v.assets().Find(ModelAsset::kAssetKind, model->AssetPath("model")));
     if (!asset) return;
     std::vector<std::string> names;
     for (const auto& n : asset->nodes)

@@ -45,9 +45,9 @@ void AnimParams::Warn(std::string_view name, ParamType type) const {
     warned_.emplace_back(name);
     const std::string near = TypeRegistry::Nearest(name, controller->ParameterNames(type));
     Log::Warning(ConfigErrorText(
-        *this, "", Concat("no ", ParamTypeName(type), " parameter \"", name, "\" in \"",
-                          controller->path(), "\"",
-                          near.empty() ? "" : Concat("; did you mean \"", near, "\"?"))));
+        *this, "",
+        Concat("no ", ParamTypeName(type), " parameter \"", name, "\" in \"", controller->path(),
+               "\"", near.empty() ? "" : Concat("; did you mean \"", near, "\"?"))));
 }
 
 bool AnimParams::HasParameter(std::string_view name, ParamType type) const {

@@ -68,8 +68,10 @@ bool ClipPlayer::Play(std::string_view state) {
         for (const auto& s : states)
             names.push_back(s.name);
         const std::string near = TypeRegistry::Nearest(state, names);
-        Log::Warning(ConfigErrorText(*this, "", Concat("no clip state \"", state, "\"",
-                                  near.empty() ? "" : Concat("; did you mean \"", near, "\"?"))));
+        Log::Warning(
+            ConfigErrorText(*this, "",
+                            Concat("no clip state \"", state, "\"",
+                                   near.empty() ? "" : Concat("; did you mean \"", near, "\"?"))));
         return false;
     }
     const int32_t layer = states[static_cast<size_t>(i)].layer;

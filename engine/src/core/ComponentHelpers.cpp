@@ -12,8 +12,7 @@ std::string ConfigErrorText(const Component& component, std::string_view field,
                             std::string_view message) {
     const std::string& type = component.type().name;
     const std::string what = field.empty() ? type : Concat(type, ".", field);
-    return ProblemLine(component.object().scene().path(), component.object().name(), what,
-                       message);
+    return ProblemLine(component.object().scene().path(), component.object().name(), what, message);
 }
 
 void ConfigError(const Component& component, std::string_view field, std::string_view message) {

@@ -39,8 +39,9 @@ static std::string ListProblem(const std::string& name, const std::string& messa
     const EventEntry::Kept& k = *e.kept;
     SceneObject* o = k.world->FindPersistentObject(k.path);
     if (!o) {
-        Log::Error(ListProblem(name, Concat("entry ", i, " (", e.label.str(), ") calls \"", k.path,
-                                            "\", which is not kept across scene loads now; skipped")));
+        Log::Error(
+            ListProblem(name, Concat("entry ", i, " (", e.label.str(), ") calls \"", k.path,
+                                     "\", which is not kept across scene loads now; skipped")));
         return nullptr;
     }
     for (const auto& c : o->components())

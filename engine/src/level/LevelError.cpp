@@ -107,8 +107,7 @@ PointerWords WordsAt(const Json* doc, const std::string& pointer) {
         std::string type = Concat("components[", t[3], "]");
         auto list = o->find("components");
         const size_t k = std::stoul(t[3]);
-        if (list != o->end() && list->is_array() && k < list->size() &&
-            (*list)[k].is_object())
+        if (list != o->end() && list->is_array() && k < list->size() && (*list)[k].is_object())
             if (auto ty = (*list)[k].find("type"); ty != (*list)[k].end() && ty->is_string())
                 type = ty->get<std::string>();
         const std::string field = FieldPath(t, 4);

@@ -10,8 +10,8 @@
 namespace waymark {
 
 std::string WithArticle(std::string_view name) {
-    const bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name[0]) !=
-                                            std::string_view::npos;
+    const bool vowel =
+        !name.empty() && std::string_view("AEIOUaeiou").find(name[0]) != std::string_view::npos;
     return Concat(vowel ? "an " : "a ", name);
 }
 
@@ -153,13 +153,15 @@ std::vector<std::string> LintView::Strings(std::string_view listField,
 }
 
 bool LintView::Has(int object, const TypeInfo& t) const {
-    for (const PlannedComponent& c : plan_->ComponentsOf(plan_->objects[static_cast<size_t>(object)]))
+    for (const PlannedComponent& c :
+         plan_->ComponentsOf(plan_->objects[static_cast<size_t>(object)]))
         if (c.type && c.type->IsA(t)) return true;
     return false;
 }
 
 std::optional<LintView> LintView::Partner(int object, const TypeInfo& t) const {
-    for (const PlannedComponent& c : plan_->ComponentsOf(plan_->objects[static_cast<size_t>(object)]))
+    for (const PlannedComponent& c :
+         plan_->ComponentsOf(plan_->objects[static_cast<size_t>(object)]))
         if (c.type && c.type->IsA(t))
             return LintView(*plan_, static_cast<size_t>(object), c, *assets_, *report_);
     return std::nullopt;
@@ -180,15 +182,16 @@ std::string Alternatives(const std::vector<const TypeInfo*>& types) {
     return out;
 }
 
-bool Holds(const ScenePlan& plan, const PlannedObject& o, const std::vector<const TypeInfo*>& anyOf) {
+bool Holds(const ScenePlan& plan, const PlannedObject& o,
+           const std::vector<const TypeInfo*>& anyOf) {
     for (const PlannedComponent& c : plan.ComponentsOf(o))
         for (const TypeInfo* t : anyOf)
             if (c.type && c.type->IsA(*t)) return true;
     return false;
 }
 
-void CheckComponent(ScenePlan& plan, size_t object, const PlannedComponent& c,
-                    AssetStore& assets, LevelReport& report) {
+void CheckComponent(ScenePlan& plan, size_t object, const PlannedComponent& c, AssetStore& assets,
+                    LevelReport& report) {
     const TypeInfo& type = *c.type;
     const PlannedObject& o = plan.objects[object];
     LintView view(plan, object, c, assets, report);

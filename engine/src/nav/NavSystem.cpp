@@ -189,8 +189,8 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
         std::string error;
         out->mesh = NavMesh::Build(geometry, settings, &error);
         if (!out->mesh) {
-            Log::Error(ProblemLine(ScenePlace(scene), "", "",
-                                   Concat("no navigation mesh: ", error)));
+            Log::Error(
+                ProblemLine(ScenePlace(scene), "", "", Concat("no navigation mesh: ", error)));
             out->failed = true;
             return nullptr;
         }
@@ -356,18 +356,19 @@ void NavSystem::ApplyRequest(SceneNav& nav, NavAgent& agent) {
     const bool warned = agent.warnedDestination_ == agent.destination_;
     if (!FindOnMesh(nav, agent.destination_, onMesh, ref)) {
         if (!warned)
-            Log::Warning(ConfigErrorText(agent, "destination", Concat(
-                                Text(agent.destination_),
-                                " is nowhere near the navigation mesh; staying put")));
+            Log::Warning(
+                ConfigErrorText(agent, "destination",
+                                Concat(Text(agent.destination_),
+                                       " is nowhere near the navigation mesh; staying put")));
         agent.warnedDestination_ = agent.destination_;
         return;
     }
     const Vec3 d = onMesh - agent.destination_;
     if (!warned && (d.x * d.x + d.z * d.z > 0.25f * 0.25f || std::abs(d.y) > 2.5f)) {
-        Log::Warning(ConfigErrorText(agent, "destination", Concat(
-                            Text(agent.destination_),
-                            " is off the navigation mesh); going to the nearest point ",
-                            Text(onMesh))));
+        Log::Warning(ConfigErrorText(
+            agent, "destination",
+            Concat(Text(agent.destination_),
+                   " is off the navigation mesh); going to the nearest point ", Text(onMesh))));
         agent.warnedDestination_ = agent.destination_;
     }
     nav.crowd->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(ref), V(onMesh));
@@ -397,9 +398,9 @@ void NavSystem::WriteBack(SceneNav& nav, NavAgent& agent, float dt) {
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
         ag->corridor.getLastPoly() != ag->targetRef &&
         !(agent.warnedDestination_ == agent.destination_)) {
-        Log::Warning(ConfigErrorText(agent, "destination", Concat(
-                            Text(agent.destination_),
-                            " cannot be reached; going as near as it can")));
+        Log::Warning(ConfigErrorText(
+            agent, "destination",
+            Concat(Text(agent.destination_), " cannot be reached; going as near as it can")));
         agent.warnedDestination_ = agent.destination_;
     }
     if (agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {

@@ -6,8 +6,8 @@
 
 #include "BulletUtil.h"
 #include "MoverStep.h"
-#include "waymark/core/ComponentInterface.h"
 #include "waymark/core/ComponentHelpers.h"
+#include "waymark/core/ComponentInterface.h"
 #include "waymark/core/Log.h"
 #include "waymark/physics/CharacterMover.h"
 #include "waymark/physics/Collider.h"

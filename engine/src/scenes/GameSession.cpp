@@ -3,10 +3,10 @@
 #include <charconv>
 
 #include "waymark/input/InputAction.h"
-#include "waymark/reflect/TypeRegistry.h"
 #include "waymark/level/AssetStore.h"
 #include "waymark/level/PartnerCheck.h"
 #include "waymark/level/SceneLoader.h"
+#include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
 

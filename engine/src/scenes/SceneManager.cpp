@@ -4,8 +4,8 @@
 #include "waymark/core/SceneObject.h"
 #include "waymark/level/LevelAssets.h"
 #include "waymark/level/PartnerCheck.h"
-#include "waymark/reflect/TypeRegistry.h"
 #include "waymark/level/SceneLoader.h"
+#include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
 

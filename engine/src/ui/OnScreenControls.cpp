@@ -31,8 +31,8 @@ namespace {
 
 // Resolves `path` when it differs from the one resolved last, so that a path changed while
 // running takes effect; a bad path is reported once.
-void Resolve(const Component& c, const std::string& path,
-             std::optional<std::string>& resolved, std::optional<ControlId>& control) {
+void Resolve(const Component& c, const std::string& path, std::optional<std::string>& resolved,
+             std::optional<ControlId>& control) {
     if (resolved && *resolved == path) return;
     resolved = path;
     control = ParseControlPath(path);

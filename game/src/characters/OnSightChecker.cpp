@@ -1,8 +1,8 @@
 #include "waymark/game/characters/OnSightChecker.h"
 
 #include "waymark/core/ComponentHelpers.h"
-#include "waymark/core/SceneObject.h"
 #include "waymark/core/Log.h"
+#include "waymark/core/SceneObject.h"
 #include "waymark/level/LintView.h"
 #include "waymark/physics/Collider.h"
 #include "waymark/physics/PhysicsWorld.h"

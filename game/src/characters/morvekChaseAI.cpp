@@ -33,9 +33,8 @@ void morvekChaseAI::Update() {
 WAYMARK_COMPONENT(morvekChaseAI, "morvekChaseAI") {
     type.Summary("Makes a character with a NavAgent chase the player until GoBack is called.");
     type.Needs<NavAgent>(PartnerPlace::OwnObject, "agent");
-    type.Field<&morvekChaseAI::player>("player")
-        .Required()
-        .Doc("The player's body; chased until GoBack.");
+    type.Field<&morvekChaseAI::player>("player").Required().Doc(
+        "The player's body; chased until GoBack.");
     type.Field<&morvekChaseAI::goingBack>("goingBack")
         .Hidden()
         .Doc("Set by GoBack; never cleared.");

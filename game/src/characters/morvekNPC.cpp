@@ -2,11 +2,11 @@
 
 #include "waymark/anim/AnimParams.h"
 #include "waymark/anim/AnimStateMachine.h"
-#include "waymark/level/AssetStore.h"
-#include "waymark/level/LintView.h"
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
+#include "waymark/level/AssetStore.h"
+#include "waymark/level/LintView.h"
 
 namespace waymark::game {
 
@@ -48,7 +48,8 @@ namespace {
 
 // The gestures set these bool parameters by name; a state machine without one of them leaves
 // that gesture doing nothing.
-constexpr const char* kGestures[] = {"Smile", "HoldFrame", "Angry", "HandsBehind", "Toilet", "Talk"};
+constexpr const char* kGestures[] = {"Smile",       "HoldFrame", "Angry",
+                                     "HandsBehind", "Toilet",    "Talk"};
 
 void CheckGestures(LintView& v) {
     std::optional<LintView> params = v.Partner(v.object(), TypeOf<AnimParams>());
@@ -63,8 +64,8 @@ void CheckGestures(LintView& v) {
             missing += Concat(missing.empty() ? "" : ", ", "\"", name, "\"");
     }
     if (!missing.empty())
-        v.Warn("animator", Concat("the state machine \"", sm->path(), "\" has no bool parameter ",
-                                  missing));
+        v.Warn("animator",
+               Concat("the state machine \"", sm->path(), "\" has no bool parameter ", missing));
 }
 
 }  // namespace

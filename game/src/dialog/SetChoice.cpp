@@ -70,7 +70,8 @@ WAYMARK_COMPONENT(SetChoice, "SetChoice") {
         "A question with answer buttons; each answer raises its own list, then the panel closes.");
     type.Field<&SetChoice::ChoiceText>("ChoiceText").Doc("The question shown above the answers.");
     type.Field<&SetChoice::ChoiceUI>("ChoiceUI")
-        .Required().Doc("The choice panel; author it hidden.");
+        .Required()
+        .Doc("The choice panel; author it hidden.");
     type.Field<&SetChoice::ChoiceTextLabel>("ChoiceTextLabel")
         .Required()
         .Doc("The text label that receives the question.");

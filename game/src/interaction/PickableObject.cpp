@@ -40,7 +40,8 @@ WAYMARK_COMPONENT(PickableObject, "PickableObject") {
     type.Needs<Collider>(PartnerPlace::OwnObject, "collider");
     type.Needs<PhysicsBody>(PartnerPlace::OwnObject, "body");
     type.Field<&P::PickTransform>("PickTransform")
-        .Required().Doc("The hold point for this object.");
+        .Required()
+        .Doc("The hold point for this object.");
     type.Field<&P::originalScale>("originalScale")
         .Hidden()
         .Doc("The object's local scale when the level started; given back on drop.");

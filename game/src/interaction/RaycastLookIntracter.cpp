@@ -1,9 +1,9 @@
 #include "waymark/game/interaction/RaycastLookIntracter.h"
 
-#include "waymark/game/interaction/IntractableObject.h"
-#include "waymark/physics/PhysicsWorld.h"
 #include "waymark/core/Log.h"
+#include "waymark/game/interaction/IntractableObject.h"
 #include "waymark/level/LintView.h"
+#include "waymark/physics/PhysicsWorld.h"
 
 namespace waymark::game {
 

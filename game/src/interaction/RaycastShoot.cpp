@@ -1,9 +1,9 @@
 #include "waymark/game/interaction/RaycastShoot.h"
 
-#include "waymark/game/interaction/RaycastReceiver.h"
-#include "waymark/physics/PhysicsWorld.h"
 #include "waymark/core/Log.h"
+#include "waymark/game/interaction/RaycastReceiver.h"
 #include "waymark/level/LintView.h"
+#include "waymark/physics/PhysicsWorld.h"
 
 namespace waymark::game {
 
@@ -44,7 +44,8 @@ WAYMARK_COMPONENT(RaycastShoot, "RaycastShoot") {
     type.Field<&R::RayRadius>("RayRadius").Doc("Length of the shot ray in world units.");
     type.Field<&R::Mask>("Mask").Doc("Layers the shot ray can hit.");
     type.Field<&R::shootPoint>("shootPoint")
-        .Required().Doc("Origin and forward direction of the ray.");
+        .Required()
+        .Doc("Origin and forward direction of the ray.");
     type.Field<&R::OnRayShoot>("OnRayShoot").Doc("Raised after every shot that hits something.");
     type.Operation<&R::_ShootRay>("_ShootRay").Doc("Casts one shot ray.");
 }

@@ -4,10 +4,9 @@
 #include "waymark/game/interaction/RaycastReceiver.h"
 #include "waymark/game/interaction/RaycastShoot.h"
 #include "waymark/input/InputSystem.h"
+#include "waymark/level/LintView.h"
 #include "waymark/physics/PhysicsWorld.h"
 #include "waymark/render/Camera.h"
-#include "waymark/core/Log.h"
-#include "waymark/level/LintView.h"
 
 namespace waymark::game {
 

@@ -1,6 +1,7 @@
 #include "waymark/game/player/PlayerControlerManager.h"
 
 #include "waymark/core/ComponentHelpers.h"
+#include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/input/InputManager.h"
 #include "waymark/game/input/SystemPlatformManager.h"
@@ -8,7 +9,6 @@
 #include "waymark/game/player/CameraPcController.h"
 #include "waymark/game/player/FpsCharacterController.h"
 #include "waymark/game/player/FpsRigidbodyController.h"
-#include "waymark/core/Log.h"
 #include "waymark/level/LintView.h"
 #include "waymark/physics/CapsuleCollider.h"
 #include "waymark/physics/CharacterMover.h"
@@ -72,7 +72,8 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
         .Required()
         .Doc("Head node: pitches, crouches, centre of the head-room test.");
     type.Field<&P::CameraPosition>("CameraPosition")
-        .Required().Doc("Rig node whose pose the camera follows.");
+        .Required()
+        .Doc("Rig node whose pose the camera follows.");
     type.Field<&P::CameraHolder>("CameraHolder")
         .Required()
         .Doc("Node carrying the camera; detached at start.");

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/audio/AudioManager.h"
 #include "waymark/game/progress/LevelManager.h"
 #include "waymark/game/progress/LevelProtector.h"
-#include "waymark/core/Log.h"
 #include "waymark/level/LintView.h"
 
 namespace waymark::game {

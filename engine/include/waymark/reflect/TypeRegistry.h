@@ -200,8 +200,8 @@ struct StructInfo {
 
 /// Where a partner a component needs must be (TypeBuilder::Needs).
 enum class PartnerPlace : uint8_t {
-    OwnObject,    // a component of the same object
-    Scene,        // any object of its scene, or one kept across loads
+    OwnObject,  // a component of the same object
+    Scene,      // any object of its scene, or one kept across loads
 };
 
 /// A partner a component needs: a component of one of `anyOf` at `where`. Lint and the loader
