@@ -1,5 +1,7 @@
 #include "waymark/level/PartnerCheck.h"
 
+#include <algorithm>
+
 #include "ScenePlan.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/Log.h"
@@ -190,7 +192,20 @@ bool Holds(const ScenePlan& plan, const PlannedObject& o,
     return false;
 }
 
-void CheckComponent(ScenePlan& plan, size_t object, const PlannedComponent& c, AssetStore& assets,
+// The types of the scene's components, each once: scene-wide partners are looked up here, so that
+// a large scene is not walked once for each component that needs one.
+std::vector<const TypeInfo*> SceneTypes(const ScenePlan& plan) {
+    std::vector<const TypeInfo*> types;
+    for (const PlannedObject& o : plan.objects)
+        if (!o.broken)
+            for (const PlannedComponent& c : plan.ComponentsOf(o))
+                if (c.type && std::find(types.begin(), types.end(), c.type) == types.end())
+                    types.push_back(c.type);
+    return types;
+}
+
+void CheckComponent(ScenePlan& plan, size_t object, const PlannedComponent& c,
+                    const std::vector<const TypeInfo*>& sceneTypes, AssetStore& assets,
                     LevelReport& report) {
     const TypeInfo& type = *c.type;
     const PlannedObject& o = plan.objects[object];
@@ -207,8 +222,9 @@ void CheckComponent(ScenePlan& plan, size_t object, const PlannedComponent& c, A
         }
         if (plan.isTemplate) continue;  // a copy is made into a scene that has what it needs
         bool inScene = false;
-        for (const PlannedObject& other : plan.objects)
-            if (!other.broken && Holds(plan, other, anyOf)) inScene = true;
+        for (const TypeInfo* present : sceneTypes)
+            for (const TypeInfo* t : anyOf)
+                if (present->IsA(*t)) inScene = true;
         if (!inScene) {
             std::string pointer = plan.ComponentPointer(object, c);
             if (!need.field.empty()) pointer += Concat("/", PointerToken(need.field));
@@ -227,10 +243,11 @@ void CheckComponent(ScenePlan& plan, size_t object, const PlannedComponent& c, A
 }  // namespace
 
 void CheckPartners(ScenePlan& plan, AssetStore& assets, LevelReport& report) {
+    const std::vector<const TypeInfo*> sceneTypes = SceneTypes(plan);
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         if (plan.objects[i].broken) continue;
         for (const PlannedComponent& c : plan.ComponentsOf(plan.objects[i]))
-            if (c.type) CheckComponent(plan, i, c, assets, report);
+            if (c.type) CheckComponent(plan, i, c, sceneTypes, assets, report);
     }
 }
 

@@ -28,16 +28,20 @@ struct ValueRecipe;
 
 class LintView {
 public:
+    /// The view of `component` on object `object` of a checked plan; warnings go to `report`.
     LintView(const ScenePlan& plan, size_t object, const PlannedComponent& component,
              AssetStore& assets, LevelReport& report);
 
+    /// The component's type.
     const TypeInfo& type() const { return *type_; }
     /// The object the component is on, as an index among the scene's objects.
     int object() const { return static_cast<int>(object_); }
+    /// An object's name and layer, by its index among the scene's objects.
     std::string_view ObjectName(int object) const;
     uint8_t Layer(int object) const;
     /// The object's parent, or -1 for a root.
     int Parent(int object) const;
+    /// The loader's assets: those the level names are loaded by the time the checks run.
     AssetStore& assets() const { return *assets_; }
 
     // Field values as the level sets them, else the field's default. A name the type does not
