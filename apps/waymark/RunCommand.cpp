@@ -250,7 +250,8 @@ int PrepareRun(RunContext& ctx) {
     ctx.session = std::make_unique<GameSession>();
     LevelReport report;
     if (!ctx.session->Open(ctx.options.project, report)) {
-        for (const auto& line : report.Lines())
+        for (const auto& line :
+             report.PlacedLines(std::filesystem::path(ctx.options.project).parent_path()))
             Log::Error(line);
         return kExitLoadError;
     }
@@ -288,7 +289,8 @@ int PrepareRun(RunContext& ctx) {
         world.AddSystem<InputScriptPlayer>().Play(std::move(script));
     }
     if (!ctx.session->Start(start, report)) {
-        for (const auto& line : report.Lines())
+        for (const auto& line :
+             report.PlacedLines(std::filesystem::path(ctx.options.project).parent_path()))
             Log::Error(line);
         return kExitLoadError;
     }

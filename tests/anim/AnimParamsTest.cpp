@@ -75,7 +75,7 @@ TEST_F(AnimParamsTest, UnknownNamesChangeNothingAndWarnOnceWithASuggestion) {
     const auto warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0],
-              "Npc.AnimParams: no bool parameter \"Tallk\" in "
+              "(Npc) [AnimParams]: no bool parameter \"Tallk\" in "
               "\"assets/anim/Character.animparams.json\"; did you mean \"Talk\"?");
     Step(3, 0.1f);
     EXPECT_EQ(anim->currentState(), "Idle");
@@ -178,8 +178,9 @@ TEST_F(AimConstraintTest, AnUnknownBoneIsAConfigurationError) {
         {"type": "AimConstraint", "bones": ["Haed"]}]}]})");
     Step(2);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0],
-              "Npc.AimConstraint.bones: the model has no bone \"Haed\"; did you mean \"Head\"?");
+    EXPECT_EQ(
+        Errors()[0],
+        "(Npc) [AimConstraint.bones]: the model has no bone \"Haed\"; did you mean \"Head\"?");
 }
 
 }  // namespace

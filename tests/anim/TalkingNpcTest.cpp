@@ -44,7 +44,7 @@ TEST_F(TalkingNpcTest, TalksForTheGivenTimeAndAnEarlierStopEndsALaterTalk) {
 TEST_F(TalkingNpcTest, WithoutAnAnimatorItReportsAndDoesNothing) {
     npc->NPCAnimator = nullptr;
     npc->Talk(1.f);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Npc.TalkingNPC.NPCAnimator: is not set"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"(Npc) [TalkingNPC.NPCAnimator]: is not set"});
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(CommandTest, LoadErrorsExitWithOneAndPrintEveryMessage) {
     Result r = Waymark("run tests/data/app/broken/game.json");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_TRUE(
-        r.Has("[frame 0] ERROR scenes/ParentCycle.scene.json: /objects/0/parent: parent cycle"))
+        r.Has("[frame 0] ERROR scenes/ParentCycle.scene.json:2:34 (Door) [parent]: parent cycle"))
         << r.output;
     Result s = Waymark("run demo/game.json --input tests/data/app/bad-input.txt");
     EXPECT_EQ(s.status, 1) << s.output;
@@ -152,29 +152,29 @@ TEST(CommandTest, ScriptLinesThatCannotBePlayedExitWithOneAfterTheRun) {
 TEST(CommandTest, LintPrintsEachBrokenFilesMessage) {
     // Each problem with its line, column and object, so that an editor can jump to it.
     const char* expected[] = {
-        "tests/data/app/broken/game.json:15:5 /scenes/10: scene file "
+        "tests/data/app/broken/game.json:15:5 [scenes[10]]: scene file "
         "\"scenes/Missing.scene.json\" not found",
         "scenes/Malformed.scene.json:2:16: malformed JSON: syntax error while parsing",
-        "scenes/UnknownComponent.scene.json:1:54 (GameManager) /objects/0/components/0/type: "
+        "scenes/UnknownComponent.scene.json:1:54 (GameManager) [components[0].type]: "
         "unknown component type \"LevelManagr\"; did you mean \"LevelManager\"?",
-        "scenes/UnknownField.scene.json:1:68 (Exit) /objects/0/components/0/SceneNumberToLod: "
+        "scenes/UnknownField.scene.json:1:68 (Exit) [LoadScene.SceneNumberToLod]: "
         "unknown field \"SceneNumberToLod\" of LoadScene; did you mean \"SceneNumberToLoad\"?",
-        "scenes/WrongKind.scene.json:1:68 (Exit) /objects/0/components/0/SceneNumberToLoad: "
+        "scenes/WrongKind.scene.json:1:68 (Exit) [LoadScene.SceneNumberToLoad]: "
         "expected a 32-bit integer, got a string (\"two\")",
-        "scenes/HiddenField.scene.json:1:85 (Timer) /objects/0/components/0/remainingTime: field "
+        "scenes/HiddenField.scene.json:1:85 (Timer) [CouldDown.remainingTime]: field "
         "\"remainingTime\" of CouldDown is run-time state",
         "scenes/UnknownOperation.scene.json:3:84 (Exit) "
-        "/objects/0/components/1/customEvent/0/operation: unknown operation \"_LoadScen\" of "
+        "[OnStart.customEvent[0].operation]: unknown operation \"_LoadScen\" of "
         "LoadScene; did you mean \"_LoadScene\"?",
         "scenes/BadArgument.scene.json:3:120 (GameManager) "
-        "/objects/0/components/1/customEvent/0/argument: operation LevelManager.LoadLevel takes a "
+        "[OnStart.customEvent[0].argument]: operation LevelManager.LoadLevel takes a "
         "string argument or an int argument; got a bool (true)",
         "scenes/MissingReference.scene.json:2:40 (Start) "
-        "/objects/0/components/0/customEvent/0/target: no object at path \"Start/Dor\" in this "
+        "[OnStart.customEvent[0].target]: no object at path \"Start/Dor\" in this "
         "scene; did you mean \"Start/Door\"?",
-        "scenes/DuplicateIds.scene.json:1:57 (B) /objects/1/id: duplicate id \"same\" (first used "
+        "scenes/DuplicateIds.scene.json:1:57 (B) [id]: duplicate id \"same\" (first used "
         "at /objects/0)",
-        "scenes/ParentCycle.scene.json:2:34 (Door) /objects/0/parent: parent cycle: Door -> Frame "
+        "scenes/ParentCycle.scene.json:2:34 (Door) [parent]: parent cycle: Door -> Frame "
         "-> Door",
         "11 problems",
     };
@@ -192,13 +192,13 @@ TEST(CommandTest, LintChecksWhatTheScenesNameOutsideThemselves) {
     Result r = Waymark("lint tests/data/loader/lint/game.json");
     EXPECT_EQ(r.status, 1) << r.output;
     for (const char* line :
-         {"scenes/Level.scene.json:4:32 (Gate) /objects/0/components/0/inputAction: unknown "
+         {"scenes/Level.scene.json:4:32 (Gate) [InputKeyCode.inputAction]: unknown "
           "action \"Player/E_Intrct\" in the action set \"PlayerInput\"; did you mean "
           "\"Player/E_Intract\"?",
           "scenes/Level.scene.json:6:21 (Gate) "
-          "/objects/0/components/1/customEvent/0/target/persistent: no scene of the build order "
+          "[OnStart.customEvent[0].target.persistent]: no scene of the build order "
           "keeps an object \"GameManagr\" across scene loads; did you mean \"GameManager\"?",
-          "scenes/Level.scene.json:7:51 (Gate) /objects/0/components/1/customEvent/1/component: "
+          "scenes/Level.scene.json:7:51 (Gate) [OnStart.customEvent[1].component]: "
           "object \"GameManager\" kept across loads (scenes/Init.scene.json) has no component "
           "Debuging (it has LevelManager)",
           "3 problems"})
@@ -219,30 +219,26 @@ TEST(CommandTest, ABrokenActionSetIsALoadError) {
 
 TEST(CommandTest, ValuesBeyondTheirFieldsRangesAreReportedAlikeByLintAndRun) {
     struct Case {
-        const char* place;  // where lint puts it
-        const char* problem;  // the pointer and message, in lint's report and the run's alike
+        const char* place;    // where lint puts it
+        const char* problem;  // the field and message, in lint's report and the run's alike
     } cases[] = {
         {"2:69 (Crate)",
-         "/objects/0/components/0/size/0: out of range: expected each number of at least 0, got "
-         "an integer (-1)"},
+         "[BoxCollider.size[0]]: out of range: expected each number of at least 0, got an integer "
+         "(-1)"},
         {"3:62 (Ball)",
-         "/objects/1/components/0/radius: out of range: expected a number of at least 0, got a "
-         "number (-0.5)"},
+         "[SphereCollider.radius]: out of range: expected a number of at least 0, got a number "
+         "(-0.5)"},
         {"4:58 (Hum)",
-         "/objects/2/components/0/volume: out of range: expected a number from 0 to 1, got a "
-         "number (1.5)"},
+         "[SoundSource.volume]: out of range: expected a number from 0 to 1, got a number (1.5)"},
         {"5:59 (Rock)",
-         "/objects/3/components/0/mass: out of range: expected a number above 0, got an integer "
-         "(0)"},
+         "[PhysicsBody.mass]: out of range: expected a number above 0, got an integer (0)"},
         {"6:57 (Guard)",
-         "/objects/4/components/0/speed: out of range: expected a number of at least 0, got an "
-         "integer (-2)"},
+         "[NavAgent.speed]: out of range: expected a number of at least 0, got an integer (-2)"},
         {"7:53 (Lamp)",
-         "/objects/5/components/0/spotAngle: out of range: expected a number from 0 to 180, got "
-         "an integer (200)"},
+         "[Light.spotAngle]: out of range: expected a number from 0 to 180, got an integer (200)"},
         {"9:68 (Start)",
-         "/objects/6/components/0/customEvent/0/value: out of range: expected a number from 0 to "
-         "1, got an integer (-1)"},
+         "[OnStart.customEvent[0].value]: out of range: expected a number from 0 to 1, got an "
+         "integer (-1)"},
     };
     Result lint = Waymark("lint tests/data/loader/ranges/game.json");
     Result run = Waymark("run tests/data/loader/ranges/game.json --frames 3");
@@ -250,10 +246,9 @@ TEST(CommandTest, ValuesBeyondTheirFieldsRangesAreReportedAlikeByLintAndRun) {
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(lint.Has("7 problems")) << lint.output;
     for (const Case& c : cases) {
-        const std::string linted = std::string("Ranges.scene.json:") + c.place + " " + c.problem;
-        EXPECT_TRUE(lint.Has(linted)) << linted << "\n" << lint.output;
-        const std::string ran = std::string("ERROR Ranges.scene.json: ") + c.problem;
-        EXPECT_TRUE(run.Has(ran)) << ran << "\n" << run.output;
+        const std::string line = std::string("Ranges.scene.json:") + c.place + " " + c.problem;
+        EXPECT_TRUE(lint.Has(line)) << line << "\n" << lint.output;
+        EXPECT_TRUE(run.Has("ERROR " + line)) << line << "\n" << run.output;
     }
 }
 

@@ -64,7 +64,7 @@ TEST_F(AudioComponentsTest, ManagerSetsMasterVolumeOnItsMixerAndTheFirstRegister
 
     // The second manager has no mixer: a configuration error, nothing else changes.
     world->FindObject("Second")->GetComponent<AudioManager>()->UpdateAudio(50.f);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Second.AudioManager.audioMixer: is not set"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"(Second) [AudioManager.audioMixer]: is not set"});
     EXPECT_EQ(audio.mixer(), first->audioMixer);
 
     // Once the first is gone, the next to be created registers.
@@ -125,8 +125,8 @@ TEST_F(AudioComponentsTest, PlayerWithoutSourceReportsOnce) {
     player._PlayAudioSource();
     player.FadeOut();
     Step(2);
-    EXPECT_EQ(Errors(),
-              std::vector<std::string>{"Lonely.AudioPlayer.source: no SoundSource on this object"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "(Lonely) [AudioPlayer.source]: no SoundSource on this object"});
 }
 
 TEST_F(AudioComponentsTest, FadeOutInMovesEverySourceAtItsSpeed) {

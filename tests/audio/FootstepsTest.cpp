@@ -211,9 +211,9 @@ TEST_F(FootstepsTest, WithoutAMatchingSurfaceNoStepsAndWithoutAPlayerAnErrorLine
     lone.AddComponent<SoundSource>();
     lone.AddComponent<PlayerFootstepAudioManager>();
     Run(2);
-    EXPECT_EQ(Errors(),
-              std::vector<std::string>{"Lone.PlayerFootstepAudioManager.playerManager: no active "
-                                       "PlayerControlerManager in the scene"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "(Lone) [PlayerFootstepAudioManager.playerManager]: no active "
+                            "PlayerControlerManager in the scene"});
 }
 
 TEST_F(FootstepsTest, ABrokenSurfaceFileIsReportedInItselfAndWhereItIsUsed) {

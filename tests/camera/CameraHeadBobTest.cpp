@@ -123,7 +123,7 @@ TEST_F(CameraHeadBobTest, MissingNodeOrBrokenAssetsAreReported) {
     Load(Floor() + R"(, {"name": "Effects", "components": [{"type": "CameraHeadBob"}]})");
     Step(3);
     EXPECT_EQ(Errors(),
-              std::vector<std::string>{"Effects.CameraHeadBob.cameraHeadBobPos: is not set"});
+              std::vector<std::string>{"(Effects) [CameraHeadBob.cameraHeadBobPos]: is not set"});
 
     const auto errors = LoadLevelSnippet(*world, R"({"objects": [{"name": "E", "components": [
         {"type": "CameraHeadBob", "bobbingPropertiesInfos": ["effects/BadBob.bobbing.json"]}]}]})");

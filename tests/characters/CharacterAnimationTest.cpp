@@ -136,7 +136,7 @@ TEST_F(GestureTest, TheAnimParamsOnItsOwnObjectIsAlwaysTheOneUsed) {
     npc = world->FindObject("Npc")->GetComponent<morvekNPC>();
     anim = world->FindObject("Other")->GetComponent<AnimParams>();
     EXPECT_EQ(log.Texts(LogLevel::Warning),
-              std::vector<std::string>{"Npc.morvekNPC.animator: names another object's "
+              std::vector<std::string>{"(Npc) [morvekNPC.animator]: names another object's "
                                        "AnimParams; the one on this object is used"});
     Step(1);
     npc->GetSmile(true);
@@ -146,7 +146,7 @@ TEST_F(GestureTest, TheAnimParamsOnItsOwnObjectIsAlwaysTheOneUsed) {
     EXPECT_FALSE(anim->GetBool("Talk"));
     // Two errors: the failed Talk scheduled no stop.
     EXPECT_EQ(Errors(), std::vector<std::string>(
-                            2, "Npc.morvekNPC.animator: no AnimParams on this object"));
+                            2, "(Npc) [morvekNPC.animator]: no AnimParams on this object"));
 }
 
 // --- Aim ------------------------------------------------------------------------------------
@@ -284,8 +284,9 @@ TEST_F(AimTest, WithoutAConstraintItReportsBeforeTheFirstFrameAndEveryFrame) {
         {"type": "MultiAimConstraintControler", "weightSpeed": 1}]}]})");
     Step(3);
     EXPECT_EQ(Errors(), std::vector<std::string>(
-                            4, "Npc.MultiAimConstraintControler.constraint: no AimConstraint on "
-                               "this object"));
+                            4,
+                            "(Npc) [MultiAimConstraintControler.constraint]: no AimConstraint on "
+                            "this object"));
 }
 
 TEST_F(AimTest, SpawnedCharactersEachGestureAndLookWithTheirOwnParts) {

@@ -183,10 +183,10 @@ TEST_F(NavigationTest, MissingAgentOrPlayerIsReportedEachFrame) {
     Step(3);
     const auto errors = Errors();
     EXPECT_EQ(std::count(errors.begin(), errors.end(),
-                         "Lone.NavmeshNpcAi.agent: no NavAgent on this object"),
+                         "(Lone) [NavmeshNpcAi.agent]: no NavAgent on this object"),
               3);
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Chaser.morvekChaseAI.player: is not set"),
-              3);
+    EXPECT_EQ(
+        std::count(errors.begin(), errors.end(), "(Chaser) [morvekChaseAI.player]: is not set"), 3);
 }
 
 TEST_F(NavigationTest, AgentsStandStillAtTimeScaleZero) {

@@ -68,9 +68,9 @@ TEST_F(ComponentHelpersTest, ConfigErrorNamesObjectComponentAndField) {
     for (int i = 0; i < 3; ++i) once.Report(user, "index", "out of range");
     once.Reset();
     once.Report(user, "index", "out of range");
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"Gate.HelperUser.target: is not set",
-                                                  "Gate.HelperUser.index: out of range",
-                                                  "Gate.HelperUser.index: out of range"}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"(Gate) [HelperUser.target]: is not set",
+                                                  "(Gate) [HelperUser.index]: out of range",
+                                                  "(Gate) [HelperUser.index]: out of range"}));
 }
 
 TEST_F(ComponentHelpersTest, FirstRegisteredKeepsTheFirstUntilItIsDestroyed) {
@@ -92,7 +92,7 @@ TEST_F(ComponentHelpersTest, FindPartnerReportsAMissingPartner) {
     Step();
     EXPECT_EQ(lonely.partner, nullptr);
     EXPECT_EQ(Errors(), std::vector<std::string>{
-                            "Door.HelperUser.manager: no active HelperManager in the scene"});
+                            "(Door) [HelperUser.manager]: no active HelperManager in the scene"});
     auto& manager = Create("Manager").AddComponent<HelperManager>();
     auto& paired = Create("Other").AddComponent<HelperUser>();
     Step();

@@ -229,7 +229,7 @@ TEST_F(DialogTest, ChoiceErrorsAndNoDialogSystem) {
     q._SetChoice(3);
     EXPECT_EQ(Infos(), (std::vector<std::string>{"3"}));
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("Question.SetChoice.Options: index 3 is out of range"),
+    EXPECT_NE(Errors()[0].find("(Question) [SetChoice.Options]: index 3 is out of range"),
               std::string::npos)
         << Errors()[0];
     EXPECT_TRUE(Shown("Choice")) << "the panel keeps its state";
@@ -243,7 +243,7 @@ TEST_F(DialogTest, ChoiceErrorsAndNoDialogSystem) {
     lone._SetDialog();
     EXPECT_TRUE(Infos().empty()) << "nothing shown, OnDialogIntract not raised";
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("End.SetDialog.dialogSystem"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("(End) [SetDialog.dialogSystem]"), std::string::npos) << Errors()[0];
 }
 
 // A line that an OnStart list shows appears, panel and all, whatever the order of the three

@@ -84,8 +84,9 @@ TEST_F(KeyCodeTest, UnsetOrUnknownActionIsOneErrorNamingTheField) {
     Watch("Typo", "Player/Jmp", count);
     const auto errors = Errors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "Unset.InputKeyCode.inputAction: is not set");
-    EXPECT_NE(errors[1].find("Typo.InputKeyCode.inputAction: names no action"), std::string::npos);
+    EXPECT_EQ(errors[0], "(Unset) [InputKeyCode.inputAction]: is not set");
+    EXPECT_NE(errors[1].find("(Typo) [InputKeyCode.inputAction]: names no action"),
+              std::string::npos);
     EXPECT_NE(errors[1].find("did you mean \"Player/Jump\"?"), std::string::npos) << errors[1];
     Press(Key::Space);
     EXPECT_EQ(count, 0);

@@ -144,9 +144,9 @@ TEST_F(ActionsTest, PlayAnimationWithoutPlayersReportsConfigurationErrors) {
     play._SetAnimatorParamiterNameBool("open");
     play._SetAnimatorParamiterNameTrigger("wave");
     const std::vector<std::string> expected = {
-        "Statue.PlayAnimation._PlayAnimation: no clip given",
-        "Statue.PlayAnimation.animator: the object has no AnimParams",
-        "Statue.PlayAnimation.animator: the object has no AnimParams",
+        "(Statue) [PlayAnimation._PlayAnimation]: no clip given",
+        "(Statue) [PlayAnimation.animator]: the object has no AnimParams",
+        "(Statue) [PlayAnimation.animator]: the object has no AnimParams",
     };
     EXPECT_EQ(Errors(), expected);
 }

@@ -424,9 +424,10 @@ TEST_F(InteractionTest, AHoldPointInsideThePickedObjectRefusesThePickAndKeepsThe
     };
     const Case cases[] = {
         {"Cup",
-         "Cup.PickableObject.PickTransform: is Cup itself: an object cannot be its own parent"},
+         "(Cup) [PickableObject.PickTransform]: is Cup itself: an object cannot be its own parent"},
         {"Cup/Handle/Tip",
-         "Cup.PickableObject.PickTransform: is a child of Cup: an object cannot be put under its "
+         "(Cup) [PickableObject.PickTransform]: is a child of Cup: an object cannot be put under "
+         "its "
          "own child"},
     };
     for (const Case& c : cases) {
@@ -483,12 +484,12 @@ TEST_F(InteractionTest, MissingPartnersAndReferencesAreConfigurationErrors) {
     Get<RaycastShoot>("Shooter")._ShootRay();
     Step(3);
     const std::vector<std::string> expected = {
-        "Lonely.IntractableObject.manager: no active IntractManager in the scene",
-        "Lonely.PickableObject.pickupManager: no active PickupManager in the scene",
-        "Lonely.PickableObject.body: the object has no PhysicsBody",
-        "Door.DoorSystem.playerTransform: no object tagged \"Player\"",
-        "Shooter.RaycastLookIntracter.shootPoint: is not set",
-        "Shooter.RaycastShoot.shootPoint: is not set",
+        "(Lonely) [IntractableObject.manager]: no active IntractManager in the scene",
+        "(Lonely) [PickableObject.pickupManager]: no active PickupManager in the scene",
+        "(Lonely) [PickableObject.body]: the object has no PhysicsBody",
+        "(Door) [DoorSystem.playerTransform]: no object tagged \"Player\"",
+        "(Shooter) [RaycastLookIntracter.shootPoint]: is not set",
+        "(Shooter) [RaycastShoot.shootPoint]: is not set",
     };
     EXPECT_EQ(Errors(), expected);
 }
@@ -509,8 +510,8 @@ TEST_F(InteractionTest, APartnerGoneSinceTheStartIsReportedOnceOnTheNextRequests
         Get<DoorSystem>("Door").Open();
     }
     EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "Box.PickableObject.pickupManager: no PickupManager in the scene",
-                            "Door.DoorSystem.playerTransform: no object tagged \"Player\""}));
+                            "(Box) [PickableObject.pickupManager]: no PickupManager in the scene",
+                            "(Door) [DoorSystem.playerTransform]: no object tagged \"Player\""}));
 }
 
 }  // namespace

@@ -141,8 +141,8 @@ TEST(JsonPlaces, LintLinesNameTheObject) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0],
               "tests/data/app/broken/scenes/UnknownComponent.scene.json:1:54 (GameManager) "
-              "/objects/0/components/0/type: unknown component type");
-    EXPECT_EQ(lines[1], "nowhere.json: /objects/0: no such file: plain form");
+              "[components[0].type]: unknown component type");
+    EXPECT_EQ(lines[1], "nowhere.json [objects[0]]: no such file: plain form");
 }
 
 // A folder where a file is expected is said to be a folder, wherever it is named.
@@ -265,7 +265,7 @@ TEST_F(KeptCalls, AreFoundWhenTheListIsRaised) {
     k.OnFire.Raise();
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0],
-              "Event list A.TestKinds.OnFire: entry 0 ((persistent) "
+              "(A) [TestKinds.OnFire]: entry 0 ((persistent) "
               "Manager/Inner.TestTarget._Load) calls \"Manager/Inner\", which is not kept across "
               "scene loads now; skipped");
 

@@ -105,41 +105,51 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"PickTransformIsAChildOfThePickedObject",
                 kPickup,
                 2,
-                {"Cup.PickableObject.PickTransform: is a child of Cup: an object cannot be put "
+                {"(Cup) [PickableObject.PickTransform]: is a child of Cup: an object cannot be put "
                  "under its own child"}},
-        Refusal{"HoldPointMovedUnderTheObjectByTheDropOfTheLastOne", kPickupMovedByTheDrop, 2,
-                {"B.PickableObject.PickTransform: is a child of B: an object cannot be put under "
-                 "its own child"}},
+        Refusal{
+            "HoldPointMovedUnderTheObjectByTheDropOfTheLastOne",
+            kPickupMovedByTheDrop,
+            2,
+            {"(B) [PickableObject.PickTransform]: is a child of B: an object cannot be put under "
+             "its own child"}},
         Refusal{"SetParentUnderItsOwnChild",
                 kParentUnderChild,
                 2,
-                {"Mover.SetParent.parentObj: is a child of Arm: an object cannot be put under "
+                {"(Mover) [SetParent.parentObj]: is a child of Arm: an object cannot be put under "
                  "its own child"}},
-        Refusal{"SetParentUnderItself",
-                kParentUnderItself,
-                2,
-                {"Mover.SetParent.parentObj: is Arm itself: an object cannot be its own parent"}},
+        Refusal{
+            "SetParentUnderItself",
+            kParentUnderItself,
+            2,
+            {"(Mover) [SetParent.parentObj]: is Arm itself: an object cannot be its own parent"}},
         Refusal{"NavigationOverCollidersBeyondTheFloatRange",
                 NavOver("[0, 0, 3.4e38]", "[0, 0, -3.4e38]"),
                 2,
-                {"Navigation: scene \"Test\" has no navigation mesh: the static colliders span "
+                {"scene \"Test\": no navigation mesh: the static colliders span "
                  "more than the range of coordinates"}},
         Refusal{"NavigationOverCollidersTooFarApart",
                 NavOver("[0, 0, 0]", "[0, 0, 1e30]"),
                 2,
-                {"Navigation: scene \"Test\" has no navigation mesh: the static colliders are "
+                {"scene \"Test\": no navigation mesh: the static colliders are "
                  "too far apart for a navigation grid"}},
         Refusal{"ListsThatRaiseEachOtherTwicePerCall",
                 kBranchingLoop,
                 2,
-                {"Event list Gate.FlipFlop.CaseFalseEvent: raised more than 64 times within "
+                {"(Gate) [FlipFlop.CaseFalseEvent]: the event list was raised more than 64 times "
+                 "within "
                  "itself; stopped"}},
-        Refusal{"AnObjectThatSpawnsItselfAtStart", kSpawnsItselfAtStart, 3,
+        Refusal{"AnObjectThatSpawnsItselfAtStart",
+                kSpawnsItselfAtStart,
+                3,
                 {"Starts kept creating components to start (64 rounds in one frame); the rest "
                  "start on the next frame"}},
-        Refusal{"AnObjectThatSpawnsItselfUnderItselfAtStart", kSpawnsItselfUnderItself, 2,
-                {"Seed.spawnObject.SpawnParentTransform: is inside ObjectPrefabToSpawn: each copy "
-                 "would hold every earlier one"}}),
+        Refusal{
+            "AnObjectThatSpawnsItselfUnderItselfAtStart",
+            kSpawnsItselfUnderItself,
+            2,
+            {"(Seed) [spawnObject.SpawnParentTransform]: is inside ObjectPrefabToSpawn: each copy "
+             "would hold every earlier one"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

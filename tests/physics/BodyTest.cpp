@@ -89,7 +89,7 @@ TEST_F(BodyTest, GravityFlagAndBadMass) {
     body.mass = 0.f;
     Step(10);
     EXPECT_NEAR(ball.transform().position().y, 3.f, 1e-4f);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "PhysicsBody on \"Floater\": mass"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "(Floater) [PhysicsBody.mass]: must be"));
     body.AddImpulse(Vec3(0, 2, 0));  // taken as mass 1
     EXPECT_NEAR(body.velocity().y, 2.f, 1e-4f);
 }

@@ -243,8 +243,8 @@ TEST_F(QueryTest, BadShapeValuesAreReportedAndDoNotBreakTheWorld) {
     RayHit hit;
     ASSERT_TRUE(physics().Raycast(Ray{Vec3(0), math::kForward}, hit));  // used as radius 1
     EXPECT_NEAR(hit.distance, 4.f, 1e-3f);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "SphereCollider on \"Odd\": radius"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "MeshCollider on \"BadMesh\": triangles"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "(Odd) [SphereCollider.radius]: "));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "(BadMesh) [MeshCollider.triangles]: "));
     SceneObject& n = Create("NotANumber");
     n.AddComponent<BoxCollider>().size = Vec3(std::nanf(""), 1, 1);
     n.AddComponent<PhysicsBody>().mass = std::nanf("");

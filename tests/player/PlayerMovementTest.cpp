@@ -313,13 +313,13 @@ TEST_F(PlayerMovementTest, MissingRigReferencesAreReportedOnce) {
     Step(3);
     EXPECT_EQ(Errors(),
               (std::vector<std::string>{
-                  "Player.PlayerControlerManager.inputManager: no InputManager in the level",
-                  "Player.PlayerControlerManager.capsuleCollider: the player object has no "
+                  "(Player) [PlayerControlerManager.inputManager]: no InputManager in the level",
+                  "(Player) [PlayerControlerManager.capsuleCollider]: the player object has no "
                   "CapsuleCollider",
-                  "Player.PlayerControlerManager.CameraRoot: is not set",
-                  "Player.PlayerControlerManager.CameraPosition: is not set",
-                  "Player.PlayerControlerManager.CameraHolder: is not set",
-                  "Player.PlayerControlerManager.GroundCheckPoint: is not set"}));
+                  "(Player) [PlayerControlerManager.CameraRoot]: is not set",
+                  "(Player) [PlayerControlerManager.CameraPosition]: is not set",
+                  "(Player) [PlayerControlerManager.CameraHolder]: is not set",
+                  "(Player) [PlayerControlerManager.GroundCheckPoint]: is not set"}));
 }
 
 }  // namespace

@@ -154,9 +154,10 @@ TEST_F(StandaloneControllerTest, TouchWithoutAStickMeterIsReportedOnce) {
           {"type": "PlayerCharacterControler", "canMove": true}]}]})");
     ASSERT_TRUE(errors.empty()) << errors.front();
     Step(5);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "Body.PlayerCharacterControler._joystickThreshold: is not set; touch "
-                            "movement needs it"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  "(Body) [PlayerCharacterControler._joystickThreshold]: is not set; touch "
+                  "movement needs it"}));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(WorldFixture, VersionLabelReadsTheProjectVersion) {
     Step();
     EXPECT_EQ(label.text, "Vesrion: 1.2");
     EXPECT_EQ(Errors(),
-              (std::vector<std::string>{"Unset.NewBehaviourScript.versiontxt: is not set"}));
+              (std::vector<std::string>{"(Unset) [NewBehaviourScript.versiontxt]: is not set"}));
 }
 
 TEST_F(WorldFixture, LightmapSwitchHandsOverItsSetsAndReportsAShortColourArray) {
@@ -114,7 +114,7 @@ TEST_F(WorldFixture, LightmapSwitchHandsOverItsSetsAndReportsAShortColourArray) 
     world->EndLoad();
     Step();
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("Bad.LightmapSwitch.darklightmapColor: index 1 is out of range"),
+    EXPECT_NE(Errors()[0].find("(Bad) [LightmapSwitch.darklightmapColor]: index 1 is out of range"),
               std::string::npos)
         << Errors()[0];
     EXPECT_EQ(bad.darkLightmaps, (std::vector<LightmapData>{{&d0, &c0}, {}}));

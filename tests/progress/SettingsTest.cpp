@@ -74,9 +74,9 @@ TEST_F(SettingsTest, MissingControlsAndAudioManagerAreReported) {
     log.lines.clear();
     s.UpdateAudio();
     s.UpdateJumpscareToggle();
-    EXPECT_EQ(Errors(),
-              (std::vector<std::string>{"Settings.SettingsSystem.AudioSlider: is not set",
-                                        "Settings.SettingsSystem.JumpscareToggle: is not set"}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "(Settings) [SettingsSystem.AudioSlider]: is not set",
+                            "(Settings) [SettingsSystem.JumpscareToggle]: is not set"}));
     EXPECT_EQ(*SettingsSystem::Audio, 50.f) << "set at the first start";
 }
 

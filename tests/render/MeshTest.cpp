@@ -80,7 +80,7 @@ TEST_F(RendererMeshTest, BadLevelMeshIsReportedOnceAndDrawsNothing) {
     EXPECT_FALSE(r.bounds().valid);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0],
-              "Renderer on Ramp: triangles: index 7 at position 2 is outside the 3 vertices");
+              "(Ramp) [Renderer]: triangles: index 7 at position 2 is outside the 3 vertices");
 }
 
 // The mesh lists are kept out of line while empty: a copy carries them over, or leaves them

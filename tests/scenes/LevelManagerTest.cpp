@@ -155,7 +155,7 @@ TEST_F(LevelManagerTest, AdditivePathWithoutTheCurrentSceneReportsAndLoadsNothin
     Manager().LoadLevel(4);
     Step(3);
     EXPECT_EQ(Loaded(), (Names{"Menu", "Extra"}));
-    EXPECT_EQ(Errors(), Names{"GameManager.LevelManager.currentSceneName: \"Nowhere\" names no "
+    EXPECT_EQ(Errors(), Names{"(GameManager) [LevelManager.currentSceneName]: \"Nowhere\" names no "
                               "loaded scene to unload; nothing loaded"});
 }
 

@@ -162,7 +162,7 @@ TEST_F(SceneManagerTest, AFileBrokenAfterTheCheckLoadsNothingAndKeepsTheLoadedSc
     EXPECT_TRUE(op->failed());
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0],
-              "B.scene.json: /objects/0/components/0/type: unknown component type \"Nope\"");
+              "B.scene.json:1:44 (B) [components[0].type]: unknown component type \"Nope\"");
     EXPECT_FALSE(Scenes().failures().ok());
 }
 

@@ -155,7 +155,7 @@ TEST_F(WorldFixture, JoystickThresholdMeasuresTheKnob) {
     meter.Joystick = nullptr;
     Step(3);
     EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "Centre.joystickThreshold.Joystick: not set; nothing to measure"}));
+                            "(Centre) [joystickThreshold.Joystick]: not set; nothing to measure"}));
 }
 
 TEST_F(PointerTest, OnScreenStickFeedsTheGamepadStickThatMovementReads) {
@@ -193,7 +193,7 @@ TEST_F(PointerTest, OnScreenButtonPressesTheBoundButtonAndABadPathIsReported) {
     broken.SetActive(true);
     EXPECT_EQ(Errors(),
               (std::vector<std::string>{
-                  "Broken.OnScreenButton.controlPath: \"<Keyboard>/spcae\" names no control"}));
+                  "(Broken) [OnScreenButton.controlPath]: \"<Keyboard>/spcae\" names no control"}));
 
     input->TouchDown(1, {700, 100});
     Step();

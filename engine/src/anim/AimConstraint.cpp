@@ -9,6 +9,8 @@
 #include "waymark/anim/Model.h"
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
+#include "waymark/level/AssetStore.h"
+#include "waymark/level/LintView.h"
 
 namespace waymark {
 
@@ -105,7 +107,36 @@ void AimConstraint::Apply() {
         }
 }
 
+namespace {
+
+// The bones must be nodes of the model of the Model on the object or above it, which is where
+// the constraint looks for them when it starts.
+void CheckBones(LintView& v) {
+    int holder = v.object();
+    std::optional<LintView> model;
+    while (holder >= 0 && !(model = v.Partner(holder, TypeOf<Model>())))
+        holder = v.Parent(holder);
+    if (!model) return v.Warn("bones", "needs a Model on its own object or above it");
+    const auto* asset = dynamic_cast<const ModelAsset*>(
+        v.assets().Find(ModelAsset::kAssetKind, model->AssetPath("model")));
+    if (!asset) return;
+    std::vector<std::string> names;
+    for (const auto& n : asset->nodes)
+        names.push_back(n.name);
+    const std::vector<std::string> bones = v.StringList("bones");
+    for (size_t i = 0; i < bones.size(); ++i) {
+        if (asset->FindNode(bones[i]) >= 0) continue;
+        const std::string near = TypeRegistry::Nearest(bones[i], names);
+        v.Warn(Concat("bones/", i),
+               Concat("the model has no bone \"", bones[i], "\"",
+                      near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
+    }
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(AimConstraint, "AimConstraint") {
+    type.Lint(&CheckBones);
     type.Summary(
         "Turns a chain of bones of the object's model toward target objects after the animation "
         "pose, by a weight from 0 to 1.");

@@ -44,9 +44,10 @@ void AnimParams::Warn(std::string_view name, ParamType type) const {
         if (w == name) return;
     warned_.emplace_back(name);
     const std::string near = TypeRegistry::Nearest(name, controller->ParameterNames(type));
-    Log::Warning(Concat(object().name(), ".AnimParams: no ", ParamTypeName(type), " parameter \"",
-                        name, "\" in \"", controller->path(), "\"",
-                        near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
+    Log::Warning(ConfigErrorText(
+        *this, "",
+        Concat("no ", ParamTypeName(type), " parameter \"", name, "\" in \"", controller->path(),
+               "\"", near.empty() ? "" : Concat("; did you mean \"", near, "\"?"))));
 }
 
 bool AnimParams::HasParameter(std::string_view name, ParamType type) const {

@@ -7,6 +7,8 @@
 #include "waymark/anim/Model.h"
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
+#include "waymark/level/AssetStore.h"
+#include "waymark/level/LintView.h"
 
 namespace waymark {
 
@@ -66,8 +68,10 @@ bool ClipPlayer::Play(std::string_view state) {
         for (const auto& s : states)
             names.push_back(s.name);
         const std::string near = TypeRegistry::Nearest(state, names);
-        Log::Warning(Concat(object().name(), ".ClipPlayer: no clip state \"", state, "\"",
-                            near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
+        Log::Warning(
+            ConfigErrorText(*this, "",
+                            Concat("no clip state \"", state, "\"",
+                                   near.empty() ? "" : Concat("; did you mean \"", near, "\"?"))));
         return false;
     }
     const int32_t layer = states[static_cast<size_t>(i)].layer;
@@ -150,7 +154,39 @@ WAYMARK_STRUCT(ClipState, "ClipState") {
     type.Field<&ClipState::loop>("loop").Doc("Repeat the clip; otherwise it holds its last pose.");
 }
 
+namespace {
+
+// What Resolve and Play report at run time, said before the level runs.
+void CheckStates(LintView& v) {
+    std::optional<LintView> model = v.Partner(v.object(), TypeOf<Model>());
+    const auto* asset = model ? dynamic_cast<const ModelAsset*>(v.assets().Find(
+                                    ModelAsset::kAssetKind, model->AssetPath("model")))
+                              : nullptr;
+    std::vector<std::string> names = v.Strings("states", "name");
+    const std::vector<std::string> clips = v.Strings("states", "clip");
+    if (asset)
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string& clip = clips[i].empty() ? names[i] : clips[i];
+            if (!asset->FindClip(clip))
+                v.Warn(Concat("states/", i),
+                       Concat("state \"", names[i], "\": the model has no clip \"", clip, "\""));
+        }
+    if (names.empty() && asset)
+        for (const auto& c : asset->clips)
+            names.push_back(c->name());
+    const std::string start = v.String("playOnStart");
+    if (start.empty() || (names.empty() && !asset)) return;
+    if (std::find(names.begin(), names.end(), start) != names.end()) return;
+    const std::string near = TypeRegistry::Nearest(start, names);
+    v.Warn("playOnStart", Concat("no clip state \"", start, "\"",
+                                 near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(ClipPlayer, "ClipPlayer") {
+    type.Needs<Model>(PartnerPlace::OwnObject, "model");
+    type.Lint(&CheckStates);
     type.Summary(
         "Plays the clips of the Model on its object by state name, one per layer at a time.");
     type.Field<&ClipPlayer::states>("states").Doc(

@@ -1,5 +1,6 @@
 #include "waymark/core/Component.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/core/World.h"
@@ -18,8 +19,8 @@ void Component::SetEnabled(bool enabled) {
 bool Component::InvokeOperation(std::string_view operation, float delay) {
     const OperationInfo* op = type_->FindOperation(operation, ArgKind::None);
     if (!op) {
-        Log::Error(Concat(type_->name, " on ", object_->name(), ": no operation \"", operation,
-                          "\" without argument to invoke"));
+        Log::Error(ConfigErrorText(
+            *this, "", Concat("no operation \"", operation, "\" without argument to invoke")));
         return false;
     }
     world().scheduler().Schedule(*this, nullptr, op, delay);

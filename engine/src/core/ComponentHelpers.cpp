@@ -1,6 +1,8 @@
 #include "waymark/core/ComponentHelpers.h"
 
 #include "waymark/core/Log.h"
+#include "waymark/core/ProblemLine.h"
+#include "waymark/core/Scene.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/reflect/TypeRegistry.h"
 
@@ -8,16 +10,9 @@ namespace waymark {
 
 std::string ConfigErrorText(const Component& component, std::string_view field,
                             std::string_view message) {
-    std::string text = component.object().name();
-    text += '.';
-    text += component.type().name;
-    if (!field.empty()) {
-        text += '.';
-        text += field;
-    }
-    text += ": ";
-    text += message;
-    return text;
+    const std::string& type = component.type().name;
+    const std::string what = field.empty() ? type : Concat(type, ".", field);
+    return ProblemLine(component.object().scene().path(), component.object().name(), what, message);
 }
 
 void ConfigError(const Component& component, std::string_view field, std::string_view message) {

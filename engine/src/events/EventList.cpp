@@ -4,22 +4,32 @@
 
 #include "waymark/core/Component.h"
 #include "waymark/core/Log.h"
+#include "waymark/core/ProblemLine.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/core/World.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
 
+// A list is named "Object.Component.field" (its label); its problems take the one shape of level
+// problems, "(Object) [Component.field]: message".
+static std::string ListProblem(const std::string& name, const std::string& message) {
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos) return ProblemLine("", "", name, message);
+    return ProblemLine("", std::string_view(name).substr(0, dot),
+                       std::string_view(name).substr(dot + 1), message);
+}
+
 // The messages live out of line, so that the loop that calls entries stays small.
 [[gnu::cold, gnu::noinline]] static void ReportDepth(const std::string& name) {
-    Log::Error(Concat("Event list ", name.empty() ? "(unnamed)" : name, ": raised more than ",
-                      EventList::kMaxDepth, " times within itself; stopped"));
+    Log::Error(ListProblem(name, Concat("the event list was raised more than ",
+                                        EventList::kMaxDepth, " times within itself; stopped")));
 }
 
 [[gnu::cold, gnu::noinline]] static void ReportDestroyed(const std::string& name, size_t i,
                                                          const EventEntry& e) {
-    Log::Error(Concat("Event list ", name, ": target of entry ", i, " (", e.label.str(),
-                      ") is destroyed; skipped"));
+    Log::Error(ListProblem(
+        name, Concat("target of entry ", i, " (", e.label.str(), ") is destroyed; skipped")));
 }
 
 // The target of an entry that calls an object kept across loads; nullptr (reported) when the
@@ -29,8 +39,9 @@ namespace waymark {
     const EventEntry::Kept& k = *e.kept;
     SceneObject* o = k.world->FindPersistentObject(k.path);
     if (!o) {
-        Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label.str(), ") calls \"",
-                          k.path, "\", which is not kept across scene loads now; skipped"));
+        Log::Error(
+            ListProblem(name, Concat("entry ", i, " (", e.label.str(), ") calls \"", k.path,
+                                     "\", which is not kept across scene loads now; skipped")));
         return nullptr;
     }
     for (const auto& c : o->components())
@@ -38,8 +49,8 @@ namespace waymark {
             e.target = Ref<Component>(c.get());
             return c.get();
         }
-    Log::Error(Concat("Event list ", name, ": entry ", i, " (", e.label.str(), "): object \"",
-                      k.path, "\" has no component ", k.type->name, "; skipped"));
+    Log::Error(ListProblem(name, Concat("entry ", i, " (", e.label.str(), "): object \"", k.path,
+                                        "\" has no component ", k.type->name, "; skipped")));
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "ValueChecker.h"
 #include "waymark/core/World.h"
 #include "waymark/level/DataAsset.h"
+#include "waymark/level/PartnerCheck.h"
 #include "waymark/reflect/TypeRegistry.h"
 #include "waymark/reflect/ValueCheck.h"
 
@@ -99,6 +100,7 @@ std::shared_ptr<const ScenePlan> SceneLoader::PlanTree(std::unique_ptr<JsonTree>
     plan->isTemplate = isTemplate;
     LevelReport own;
     ScenePlanner(*plan, *assets_, *settings_, own, checks_.get(), facts_).Run();
+    if (own.ok()) CheckPartners(*plan, *assets_, own);
     report.Append(own);
     if (!own.ok()) return nullptr;
     plan->Seal();

@@ -146,6 +146,14 @@ private:
     std::unordered_set<std::string_view> index_;  // of the characters of each text
 };
 
+/// A partner a component needs in its scene that the scene itself lacks (level/PartnerCheck.h):
+/// an object kept across loads may still hold it.
+struct SceneNeed {
+    std::vector<const TypeInfo*> anyOf;
+    std::string pointer;  // of the component
+    std::string message;
+};
+
 struct ScenePlan {
     ScenePlan() = default;
     ScenePlan(const ScenePlan&) = delete;  // objects point into `components`
@@ -162,6 +170,7 @@ struct ScenePlan {
     std::vector<ValueRecipe> values;
     std::vector<EntryRecipe> entries;
     std::vector<KeptTarget> kept;
+    std::vector<SceneNeed> sceneNeeds;
     PlanText text;
 
     // While planning: each object's children in file order, each component's file entry and

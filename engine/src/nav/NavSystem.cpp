@@ -10,7 +10,9 @@
 #include <cstring>
 #include <limits>
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
+#include "waymark/core/ProblemLine.h"
 #include "waymark/core/Scene.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/core/Transform.h"
@@ -26,6 +28,11 @@
 namespace waymark {
 
 namespace {
+
+// A scene's problems are placed at its file; a scene made in code is named instead.
+std::string ScenePlace(const Scene& scene) {
+    return scene.path().empty() ? Concat("scene \"", scene.name(), "\"") : scene.path();
+}
 
 constexpr int kMaxAgentsPerScene = 1024;
 constexpr float kMaxAgentRadius = 2.f;
@@ -182,8 +189,8 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
         std::string error;
         out->mesh = NavMesh::Build(geometry, settings, &error);
         if (!out->mesh) {
-            Log::Error(Concat("Navigation: scene \"", scene.name(), "\" has no navigation mesh: ",
-                              error));
+            Log::Error(
+                ProblemLine(ScenePlace(scene), "", "", Concat("no navigation mesh: ", error)));
             out->failed = true;
             return nullptr;
         }
@@ -199,7 +206,7 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
     if (!out->query || dtStatusFailed(out->query->init(&out->mesh->detour(), kQueryNodes)) ||
         !out->crowd ||
         !out->crowd->init(kMaxAgentsPerScene, kMaxAgentRadius, &out->mesh->detour())) {
-        Log::Error(Concat("Navigation: could not set up the crowd of \"", scene.name(), "\""));
+        Log::Error(ProblemLine(ScenePlace(scene), "", "", "could not set up the navigation crowd"));
         out->failed = true;
         return nullptr;
     }
@@ -349,18 +356,19 @@ void NavSystem::ApplyRequest(SceneNav& nav, NavAgent& agent) {
     const bool warned = agent.warnedDestination_ == agent.destination_;
     if (!FindOnMesh(nav, agent.destination_, onMesh, ref)) {
         if (!warned)
-            Log::Warning(Concat(agent.object().name(), ".NavAgent: destination ",
-                                Text(agent.destination_),
-                                " is nowhere near the navigation mesh; staying put"));
+            Log::Warning(
+                ConfigErrorText(agent, "destination",
+                                Concat(Text(agent.destination_),
+                                       " is nowhere near the navigation mesh; staying put")));
         agent.warnedDestination_ = agent.destination_;
         return;
     }
     const Vec3 d = onMesh - agent.destination_;
     if (!warned && (d.x * d.x + d.z * d.z > 0.25f * 0.25f || std::abs(d.y) > 2.5f)) {
-        Log::Warning(Concat(agent.object().name(), ".NavAgent: destination ",
-                            Text(agent.destination_),
-                            " is off the navigation mesh; going to the nearest point ",
-                            Text(onMesh)));
+        Log::Warning(ConfigErrorText(
+            agent, "destination",
+            Concat(Text(agent.destination_),
+                   " is off the navigation mesh); going to the nearest point ", Text(onMesh))));
         agent.warnedDestination_ = agent.destination_;
     }
     nav.crowd->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(ref), V(onMesh));
@@ -390,9 +398,9 @@ void NavSystem::WriteBack(SceneNav& nav, NavAgent& agent, float dt) {
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
         ag->corridor.getLastPoly() != ag->targetRef &&
         !(agent.warnedDestination_ == agent.destination_)) {
-        Log::Warning(Concat(agent.object().name(), ".NavAgent: destination ",
-                            Text(agent.destination_),
-                            " cannot be reached; going as near as it can"));
+        Log::Warning(ConfigErrorText(
+            agent, "destination",
+            Concat(Text(agent.destination_), " cannot be reached; going as near as it can")));
         agent.warnedDestination_ = agent.destination_;
     }
     if (agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {

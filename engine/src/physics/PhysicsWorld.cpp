@@ -6,6 +6,7 @@
 
 #include "BulletUtil.h"
 #include "MoverStep.h"
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/ComponentInterface.h"
 #include "waymark/core/Log.h"
 #include "waymark/physics/CharacterMover.h"
@@ -583,8 +584,9 @@ void PhysicsWorld::BuildBody(PhysicsBody& b) {
         auto* c = dynamic_cast<Collider*>(comp.get());
         if (!c || c->physics_ != this || !c->shape_ || c->isTrigger || c->mobile()) continue;
         if (!c->convex()) {
-            Log::Error(std::string(c->type().name) + " on \"" + object.name() +
-                       "\": a PhysicsBody cannot carry it; it stays static level geometry");
+            Log::Error(ConfigErrorText(*c, "",
+                                       "a PhysicsBody cannot carry it; it stays static level "
+                                       "geometry"));
             continue;
         }
         btTransform local(btQuaternion::getIdentity(), ToBt(c->offset_));
@@ -621,8 +623,7 @@ void PhysicsBody::ApplySettings() {
     float m = mass;
     if (!(m > 0.f) || !std::isfinite(m)) {
         if (!SameBits(wanted.mass, applied_.mass))
-            Log::Error("PhysicsBody on \"" + object().name() +
-                       "\": mass must be a positive number; using 1");
+            Log::Error(ConfigErrorText(*this, "mass", "must be a positive number; using 1"));
         m = 1.f;
     }
     int flags = body_->getCollisionFlags() &

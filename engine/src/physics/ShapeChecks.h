@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/physics/Collider.h"
@@ -13,7 +14,7 @@
 namespace waymark::physics {
 
 inline void ShapeError(const Collider& c, const char* field, const std::string& problem) {
-    Log::Error(c.type().name + " on \"" + c.object().name() + "\": " + field + " " + problem);
+    Log::Error(ConfigErrorText(c, field, problem));
 }
 
 /// A length that must be a finite number of at least 0; others become `fallback`.

@@ -40,13 +40,37 @@ void FieldTable(std::ostringstream& out, const std::vector<const FieldInfo*>& fi
             kind += ", " + bounds;
         }
         if (f->range.nonEmpty) kind += ", not empty";
+        if (f->required) kind += ", required";
         out << "| `" << f->name << "` | " << Cell(kind) << " | "
             << (value.empty() ? "" : "`" + value + "`") << " | " << Cell(f->description) << " |\n";
     }
     out << "\n";
 }
 
+// "Needs a NavAgent on its own object." from the partners the type declares.
+std::string Needs(const TypeInfo& t) {
+    std::string out;
+    for (const PartnerNeed& need : t.partners) {
+        std::string any;
+        for (const std::type_info* p : need.anyOf)
+            if (const TypeInfo* info = TypeRegistry::Get().Find(*p))
+                any += (any.empty() ? "" : " or ") + WithArticle(info->name);
+        if (any.empty()) continue;
+        out += Concat(out.empty() ? "Needs " : "; ", any,
+                      need.where == PartnerPlace::OwnObject
+                          ? " on its own object"
+                          : " in its scene or on an object kept across loads");
+    }
+    return out.empty() ? out : out + ".\n\n";
+}
+
 }  // namespace
+
+std::string WithArticle(std::string_view name) {
+    const bool vowel =
+        !name.empty() && std::string_view("AEIOUaeiou").find(name[0]) != std::string_view::npos;
+    return Concat(vowel ? "an " : "a ", name);
+}
 
 std::string ComponentReference() {
     std::ostringstream out;
@@ -65,7 +89,8 @@ std::string ComponentReference() {
     for (const TypeInfo* t : types) {
         if (!t->create) continue;  // abstract: its fields come with the components built on it
         out << "<a id=\"" << t->name << "\"></a>\n## " << t->name << "\n\n"
-            << (t->summary.empty() ? kMissing : t->summary) << "\n\n";
+            << (t->summary.empty() ? kMissing : t->summary) << "\n\n"
+            << Needs(*t);
         std::vector<const FieldInfo*> fields, lists, state;
         for (const FieldInfo& f : t->fields)
             (f.hidden                               ? state

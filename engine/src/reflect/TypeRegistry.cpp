@@ -59,8 +59,10 @@ const Component& TypeInfo::prototype() const {
 }
 
 TypeRegistry& TypeRegistry::Get() {
-    static TypeRegistry registry;
-    return registry;
+    // Never destroyed: the prototypes are components, whose destructors must not run during
+    // static destruction, after statics they reach (the pools, the handle table) may be gone.
+    static TypeRegistry* registry = new TypeRegistry;
+    return *registry;
 }
 
 bool TypeRegistry::Declare(std::string name, const std::type_info& type, Describe describe) {

@@ -1,5 +1,6 @@
 #include "waymark/render/Renderer.h"
 
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/Material.h"
 #include "waymark/render/RenderSystem.h"
@@ -56,7 +57,7 @@ const Mesh* Renderer::GetMesh() {
         m.own = std::make_unique<Mesh>();
         std::string error;
         m.ownOk = BuildTriangleMesh(vertices, triangles, uvs, *m.own, &error);
-        if (!m.ownOk) Log::Error(Concat("Renderer on ", object().name(), ": ", error));
+        if (!m.ownOk) Log::Error(ConfigErrorText(*this, "", error));
     }
     return m.ownOk ? m.own.get() : nullptr;
 }

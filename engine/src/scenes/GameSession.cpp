@@ -6,7 +6,9 @@
 #include "waymark/input/InputAction.h"
 #include "waymark/level/AssetStore.h"
 #include "waymark/level/LevelAssets.h"
+#include "waymark/level/PartnerCheck.h"
 #include "waymark/level/SceneLoader.h"
+#include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
 
@@ -49,14 +51,26 @@ void CheckScenes(const ProjectFile& project, AssetStore& assets, const ProjectSe
     SceneLoader loader(assets, settings);
     BuildOrderFacts facts;
     loader.CollectFacts(&facts);
+    std::vector<std::shared_ptr<const ScenePlan>> plans;
     for (size_t i = 0; i < project.scenes.size(); ++i) {
         const BuildScene& s = project.scenes[i];
         std::error_code ec;
         if (!std::filesystem::is_regular_file(project.root / s.path, ec)) continue;  // reported
         auto plan = loader.PlanFile(s.path, report);
-        if (plan && keep) keep(static_cast<int>(i), std::move(plan));
+        if (!plan) continue;
+        plans.push_back(plan);
+        if (keep) keep(static_cast<int>(i), std::move(plan));
     }
     facts.Check(report);
+    // A partner a scene lacks may be kept across loads by any scene of the build order.
+    const KeptHolds kept = [&facts](const TypeInfo& type) {
+        for (const BuildOrderFacts::KeptObject& k : facts.kept)
+            for (const TypeInfo* t : k.components)
+                if (t->IsA(type)) return true;
+        return false;
+    };
+    for (const auto& plan : plans)
+        CheckSceneNeeds(*plan, kept, report);
 }
 
 }  // namespace

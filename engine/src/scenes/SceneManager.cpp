@@ -3,7 +3,9 @@
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/level/LevelAssets.h"
+#include "waymark/level/PartnerCheck.h"
 #include "waymark/level/SceneLoader.h"
+#include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
 
@@ -43,13 +45,35 @@ std::shared_ptr<const ScenePlan> SceneManager::Plan(int buildIndex, LevelReport&
     auto* assets = world_->GetSystem<LevelAssets>();
     if (!assets) assets = &world_->AddSystem<LevelAssets>();
     SceneLoader loader(assets->store(), world_->settings());
-    cached = loader.PlanFile(project_.scenes[static_cast<size_t>(buildIndex)].path, report);
+    LevelReport own;
+    cached = loader.PlanFile(project_.scenes[static_cast<size_t>(buildIndex)].path, own);
+    if (cached) WarnOfPartners(*cached, own);
+    report.Append(own);
     return cached;
 }
 
 void SceneManager::KeepPlan(int buildIndex, std::shared_ptr<const ScenePlan> plan) {
     WAYMARK_ASSERT(BuildSceneAt(buildIndex) != nullptr, "no such scene in the build order");
+    // A plan made by the check is read no more, so its partners are warned of here, as Plan does.
+    if (plan) {
+        LevelReport own;
+        WarnOfPartners(*plan, own);
+    }
     plans_[static_cast<size_t>(buildIndex)] = std::move(plan);
+}
+
+// What lint warns of, the loader logs once when it first reads the scene; the scene loads.
+void SceneManager::WarnOfPartners(const ScenePlan& plan, LevelReport& report) {
+    const KeptHolds kept = [this](const TypeInfo& type) {
+        for (const auto& o : world_->objects())
+            if (o->scene().isPersistent())
+                for (const auto& c : o->components())
+                    if (c->type().IsA(type)) return true;
+        return false;
+    };
+    CheckSceneNeeds(plan, kept, report);
+    for (const auto& line : report.PlacedWarningLines(project_.root))
+        Log::Warning(line);
 }
 
 Scene& SceneManager::Build(int buildIndex, const ScenePlan& plan) {
@@ -61,7 +85,7 @@ Scene& SceneManager::Build(int buildIndex, const ScenePlan& plan) {
 }
 
 void SceneManager::Fail(const LevelReport& report) {
-    for (const auto& line : report.Lines())
+    for (const auto& line : report.PlacedLines(project_.root))
         Log::Error(line);
     failures_.Append(report);
 }

@@ -1,4 +1,5 @@
 // The on-screen stick and button.
+#include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/input/InputSystem.h"
 #include "waymark/reflect/TypeRegistry.h"
@@ -30,14 +31,13 @@ namespace {
 
 // Resolves `path` when it differs from the one resolved last, so that a path changed while
 // running takes effect; a bad path is reported once.
-void Resolve(const Component& c, const char* type, const std::string& path,
-             std::optional<std::string>& resolved, std::optional<ControlId>& control) {
+void Resolve(const Component& c, const std::string& path, std::optional<std::string>& resolved,
+             std::optional<ControlId>& control) {
     if (resolved && *resolved == path) return;
     resolved = path;
     control = ParseControlPath(path);
     if (!control)
-        Log::Error(
-            Concat(c.object().name(), ".", type, ".controlPath: \"", path, "\" names no control"));
+        Log::Error(ConfigErrorText(c, "controlPath", Concat("\"", path, "\" names no control")));
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void OnScreenStick::Awake() {
 }
 
 void OnScreenStick::OnEnable() {
-    Resolve(*this, "OnScreenStick", controlPath, resolved_, control_);
+    Resolve(*this, controlPath, resolved_, control_);
 }
 
 void OnScreenStick::OnDisable() {
@@ -77,7 +77,7 @@ void OnScreenStick::MoveTo(Vec2 pointer) {
     if (len > range) offset = len > 0.f ? offset / len * range : Vec2(0.f);
     transform().SetPosition(Vec3(origin_.x + offset.x, origin_.y + offset.y, origin_.z));
     value_ = range > 0.f ? offset / range : Vec2(0.f);
-    Resolve(*this, "OnScreenStick", controlPath, resolved_, control_);
+    Resolve(*this, controlPath, resolved_, control_);
     if (control_) world().EnsureSystem<InputSystem>().FeedControl(*control_, value_);
 }
 
@@ -92,7 +92,7 @@ void OnScreenStick::Release() {
 // --- OnScreenButton --------------------------------------------------------------------------
 
 void OnScreenButton::OnEnable() {
-    Resolve(*this, "OnScreenButton", controlPath, resolved_, control_);
+    Resolve(*this, controlPath, resolved_, control_);
 }
 
 void OnScreenButton::OnDisable() {
@@ -111,7 +111,7 @@ void OnScreenButton::OnPointerUp(const PointerEvent&) {
 }
 
 void OnScreenButton::Feed(float level) {
-    Resolve(*this, "OnScreenButton", controlPath, resolved_, control_);
+    Resolve(*this, controlPath, resolved_, control_);
     if (control_) world().EnsureSystem<InputSystem>().FeedControl(*control_, Vec2(level, 0.f));
 }
 

@@ -14,7 +14,7 @@ void ResetLocalTransformFromTrigger::_Trigger() {
 
 WAYMARK_COMPONENT(ResetLocalTransformFromTrigger, "ResetLocalTransformFromTrigger") {
     type.Summary("Snaps the last body a Trigger saw onto its parent's origin.");
-    type.Field<&ResetLocalTransformFromTrigger::trigger>("trigger").Doc(
+    type.Field<&ResetLocalTransformFromTrigger::trigger>("trigger").Required().Doc(
         "The Trigger whose last body is reset.");
     type.Operation<&ResetLocalTransformFromTrigger::_Trigger>("_Trigger")
         .Doc("Zeroes the body's local position and rotation.");

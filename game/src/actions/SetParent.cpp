@@ -12,7 +12,7 @@ void SetParent::_Trigger() {
 
 WAYMARK_COMPONENT(SetParent, "SetParent") {
     type.Summary("Re-parents childObj under parentObj, keeping its world placement.");
-    type.Field<&SetParent::childObj>("childObj").Doc("The object re-parented.");
+    type.Field<&SetParent::childObj>("childObj").Required().Doc("The object re-parented.");
     type.Field<&SetParent::parentObj>("parentObj").Doc("Its new parent; none detaches it.");
     type.Operation<&SetParent::_Trigger>("_Trigger").Doc("Makes childObj a child of parentObj.");
 }

@@ -22,8 +22,10 @@ void SetTransform::SetCustomRotation(SceneObject* object) {
 
 WAYMARK_COMPONENT(SetTransform, "SetTransform") {
     type.Summary("Moves Target to TransformTo's position, or this object to a given object.");
-    type.Field<&SetTransform::Target>("Target").Doc("The object _Trigger moves.");
-    type.Field<&SetTransform::TransformTo>("TransformTo").Doc("Where _Trigger moves it.");
+    type.Field<&SetTransform::Target>("Target").Required().Doc("The object _Trigger moves.");
+    type.Field<&SetTransform::TransformTo>("TransformTo")
+        .Required()
+        .Doc("Where _Trigger moves it.");
     type.Operation<&SetTransform::_Trigger>("_Trigger")
         .Doc("Moves Target to TransformTo's world position; rotation unchanged.");
     type.Operation<&SetTransform::SetCustomPosition>("SetCustomPosition")

@@ -23,8 +23,9 @@ void SetTransformToCollisionContact::_Trigger() {
 WAYMARK_COMPONENT(SetTransformToCollisionContact, "SetTransformToCollisionContact") {
     using S = SetTransformToCollisionContact;
     type.Summary("Moves Target to the first contact point of a collision sensor's last hit.");
-    type.Field<&S::Target>("Target").Doc("The object placed at the contact.");
+    type.Field<&S::Target>("Target").Required().Doc("The object placed at the contact.");
     type.Field<&S::_collisionContact>("_collisionContact")
+        .Required()
         .Doc("The collisionContact sensor whose last collision is used.");
     type.Operation<&S::_Trigger>("_Trigger").Doc("Moves Target to the contact and logs the point.");
 }

@@ -19,7 +19,8 @@ void SetTransformToRayContact::_Trigger() {
 
 WAYMARK_COMPONENT(SetTransformToRayContact, "SetTransformToRayContact") {
     type.Summary("Stands Target on the last shot or tap hit, its up along the surface normal.");
-    type.Field<&SetTransformToRayContact::Target>("Target").Doc("The object placed at the hit.");
+    type.Field<&SetTransformToRayContact::Target>("Target").Required().Doc(
+        "The object placed at the hit.");
     type.Operation<&SetTransformToRayContact::_Trigger>("_Trigger")
         .Doc("Places Target on the last ray hit.");
 }

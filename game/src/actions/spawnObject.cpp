@@ -25,8 +25,10 @@ void spawnObject::_Trigger() {
 WAYMARK_COMPONENT(spawnObject, "spawnObject") {
     type.Summary("Creates a copy of a template object at a spawn point, under an optional parent.");
     type.Field<&spawnObject::ObjectPrefabToSpawn>("ObjectPrefabToSpawn")
+        .Required()
         .Doc("The template object that is copied.");
     type.Field<&spawnObject::SpawnTransform>("SpawnTransform")
+        .Required()
         .Doc("World position and rotation of the copy.");
     type.Field<&spawnObject::SpawnParentTransform>("SpawnParentTransform")
         .Doc("Parent of the copy; none places it at the top level.");

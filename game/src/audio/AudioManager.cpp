@@ -40,6 +40,7 @@ WAYMARK_COMPONENT(AudioManager, "AudioManager") {
         "Sets the master volume: the player's volume setting becomes a level in dB on the "
         "mixer's \"MasterVolume\".");
     type.Field<&AudioManager::audioMixer>("audioMixer")
+        .Required()
         .Doc("The mixer file (.mixer.json) whose exposed \"MasterVolume\" sets the master level.");
     type.Operation<&AudioManager::UpdateAudio>("UpdateAudio")
         .Doc(

@@ -58,6 +58,7 @@ WAYMARK_COMPONENT(AudioPlayer, "AudioPlayer") {
     type.Summary(
         "Plays sounds on the SoundSource of its object and fades it out and back in, for event "
         "lists.");
+    type.Needs<SoundSource>(PartnerPlace::OwnObject, "source");
     type.Field<&AudioPlayer::source>("source").Hidden().Doc(
         "The SoundSource on this object, found before the first frame.");
     type.Field<&AudioPlayer::targetVolume>("targetVolume")

@@ -120,6 +120,7 @@ WAYMARK_COMPONENT(PlayerFootstepAudioManager, "PlayerFootstepAudioManager") {
     type.Summary(
         "Plays footsteps through its object's SoundSource: sounds by the floor's material, "
         "timing by the player's movement state, and a step on landing.");
+    type.Needs<SoundSource>(PartnerPlace::OwnObject, "footstepSource");
     type.Field<&PlayerFootstepAudioManager::footstepSource>("footstepSource")
         .Hidden()
         .Doc("The SoundSource on this object, found before the first frame.");

@@ -33,6 +33,7 @@ WAYMARK_COMPONENT(MultiAimConstraintControler, "MultiAimConstraintControler") {
     type.Summary(
         "Fades the AimConstraint on its object toward the weight SetWeight asks for, at "
         "weightSpeed per second.");
+    type.Needs<AimConstraint>(PartnerPlace::OwnObject, "constraint");
     type.Field<&MultiAimConstraintControler::weightSpeed>("weightSpeed")
         .Doc("Weight change per second of game time.");
     type.Field<&MultiAimConstraintControler::constraint>("constraint")

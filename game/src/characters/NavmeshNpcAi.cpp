@@ -60,6 +60,7 @@ WAYMARK_COMPONENT(NavmeshNpcAi, "NavmeshNpcAi") {
     type.Summary(
         "Walks a character with a NavAgent to a target given by an event list and raises "
         "OnReachedDestination on arrival; with canMove off it holds its position.");
+    type.Needs<NavAgent>(PartnerPlace::OwnObject, "agent");
     type.Field<&NavmeshNpcAi::OnReachedDestination>("OnReachedDestination")
         .Doc("Raised once each time the character arrives (within 0.2 units).");
     type.Field<&NavmeshNpcAi::canMove>("canMove")

@@ -1,10 +1,14 @@
 #include "waymark/game/characters/OnSightChecker.h"
 
 #include "waymark/core/ComponentHelpers.h"
+#include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
+#include "waymark/level/LintView.h"
+#include "waymark/physics/Collider.h"
 #include "waymark/physics/PhysicsWorld.h"
 #include "waymark/physics/RayHit.h"
 #include "waymark/render/Camera.h"
+#include "waymark/render/Renderer.h"
 
 namespace waymark::game {
 
@@ -45,7 +49,26 @@ void OnSightChecker::Update() {
     }
 }
 
+namespace {
+
+// The sight ray must be able to reach the object's own collider: the mask has to hold its layer.
+void CheckMask(LintView& v) {
+    const uint32_t mask = v.Mask("layerMask");
+    const uint8_t layer = v.Layer(v.object());
+    if (mask == 0)
+        v.Warn("layerMask", "is empty: the sight ray hits nothing, so OnSight is never raised");
+    else if ((mask & (1u << layer)) == 0)
+        v.Warn("layerMask", Concat("leaves out the object's own layer ", int(layer),
+                                   ": the sight ray never reaches its collider, so OnSight is "
+                                   "never raised"));
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(OnSightChecker, "OnSightChecker") {
+    type.Needs<Renderer>(PartnerPlace::OwnObject);
+    type.Needs<Collider>(PartnerPlace::OwnObject);
+    type.Lint(&CheckMask);
     type.Summary(
         "Raises OnSight when its object comes into the player's view (rendered, and not hidden "
         "behind colliders on layerMask) and OutSight when it leaves it.");

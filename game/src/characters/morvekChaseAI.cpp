@@ -32,7 +32,9 @@ void morvekChaseAI::Update() {
 
 WAYMARK_COMPONENT(morvekChaseAI, "morvekChaseAI") {
     type.Summary("Makes a character with a NavAgent chase the player until GoBack is called.");
-    type.Field<&morvekChaseAI::player>("player").Doc("The player's body; chased until GoBack.");
+    type.Needs<NavAgent>(PartnerPlace::OwnObject, "agent");
+    type.Field<&morvekChaseAI::player>("player").Required().Doc(
+        "The player's body; chased until GoBack.");
     type.Field<&morvekChaseAI::goingBack>("goingBack")
         .Hidden()
         .Doc("Set by GoBack; never cleared.");

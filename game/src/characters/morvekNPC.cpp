@@ -1,9 +1,12 @@
 #include "waymark/game/characters/morvekNPC.h"
 
 #include "waymark/anim/AnimParams.h"
+#include "waymark/anim/AnimStateMachine.h"
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
+#include "waymark/level/AssetStore.h"
+#include "waymark/level/LintView.h"
 
 namespace waymark::game {
 
@@ -41,7 +44,35 @@ void morvekNPC::Talk(float duration) {
     Invoke<&morvekNPC::stopTalking>(duration);
 }
 
+namespace {
+
+// The gestures set these bool parameters by name; a state machine without one of them leaves
+// that gesture doing nothing.
+constexpr const char* kGestures[] = {"Smile",       "HoldFrame", "Angry",
+                                     "HandsBehind", "Toilet",    "Talk"};
+
+void CheckGestures(LintView& v) {
+    std::optional<LintView> params = v.Partner(v.object(), TypeOf<AnimParams>());
+    if (!params) return;  // the partner itself is warned of
+    const auto* sm = dynamic_cast<const AnimStateMachine*>(
+        v.assets().Find(AnimStateMachine::kAssetKind, params->AssetPath("controller")));
+    if (!sm) return params->Warn("controller", "has no state machine, which morvekNPC needs");
+    std::string missing;
+    for (const char* name : kGestures) {
+        const int32_t i = sm->FindParameter(name);
+        if (i < 0 || sm->parameters()[static_cast<size_t>(i)].type != ParamType::Bool)
+            missing += Concat(missing.empty() ? "" : ", ", "\"", name, "\"");
+    }
+    if (!missing.empty())
+        v.Warn("animator",
+               Concat("the state machine \"", sm->path(), "\" has no bool parameter ", missing));
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(morvekNPC, "morvekNPC") {
+    type.Needs<AnimParams>(PartnerPlace::OwnObject, "animator");
+    type.Lint(&CheckGestures);
     type.Summary(
         "Switches the talking character's gestures (smile, hold, anger, hands behind the back, "
         "pointing, talking) through bool parameters of the AnimParams on its own object.");

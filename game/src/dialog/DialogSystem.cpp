@@ -66,10 +66,13 @@ WAYMARK_COMPONENT(DialogSystem, "DialogSystem") {
         "The level's dialog panel: shows one line at a time and the continue prompt after the "
         "line's delay.");
     type.Field<&DialogSystem::DialogUI>("DialogUI")
+        .Required()
         .Doc("The dialog panel; hidden before the first frame.");
     type.Field<&DialogSystem::ContinueText>("ContinueText")
+        .Required()
         .Doc("The continue prompt; shown when the player may continue.");
     type.Field<&DialogSystem::DialogText>("DialogText")
+        .Required()
         .Doc("The text label that receives each line's text and colour.");
     type.Field<&DialogSystem::dialogShown>("dialogShown")
         .Hidden()

@@ -69,8 +69,11 @@ WAYMARK_COMPONENT(SetChoice, "SetChoice") {
     type.Summary(
         "A question with answer buttons; each answer raises its own list, then the panel closes.");
     type.Field<&SetChoice::ChoiceText>("ChoiceText").Doc("The question shown above the answers.");
-    type.Field<&SetChoice::ChoiceUI>("ChoiceUI").Doc("The choice panel; author it hidden.");
+    type.Field<&SetChoice::ChoiceUI>("ChoiceUI")
+        .Required()
+        .Doc("The choice panel; author it hidden.");
     type.Field<&SetChoice::ChoiceTextLabel>("ChoiceTextLabel")
+        .Required()
         .Doc("The text label that receives the question.");
     type.Field<&SetChoice::OnShowChoice>("OnShowChoice")
         .Doc("Raised each time the question is shown.");

@@ -24,6 +24,7 @@ void SetDialog::_Continue() {
 
 WAYMARK_COMPONENT(SetDialog, "SetDialog") {
     type.Summary("One line of dialog, shown through the level's DialogSystem by _SetDialog.");
+    type.Needs<DialogSystem>(PartnerPlace::Scene, "dialogSystem");
     type.Field<&SetDialog::dialogSystem>("dialogSystem")
         .Hidden()
         .Doc("The dialog system found before the first frame.");

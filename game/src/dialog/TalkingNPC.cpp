@@ -33,6 +33,7 @@ WAYMARK_COMPONENT(TalkingNPC, "TalkingNPC") {
         .NamesParameterOf("NPCAnimator", "bool")
         .Doc("The bool parameter of the character's AnimParams that plays the talking animation.");
     type.Field<&TalkingNPC::NPCAnimator>("NPCAnimator")
+        .Required()
         .Doc("The character's animation state machine.");
     type.Operation<&TalkingNPC::Talk>("Talk").Doc(
         "Plays the talking animation for the given number of seconds.");

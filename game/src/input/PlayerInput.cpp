@@ -2,6 +2,7 @@
 
 #include "waymark/core/Assert.h"
 #include "waymark/core/Log.h"
+#include "waymark/core/ProblemLine.h"
 #include "waymark/input/InputSystem.h"
 
 namespace waymark::game {
@@ -94,7 +95,8 @@ void PlayerInput::Dispose() {
 InputAction* PlayerInput::FindAction(std::string_view name, bool throwIfNotFound) const {
     InputAction* a = asset_ ? asset_->FindAction(name) : nullptr;
     if (!a && throwIfNotFound)
-        Log::Error(Concat("PlayerInput: no action \"", name, "\" in the set"));
+        Log::Error(
+            ProblemLine("", "", "PlayerInput", Concat("no action \"", name, "\" in the set")));
     return a;
 }
 

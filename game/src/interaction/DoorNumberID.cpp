@@ -24,7 +24,9 @@ void DoorNumberID::Awake() {
 
 WAYMARK_COMPONENT(DoorNumberID, "DoorNumberID") {
     type.Summary("Shows a door's number: only the plate at index DoorID stays active.");
-    type.Field<&DoorNumberID::_DoorSystem>("_DoorSystem").Doc("The door whose number is shown.");
+    type.Field<&DoorNumberID::_DoorSystem>("_DoorSystem")
+        .Required()
+        .Doc("The door whose number is shown.");
     type.Field<&DoorNumberID::DoorNumGameobjets>("DoorNumGameobjets")
         .Doc("One plate object per door number, indexed by DoorID.");
 }

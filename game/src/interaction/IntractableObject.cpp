@@ -54,6 +54,7 @@ WAYMARK_COMPONENT(IntractableObject, "IntractableObject") {
     type.Summary(
         "A usable object: highlight lists on focus, a use list when used through the "
         "IntractManager.");
+    type.Needs<IntractManager>(PartnerPlace::Scene, "manager");
     type.Field<&O::isIntractable>("isIntractable")
         .Doc("When false the object ignores focus and use entirely.");
     type.Field<&O::OnObjectIntract>("OnObjectIntract").Doc("Raised when the object is used.");

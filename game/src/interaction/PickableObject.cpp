@@ -36,7 +36,12 @@ WAYMARK_COMPONENT(PickableObject, "PickableObject") {
     type.Summary(
         "A carryable object (needs a collider and a PhysicsBody): _PickThisObject puts it in "
         "the hand at PickTransform.");
-    type.Field<&P::PickTransform>("PickTransform").Doc("The hold point for this object.");
+    type.Needs<PickupManager>(PartnerPlace::Scene, "pickupManager");
+    type.Needs<Collider>(PartnerPlace::OwnObject, "collider");
+    type.Needs<PhysicsBody>(PartnerPlace::OwnObject, "body");
+    type.Field<&P::PickTransform>("PickTransform")
+        .Required()
+        .Doc("The hold point for this object.");
     type.Field<&P::originalScale>("originalScale")
         .Hidden()
         .Doc("The object's local scale when the level started; given back on drop.");

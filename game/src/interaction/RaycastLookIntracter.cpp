@@ -1,6 +1,8 @@
 #include "waymark/game/interaction/RaycastLookIntracter.h"
 
+#include "waymark/core/Log.h"
 #include "waymark/game/interaction/IntractableObject.h"
+#include "waymark/level/LintView.h"
 #include "waymark/physics/PhysicsWorld.h"
 
 namespace waymark::game {
@@ -22,7 +24,17 @@ void RaycastLookIntracter::Update() {
     focus.Track(resting);
 }
 
+namespace {
+
+void CheckRayLength(LintView& v) {
+    if (v.Float("RayRadius") <= 0.f)
+        v.Warn("RayRadius", "is 0: the ray has no length and hits nothing");
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(RaycastLookIntracter, "RaycastLookIntracter") {
+    type.Lint(&CheckRayLength);
     using R = RaycastLookIntracter;
     type.Summary("Focus follows the view: a ray from shootPoint straight ahead every frame.");
     type.Field<&R::RayRadius>("RayRadius").Doc("Length of the ray in world units (not a radius).");

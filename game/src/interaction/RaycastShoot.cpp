@@ -1,6 +1,8 @@
 #include "waymark/game/interaction/RaycastShoot.h"
 
+#include "waymark/core/Log.h"
 #include "waymark/game/interaction/RaycastReceiver.h"
+#include "waymark/level/LintView.h"
 #include "waymark/physics/PhysicsWorld.h"
 
 namespace waymark::game {
@@ -24,14 +26,26 @@ void RaycastShoot::_ShootRay() {
     OnRayShoot.Raise();
 }
 
+namespace {
+
+void CheckRayLength(LintView& v) {
+    if (v.Float("RayRadius") <= 0.f)
+        v.Warn("RayRadius", "is 0: the ray has no length and hits nothing");
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(RaycastShoot, "RaycastShoot") {
+    type.Lint(&CheckRayLength);
     using R = RaycastShoot;
     type.Summary(
         "A shot ray on request from shootPoint straight ahead; tells the hit object's "
         "RaycastReceiver and keeps the hit for ToolPickup and SetTransformToRayContact.");
     type.Field<&R::RayRadius>("RayRadius").Doc("Length of the shot ray in world units.");
     type.Field<&R::Mask>("Mask").Doc("Layers the shot ray can hit.");
-    type.Field<&R::shootPoint>("shootPoint").Doc("Origin and forward direction of the ray.");
+    type.Field<&R::shootPoint>("shootPoint")
+        .Required()
+        .Doc("Origin and forward direction of the ray.");
     type.Field<&R::OnRayShoot>("OnRayShoot").Doc("Raised after every shot that hits something.");
     type.Operation<&R::_ShootRay>("_ShootRay").Doc("Casts one shot ray.");
 }

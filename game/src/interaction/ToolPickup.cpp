@@ -76,7 +76,7 @@ WAYMARK_COMPONENT(ToolPickup, "ToolPickup") {
     type.Summary(
         "Carries one tool (tagged \"Tool\", with a PhysicsBody) taken from the last shot or tap "
         "hit; the tool is pulled toward PickupPoint and keeps colliding.");
-    type.Field<&T::PickupPoint>("PickupPoint").Doc("Where the tool is carried.");
+    type.Field<&T::PickupPoint>("PickupPoint").Required().Doc("Where the tool is carried.");
     type.Field<&T::SpringForce>("SpringForce")
         .Doc("Gain of the pull: velocity = offset x SpringForce x distance.");
     type.Field<&T::OnPickUp>("OnPickUp").Doc("Raised when a tool is taken.");

@@ -4,6 +4,7 @@
 #include "waymark/game/interaction/RaycastReceiver.h"
 #include "waymark/game/interaction/RaycastShoot.h"
 #include "waymark/input/InputSystem.h"
+#include "waymark/level/LintView.h"
 #include "waymark/physics/PhysicsWorld.h"
 #include "waymark/render/Camera.h"
 
@@ -43,7 +44,17 @@ void TouchRaycastShoot::Tap(Vec2 screenPoint) {
     OnRayShoot.Raise();
 }
 
+namespace {
+
+void CheckRayLength(LintView& v) {
+    if (v.Float("RayRadius") <= 0.f)
+        v.Warn("RayRadius", "is 0: the ray has no length and hits nothing");
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(TouchRaycastShoot, "TouchRaycastShoot") {
+    type.Lint(&CheckRayLength);
     using T = TouchRaycastShoot;
     type.Summary(
         "Tap rays: a short press casts a ray from the main camera through the tapped point "

@@ -1,6 +1,7 @@
 #include "waymark/game/player/PlayerControlerManager.h"
 
 #include "waymark/core/ComponentHelpers.h"
+#include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/input/InputManager.h"
 #include "waymark/game/input/SystemPlatformManager.h"
@@ -8,6 +9,7 @@
 #include "waymark/game/player/CameraPcController.h"
 #include "waymark/game/player/FpsCharacterController.h"
 #include "waymark/game/player/FpsRigidbodyController.h"
+#include "waymark/level/LintView.h"
 #include "waymark/physics/CapsuleCollider.h"
 #include "waymark/physics/CharacterMover.h"
 #include "waymark/physics/PhysicsBody.h"
@@ -16,7 +18,24 @@
 
 namespace waymark::game {
 
+namespace {
+
+// The ground sphere starts inside the player's own capsule: with its layer in the mask the
+// player always stands on itself.
+void CheckGroundMask(LintView& v) {
+    const uint8_t layer = v.Layer(v.object());
+    if (v.Mask("groundMask") & (1u << layer))
+        v.Warn("groundMask", Concat("includes the player's own layer ", int(layer),
+                                    ": the ground test hits the player itself, so it is always "
+                                    "grounded"));
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
+    type.Lint(&CheckGroundMask);
+    type.Needs<CapsuleCollider>(PartnerPlace::OwnObject, "capsuleCollider");
+    type.Needs<InputManager>(PartnerPlace::Scene, "inputManager");
     using P = PlayerControlerManager;
     type.Summary(
         "The first-person player: attaches movement and camera look, polls input, tests ground "
@@ -50,9 +69,13 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
         .Doc("Measured speed in units per second (written while running).");
     type.Field<&P::movement>("movement").Hidden().Doc("Movement input: x sideways, y forward.");
     type.Field<&P::CameraRoot>("CameraRoot")
+        .Required()
         .Doc("Head node: pitches, crouches, centre of the head-room test.");
-    type.Field<&P::CameraPosition>("CameraPosition").Doc("Rig node whose pose the camera follows.");
+    type.Field<&P::CameraPosition>("CameraPosition")
+        .Required()
+        .Doc("Rig node whose pose the camera follows.");
     type.Field<&P::CameraHolder>("CameraHolder")
+        .Required()
         .Doc("Node carrying the camera; detached at start.");
     type.Field<&P::Sensetivity>("Sensetivity").Doc("Base look sensitivity.");
     type.Field<&P::SensitivityMultiplier>("SensitivityMultiplier")
@@ -69,6 +92,7 @@ WAYMARK_COMPONENT(PlayerControlerManager, "PlayerControlerManager") {
         .Hidden()
         .Doc("Standing head height.");
     type.Field<&P::GroundCheckPoint>("GroundCheckPoint")
+        .Required()
         .Doc("Centre of the ground test sphere, near the feet.");
     type.Field<&P::GroundCheckDistance>("GroundCheckDistance")
         .Doc("Radius of the ground test sphere.");

@@ -1,9 +1,13 @@
 #include "waymark/game/progress/SettingsSystem.h"
 
+#include <algorithm>
+
+#include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/audio/AudioManager.h"
 #include "waymark/game/progress/LevelManager.h"
 #include "waymark/game/progress/LevelProtector.h"
+#include "waymark/level/LintView.h"
 
 namespace waymark::game {
 
@@ -57,8 +61,29 @@ void SettingsSystem::UpdateJumpscareToggle() {
     LoudJumpscares = t->isOn;
 }
 
+namespace {
+
+// The settings are kept in slider units from 0 to 100 (50 neutral); a slider left at its own
+// 0..1 range turns the stored 50 into 1 and the look sensitivity into a fiftieth.
+void CheckSliderRanges(LintView& v) {
+    for (const char* field : {"SensitivitySlider", "AudioSlider"}) {
+        const int o = v.Reference(field);
+        if (o < 0) continue;
+        std::optional<LintView> slider = v.Partner(o, TypeOf<Slider>());
+        if (!slider) continue;
+        const float top = std::max(slider->Float("minValue"), slider->Float("maxValue"));
+        if (top < 50.f)
+            v.Warn(field, Concat("the slider \"", v.ObjectName(o), "\" ends at ", top,
+                                 ", but the setting is kept from 0 to 100 (50 neutral): give it "
+                                 "a maxValue of 100"));
+    }
+}
+
+}  // namespace
+
 WAYMARK_COMPONENT(SettingsSystem, "SettingsSystem") {
     type.AwakesFirst();
+    type.Lint(&CheckSliderRanges);
     type.Summary(
         "The player's settings screen: look sensitivity, master volume and loud jumpscares, kept "
         "for the run of the application.");

@@ -35,6 +35,7 @@ WAYMARK_COMPONENT(intCaseSaveProgress, "intCaseSaveProgress") {
         "Beside an IntCases: keeps its number for the run of the application across scene loads, "
         "and restores it and replays its cases when created.");
     type.Field<&intCaseSaveProgress::_IntCases>("_IntCases")
+        .Required()
         .Doc("The router whose intNo is saved and restored.");
     type.Operation<&intCaseSaveProgress::_SaveProgress>("_SaveProgress")
         .Doc("Stores the router's intNo in the shared slot.");

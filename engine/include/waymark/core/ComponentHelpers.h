@@ -2,7 +2,8 @@
 // What components of every subsystem share: the one format of a configuration error line, the
 // class-wide "first one registered wins" manager reference, and finding a scene-wide partner.
 //
-//     ConfigError(*this, "_IntCases", "is not set");        // "Gate.intCaseSaveProgress._IntCases: is not set"
+//     ConfigError(*this, "_IntCases", "is not set");
+//         // "scenes/Hall.scene.json (Gate) [intCaseSaveProgress._IntCases]: is not set"
 //     if (!registered.Register(*this)) world().Destroy(object());  // a second manager goes
 //     manager_ = FindPartner<IntractManager>(*this, "manager");  // error line when there is none
 //     SetParentOrReport(*this, "parentObj", child, parent);  // error line for a cycle
@@ -17,7 +18,9 @@
 
 namespace waymark {
 
-/// The text of a configuration error: `Object.Component.field: message`.
+/// The text of a configuration error in the one shape of level problems (core/ProblemLine.h):
+/// `scene file (Object) [Component.field]: message`, the scene's file left out for objects
+/// made in code or kept across loads.
 std::string ConfigErrorText(const Component& component, std::string_view field,
                             std::string_view message);
 

@@ -4,10 +4,14 @@
 // struct value types.
 
 #include <string>
+#include <string_view>
 
 namespace waymark {
 
 /// The reference as Markdown.
 std::string ComponentReference();
+
+/// "a NavAgent", "an IntractManager".
+std::string WithArticle(std::string_view name);
 
 }  // namespace waymark

@@ -44,6 +44,7 @@ namespace waymark {
 class Asset;
 class Component;
 class EventList;
+class LintView;
 class SceneObject;
 struct StructInfo;
 struct TypeInfo;
@@ -174,6 +175,9 @@ struct FieldInfo {
     /// for fields no entry can set. `setArg` is the kind of value it takes.
     void (*set)(Component* target, const Arg& value) = nullptr;
     ArgKind setArg = ArgKind::None;
+    /// A reference the component cannot work without: lint and the loader warn when level data
+    /// leaves it unset (TypeBuilder::Required).
+    bool required = false;
 };
 
 /// A registered event-list operation.
@@ -197,6 +201,25 @@ struct StructInfo {
     const FieldInfo* FindField(std::string_view name) const;
 };
 
+/// Where a partner a component needs must be (TypeBuilder::Needs).
+enum class PartnerPlace : uint8_t {
+    OwnObject,  // a component of the same object
+    Scene,      // any object of its scene, or one kept across loads
+};
+
+/// A partner a component needs: a component of one of `anyOf` at `where`. Lint and the loader
+/// warn when level data gives none; the component keeps its own run-time report.
+struct PartnerNeed {
+    std::vector<const std::type_info*> anyOf;
+    PartnerPlace where = PartnerPlace::OwnObject;
+    /// The field the component's run-time report names, if any ("agent").
+    std::string field;
+};
+
+/// A check of one component's level data that no field limit can say (a partner's asset, a
+/// value that makes the component do nothing); it warns through the view (level/LintView.h).
+using ComponentLint = void (*)(LintView& view);
+
 /// A registered component class.
 struct TypeInfo {
     std::string name;
@@ -215,6 +238,9 @@ struct TypeInfo {
     int8_t awakeGroup = 0;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// What lint and the loader check beyond the fields: partners and custom checks.
+    std::vector<PartnerNeed> partners;
+    std::vector<ComponentLint> lints;
 
     std::unique_ptr<Component> (*create)() = nullptr;
     // Per-frame steps the class overrides, run over all live instances in one loop; `dt` is the
@@ -751,6 +777,27 @@ struct TypeBuilder : FieldLimits<TypeBuilder<T>> {
         info.fields.back().check = check;
         return *this;
     }
+    /// Declares a partner the component needs: a component of one of the types `P...` on its own
+    /// object or in its scene (or kept across loads). `field` is the one its run-time report
+    /// names, if any.
+    template <class... P>
+    TypeBuilder& Needs(PartnerPlace where, std::string field = "") {
+        static_assert(sizeof...(P) > 0, "name the partner types");
+        info.partners.push_back({{&typeid(P)...}, where, std::move(field)});
+        return *this;
+    }
+    /// Adds a check of the component's level data (level/LintView.h), run by lint and the loader.
+    TypeBuilder& Lint(ComponentLint check) {
+        info.lints.push_back(check);
+        return *this;
+    }
+    /// Marks the reference field just added as one the component cannot work without.
+    TypeBuilder& Required() {
+        WAYMARK_ASSERT(!info.fields.empty() && !lastWasOperation,
+                       "Required() needs a field before it");
+        info.fields.back().required = true;
+        return *this;
+    }
     /// Marks components of this type as keeping their object across scene loads (they move it
     /// into the persistent area when they awake), so that lint knows which objects event lists
     /// may reach with {"persistent": "Path"}.
@@ -786,6 +833,8 @@ struct TypeBuilder : FieldLimits<TypeBuilder<T>> {
         if (info.awakeGroup == 0) info.awakeGroup = b.awakeGroup;
         info.fields.insert(info.fields.end(), b.fields.begin(), b.fields.end());
         info.operations.insert(info.operations.end(), b.operations.begin(), b.operations.end());
+        info.partners.insert(info.partners.end(), b.partners.begin(), b.partners.end());
+        info.lints.insert(info.lints.end(), b.lints.begin(), b.lints.end());
         if (b.packedSize) {
             // The base's packed step (and its Tick) serves the derived class too.
             if constexpr (detail::HasTick<T>)

@@ -130,6 +130,7 @@ private:
         std::shared_ptr<SceneOperation> op;
     };
     std::shared_ptr<const ScenePlan> Plan(int buildIndex, LevelReport& report);
+    void WarnOfPartners(const ScenePlan& plan, LevelReport& report);
     Scene& Build(int buildIndex, const ScenePlan& plan);
     void Fail(const LevelReport& report);
 
