@@ -1694,6 +1694,53 @@ Scene* SceneLoader::LoadScene(World& world, const std::string& path, const std::
     return &scene;
 }
 
+bool ReadStruct(const StructInfo& info, const JsonNode& doc, void* dst, AssetStore& assets,
+                const std::string& file, LevelReport& report,
+                const std::vector<std::string>& skip) {
+    if (!doc.is_object()) {
+        report.Add(file, "", Concat("expected an object with the fields of ", info.name, Got(doc)));
+        return false;
+    }
+    // An empty plan: the walker then finds no object for a reference, which is the message a
+    // file outside any scene naming a scene object should get.
+    ScenePlan plan;
+    plan.file = file;
+    LevelReport own;
+    Walker check(plan, assets, &own);
+    check.SetSettings(assets.settings());
+    // Field by field, so that the sound ones are written even when another is not: callers
+    // check what they read against more than the registry knows (files on disk, say), and
+    // report those problems beside these.
+    std::vector<FieldRecipe> sound;
+    const Path root("");
+    for (const auto& [key, v] : doc.items()) {
+        if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+        const Path fp(root, key);
+        const FieldInfo* field = info.FindField(key);
+        if (!field) {
+            check.Error(fp, Unknown("field", key, FieldNames(info.fields), true,
+                                    Concat(" of ", info.name)));
+            continue;
+        }
+        if (field->hidden) {
+            check.Error(fp, Concat("field \"", key, "\" of ", info.name,
+                                   " is run-time state and cannot be set from level data"));
+            continue;
+        }
+        const size_t before = own.errors().size();
+        FieldRecipe r;
+        r.field = field;
+        check.Field(*field, v, &r.value, fp);
+        if (own.errors().size() == before) sound.push_back(r);
+    }
+    report.Append(own);
+    const auto first = static_cast<uint32_t>(plan.fields.size());
+    plan.fields.insert(plan.fields.end(), sound.begin(), sound.end());
+    const std::vector<SceneObject*> none;
+    Writer(plan, assets, none, nullptr).Fields(first, static_cast<uint32_t>(sound.size()), dst);
+    return own.ok();
+}
+
 bool ReadDataAsset(const StructInfo& info, const nlohmann::json& doc, void* dst,
                    AssetLoadContext& ctx) {
     AssetStore* store = AssetStoreOf(ctx);
@@ -1701,33 +1748,16 @@ bool ReadDataAsset(const StructInfo& info, const nlohmann::json& doc, void* dst,
         ctx.Error("", "data assets can only be loaded through the level asset store");
         return false;
     }
-    if (!doc.is_object()) {
-        ctx.Error("", Concat("expected an object with the fields of ", info.name, ", got ",
-                             DescribeJsonValue(doc)));
-        return false;
-    }
-    // An empty plan: the walker then finds no object for a reference, which is the message a
-    // data asset naming a scene object should get.
-    ScenePlan plan;
-    plan.file = ctx.path();
-    plan.doc = std::make_unique<JsonTree>(JsonTree::FromJson(doc));
+    const JsonTree tree = JsonTree::FromJson(doc);
     LevelReport report;
-    Walker check(plan, *store, &report);
-    check.SetSettings(store->settings());
-    std::vector<FieldRecipe> fields;
-    check.Fields(info.fields, info.name, plan.doc->root(), &fields, Path(""), {"$schema"});
+    const bool ok = ReadStruct(info, tree.root(), dst, *store, ctx.path(), report, {"$schema"});
     for (const auto& e : report.errors()) {
         if (e.file == ctx.path())
             ctx.Error(e.pointer, e.message);
         else
             ctx.Error("", e.ToString());
     }
-    if (!report.ok()) return false;
-    const auto first = static_cast<uint32_t>(plan.fields.size());
-    plan.fields.insert(plan.fields.end(), fields.begin(), fields.end());
-    const std::vector<SceneObject*> none;
-    Writer(plan, *store, none, nullptr).Fields(first, static_cast<uint32_t>(fields.size()), dst);
-    return true;
+    return ok;
 }
 
 }  // namespace waymark

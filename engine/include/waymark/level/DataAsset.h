@@ -7,13 +7,36 @@
 //     WAYMARK_DATA_ASSET(BobbingPropertiesInfo, {".bobbing.json"});
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "waymark/level/AssetKinds.h"
+#include "waymark/level/JsonTree.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
+
+class AssetStore;
+
+/// Reads the fields of struct `info` from the JSON object `doc` into `dst`, as a scene file's
+/// struct value is read: the same kinds, ranges, messages and suggestions, each problem recorded
+/// in `report` under `file` at its JSON pointer. Asset files it names load through `assets`;
+/// keys in `skip` are left to the caller. Every field whose value is sound is written, so that
+/// the caller can check those further; false when any problem was found.
+bool ReadStruct(const StructInfo& info, const JsonNode& doc, void* dst, AssetStore& assets,
+                const std::string& file, LevelReport& report,
+                const std::vector<std::string>& skip = {});
+
+/// ReadStruct for a registered struct type S.
+template <class S>
+bool ReadStruct(const JsonNode& doc, S& dst, AssetStore& assets, const std::string& file,
+                LevelReport& report, const std::vector<std::string>& skip = {}) {
+    const StructInfo* info = TypeRegistry::Get().FindStruct(typeid(S));
+    WAYMARK_ASSERT(info != nullptr, "struct type is not registered (WAYMARK_STRUCT)");
+    return ReadStruct(*info, doc, &dst, assets, file, report, skip);
+}
 
 /// Reads the fields of struct `info` from `doc` into `dst`. Assets it names load through the
 /// level's asset store; scene objects cannot be named (a data asset belongs to no scene).
