@@ -1741,23 +1741,23 @@ bool ReadStruct(const StructInfo& info, const JsonNode& doc, void* dst, AssetSto
     return own.ok();
 }
 
-bool ReadDataAsset(const StructInfo& info, const nlohmann::json& doc, void* dst,
-                   AssetLoadContext& ctx) {
-    AssetStore* store = AssetStoreOf(ctx);
-    if (!store) {
-        ctx.Error("", "data assets can only be loaded through the level asset store");
-        return false;
-    }
-    const JsonTree tree = JsonTree::FromJson(doc);
-    LevelReport report;
-    const bool ok = ReadStruct(info, tree.root(), dst, *store, ctx.path(), report, {"$schema"});
-    for (const auto& e : report.errors()) {
-        if (e.file == ctx.path())
-            ctx.Error(e.pointer, e.message);
-        else
-            ctx.Error("", e.ToString());
-    }
-    return ok;
+bool ReadFieldValue(const FieldInfo& field, const JsonNode& value, void* owner,
+                    AssetStore& assets, const std::string& file, const std::string& pointer,
+                    LevelReport& report) {
+    ScenePlan plan;
+    plan.file = file;
+    LevelReport own;
+    Walker check(plan, assets, &own);
+    check.SetSettings(assets.settings());
+    FieldRecipe r;
+    r.field = &field;
+    check.Field(field, value, &r.value, Path(pointer));
+    report.Append(own);
+    if (!own.ok()) return false;
+    plan.fields.push_back(r);
+    const std::vector<SceneObject*> none;
+    Writer(plan, assets, none, nullptr).Fields(0, 1, owner);
+    return true;
 }
 
 }  // namespace waymark

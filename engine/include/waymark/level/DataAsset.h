@@ -14,6 +14,7 @@
 
 #include "waymark/level/AssetKinds.h"
 #include "waymark/level/JsonTree.h"
+#include "waymark/level/Schema.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
@@ -29,20 +30,51 @@ bool ReadStruct(const StructInfo& info, const JsonNode& doc, void* dst, AssetSto
                 const std::string& file, LevelReport& report,
                 const std::vector<std::string>& skip = {});
 
+/// Reads one value of `field`'s kind and range from `value` into that field of `owner`, with
+/// the problems at `pointer`: for the values of a map, whose keys are names the file chooses.
+bool ReadFieldValue(const FieldInfo& field, const JsonNode& value, void* owner,
+                    AssetStore& assets, const std::string& file, const std::string& pointer,
+                    LevelReport& report);
+
+/// The registration of struct type S.
+template <class S>
+const StructInfo& StructOf() {
+    const StructInfo* info = TypeRegistry::Get().FindStruct(typeid(S));
+    WAYMARK_ASSERT(info != nullptr, "struct type is not registered (WAYMARK_STRUCT)");
+    return *info;
+}
+
 /// ReadStruct for a registered struct type S.
 template <class S>
 bool ReadStruct(const JsonNode& doc, S& dst, AssetStore& assets, const std::string& file,
                 LevelReport& report, const std::vector<std::string>& skip = {}) {
-    const StructInfo* info = TypeRegistry::Get().FindStruct(typeid(S));
-    WAYMARK_ASSERT(info != nullptr, "struct type is not registered (WAYMARK_STRUCT)");
-    return ReadStruct(*info, doc, &dst, assets, file, report, skip);
+    return ReadStruct(StructOf<S>(), doc, &dst, assets, file, report, skip);
 }
 
 /// Reads the fields of struct `info` from `doc` into `dst`. Assets it names load through the
 /// level's asset store; scene objects cannot be named (a data asset belongs to no scene).
-/// Records every problem through `ctx` and returns false when there is one.
+/// Keys in `skip` (and "$schema") are left to the caller. Records every problem through `ctx`
+/// and returns false when there is one.
 bool ReadDataAsset(const StructInfo& info, const nlohmann::json& doc, void* dst,
-                   AssetLoadContext& ctx);
+                   AssetLoadContext& ctx, const std::vector<std::string>& skip = {});
+/// Records the problems of `report` through `ctx`: those of its file at their pointers, others
+/// (in files it loaded) whole.
+void ForwardProblems(const LevelReport& report, AssetLoadContext& ctx);
+
+/// The JSON Schema of a file holding the fields of registered struct S, its defaults those of
+/// a default-constructed S.
+template <class S>
+nlohmann::json FileSchemaOf(const std::string& title) {
+    const S defaults{};
+    return BuildFileSchema(StructFieldsSchema(StructOf<S>(), &defaults,
+                                              {{"$schema", {{"type", "string"}}}}),
+                           title);
+}
+
+template <class T>
+nlohmann::json DataAssetSchema() {
+    return FileSchemaOf<T>(std::string("Waymark ") + T::kAssetKind + " files");
+}
 
 template <class T>
 std::unique_ptr<Asset> LoadDataAsset(const nlohmann::json& doc, AssetLoadContext& ctx) {
@@ -59,4 +91,5 @@ std::unique_ptr<Asset> LoadDataAsset(const nlohmann::json& doc, AssetLoadContext
 }  // namespace waymark
 
 #define WAYMARK_DATA_ASSET(Class, ...) \
-    WAYMARK_ASSET_KIND(Class::kAssetKind, __VA_ARGS__, &::waymark::LoadDataAsset<Class>, nullptr)
+    WAYMARK_ASSET_KIND(Class::kAssetKind, __VA_ARGS__, &::waymark::LoadDataAsset<Class>, nullptr, \
+                       &::waymark::DataAssetSchema<Class>)

@@ -1,0 +1,221 @@
+// The files a project is made of besides its scenes (the project file, materials, mixers, state
+// machines, clips, data assets) are read through the registry: a broken one is reported at its
+// place with the scene loader's words, and a sound one loads every value it gives.
+
+#include <gtest/gtest.h>
+
+#include "support/AssetFolder.h"
+#include "waymark/anim/AnimStateMachine.h"
+#include "waymark/anim/AnimationClip.h"
+#include "waymark/audio/AudioMixer.h"
+#include "waymark/level/AssetKinds.h"
+#include "waymark/render/Material.h"
+#include "waymark/render/Texture.h"
+
+namespace waymark::test {
+namespace {
+
+struct BadFile {
+    const char* what;
+    const char* kind;  // the asset kind, or "project"
+    const char* text;
+    const char* expected;  // the first problem, placed as lint prints it
+};
+
+// Files are written as f.<kind ending>; the project's scenes/A.scene.json exists.
+const BadFile kBadFiles[] = {
+    // Project files.
+    {"project: not an object", "project", "[1]",
+     "game.json: expected an object, got an array of 1"},
+    {"project: misspelt section", "project",
+     "{\"scenes\": [\"scenes/A.scene.json\"],\n \"phyiscs\": {}}",
+     "game.json:2:2 /phyiscs: unknown field \"phyiscs\" of Project; did you mean \"physics\"?"},
+    {"project: step out of range", "project",
+     R"({"scenes": ["scenes/A.scene.json"], "physics": {"fixedTimestep": 0}})",
+     "game.json:1:49 /physics/fixedTimestep: out of range: expected a number above 0 to 1, got "
+     "an integer (0)"},
+    {"project: comfort not a number", "project",
+     R"({"scenes": ["scenes/A.scene.json"], "comfort": {"headBob": "off"}})",
+     "game.json:1:49 /comfort/headBob: expected a number, got a string (\"off\")"},
+    {"project: samples not a power of two", "project",
+     R"({"scenes": ["scenes/A.scene.json"], "rendering": {"msaa": 3}})",
+     "game.json:1:51 /rendering/msaa: expected samples per pixel: 1 (off), 2, 4 or 8, got an "
+     "integer (3)"},
+    {"project: no scene", "project", R"({"scenes": []})",
+     "game.json:1:2 /scenes: expected a list of at least one value"},
+    {"project: missing scene file", "project", R"({"scenes": ["scenes/B.scene.json"]})",
+     "game.json:1:13 /scenes/0: scene file \"scenes/B.scene.json\" not found"},
+    {"project: scene outside", "project", R"({"scenes": ["../A.scene.json"]})",
+     "game.json:1:13 /scenes/0: expected a path relative to the project folder, inside it"},
+    {"project: empty tag", "project", R"({"scenes": ["scenes/A.scene.json"], "tags": ["a", ""]})",
+     "game.json:1:51 /tags/1: expected a tag name, got an empty string"},
+    {"project: layer number", "project",
+     R"({"scenes": ["scenes/A.scene.json"], "layers": {"32": "Far"}})",
+     "game.json:1:48 /layers/32: expected a layer number from 0 to 31, got \"32\""},
+    {"project: no build order", "project", R"({"title": "T"})",
+     "game.json: missing key \"scenes\": the build order of scene files, index 0 first"},
+
+    // Materials.
+    {"material: colour beyond float range", "material", R"({"color": [1e39, 0, 0]})",
+     "f.material.json:1:12 /color/0: out of range: expected a number from -3.4e38 to 3.4e38, got "
+     "a number (1e+39)"},
+    {"material: colour of two numbers", "material", R"({"color": [1, 0]})",
+     "f.material.json:1:2 /color: expected a colour ([r, g, b], [r, g, b, a] from 0 to 1, or "
+     "\"#RRGGBB\" / \"#RRGGBBAA\"), got an array of 2"},
+    {"material: misspelt key", "material", "{\n  \"colour\": [1, 1, 1]}",
+     "f.material.json:2:3 /colour: unknown field \"colour\" of Material; did you mean "
+     "\"color\"?"},
+    {"material: texture not a path", "material", R"({"texture": 5})",
+     "f.material.json:1:2 /texture: expected the path of a texture file, got an integer (5)"},
+    {"material: missing texture", "material", R"({"normalMap": "none.png"})",
+     "f.material.json:1:2 /normalMap: texture file \"none.png\" not found"},
+    {"material: tiling of 0", "material", R"({"tiling": [2, 0]})",
+     "f.material.json:1:16 /tiling/1: out of range: expected each number above 0, got an "
+     "integer (0)"},
+    {"material: negative world tiling", "material", R"({"worldTiling": -1})",
+     "f.material.json:1:2 /worldTiling: out of range: expected a number of at least 0, got an "
+     "integer (-1)"},
+
+    // Mixers.
+    {"mixer: level above a fader", "mixer", R"({"exposedParameters": {"MasterVolume": 50}})",
+     "f.mixer.json:1:24 /exposedParameters/MasterVolume: out of range: expected a number from "
+     "-80 to 20, got an integer (50)"},
+    {"mixer: level not a number", "mixer", R"({"exposedParameters": {"Music": "x"}})",
+     "f.mixer.json:1:24 /exposedParameters/Music: expected a number, got a string (\"x\")"},
+    {"mixer: no parameter name", "mixer", R"({"exposedParameters": {"": 0}})",
+     "f.mixer.json:1:24 /exposedParameters/: expected a parameter name, got an empty key"},
+    {"mixer: parameters not an object", "mixer", R"({"exposedParameters": [0]})",
+     "f.mixer.json:1:2 /exposedParameters: expected an object of parameter names and levels in "
+     "dB, got an array of 1"},
+    {"mixer: misspelt key", "mixer", R"({"nmae": "Master"})",
+     "f.mixer.json:1:2 /nmae: unknown field \"nmae\" of AudioMixer; did you mean \"name\"?"},
+};
+
+const char* EndingOf(std::string_view kind) {
+    for (const AssetKindInfo& k : AssetKinds::All())
+        if (k.kind == kind) return k.extensions.front().c_str();
+    return ".json";
+}
+
+class BadFileTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFileTest, IsReportedAtItsPlace) {
+    const BadFile& c = GetParam();
+    AssetFolder folder;
+    folder.Write("scenes/A.scene.json", R"({"objects": []})");
+    std::vector<std::string> problems;
+    if (std::string_view(c.kind) == "project") {
+        folder.Write("game.json", c.text);
+        ProjectFile project;
+        problems = folder.ProjectProblems("game.json", project);
+    } else {
+        const std::string file = std::string("f") + EndingOf(c.kind);
+        folder.Write(file, c.text);
+        problems = folder.LoadProblems(c.kind, file);
+        EXPECT_EQ(folder.store().Find(c.kind, file), nullptr) << "nothing half-loaded";
+    }
+    ASSERT_FALSE(problems.empty()) << c.text;
+    EXPECT_EQ(problems.front(), c.expected) << ::testing::PrintToString(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadFileTest, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
+    std::string n;
+    for (char ch : std::string(info.param.what))
+        n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return n;
+});
+
+TEST(GoodFiles, ProjectGivesEverySetting) {
+    AssetFolder folder;
+    folder.Write("scenes/A.scene.json", R"({"objects": []})");
+    folder.Write("scenes/b.json", R"({"objects": []})");
+    folder.Write("input/set.inputactions", "set S\n");
+    folder.Write("game.json", R"({
+        "$schema": "../schema/project.schema.json",
+        "title": "T", "version": "2",
+        "scenes": ["scenes/A.scene.json", "scenes/./b.json"],
+        "tags": ["Tool", "Crate", "Tool"],
+        "layers": {"8": "Interactable", "31": "Last"},
+        "inputActions": "input/set.inputactions",
+        "physics": {"fixedTimestep": 0.01, "queriesHitTriggers": false},
+        "navigation": {"agentRadius": 0.3, "agentHeight": 1.8, "agentClimb": 0, "agentSlope": 30},
+        "rendering": {"msaa": 1},
+        "comfort": {"headBob": 0, "cameraShake": 0.5}})");
+    ProjectFile p;
+    const auto problems = folder.ProjectProblems("game.json", p);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    const ProjectSettings& s = p.settings;
+    EXPECT_EQ(s.title, "T");
+    EXPECT_EQ(s.version, "2");
+    ASSERT_EQ(p.scenes.size(), 2u);
+    EXPECT_EQ(p.scenes[1].path, "scenes/b.json");
+    EXPECT_EQ(p.scenes[1].name, "b");
+    EXPECT_EQ(s.tags, (std::vector<std::string>{"Tool", "Crate"})) << "a tag given twice counts once";
+    EXPECT_EQ(s.layerNames[8], "Interactable");
+    EXPECT_EQ(s.layerNames[31], "Last");
+    EXPECT_EQ(s.layerNames[0], "Default") << "built-in names stay";
+    EXPECT_EQ(p.inputActions, "input/set.inputactions");
+    EXPECT_EQ(s.inputActionsFile, (folder.root() / "input/set.inputactions").string());
+    EXPECT_FLOAT_EQ(s.fixedDeltaTime, 0.01f);
+    EXPECT_FALSE(s.queriesHitTriggers);
+    EXPECT_FLOAT_EQ(s.navigation.agentHeight, 1.8f);
+    EXPECT_FLOAT_EQ(s.navigation.agentClimb, 0.f);
+    EXPECT_EQ(s.msaaSamples, 1);
+    EXPECT_FLOAT_EQ(s.comfort.headBob, 0.f);
+    EXPECT_FLOAT_EQ(s.comfort.cameraShake, 0.5f);
+
+    // What a file leaves out keeps its default.
+    folder.Write("game.json", R"({"scenes": ["scenes/A.scene.json"]})");
+    ProjectFile d;
+    ASSERT_TRUE(folder.ProjectProblems("game.json", d).empty());
+    const ProjectSettings defaults;
+    EXPECT_EQ(d.settings.fixedDeltaTime, defaults.fixedDeltaTime);
+    EXPECT_EQ(d.settings.msaaSamples, defaults.msaaSamples);
+    EXPECT_EQ(d.settings.navigation.agentSlope, defaults.navigation.agentSlope);
+    EXPECT_EQ(d.settings.comfort.headBob, defaults.comfort.headBob);
+}
+
+TEST(GoodFiles, MaterialGivesEveryValue) {
+    AssetFolder folder;
+    folder.Copy("demo/textures/Crate.png", "t/a.png");
+    folder.Write("m.material.json", R"({"$schema": "x", "name": "Ball", "color": "#FF000080",
+        "texture": "t/a.png", "emission": [0.5, 0, 0], "normalMap": null, "tiling": [4, 2],
+        "worldTiling": 1.5})");
+    auto* m = dynamic_cast<Material*>(folder.Load("material", "m.material.json"));
+    ASSERT_NE(m, nullptr) << folder.report().Lines().front();
+    EXPECT_EQ(m->name(), "Ball");
+    EXPECT_EQ(m->color.r, 1.f);
+    EXPECT_NEAR(m->color.a, 128.f / 255.f, 1e-6f);
+    EXPECT_EQ(m->texture, folder.store().Find("texture", "t/a.png"));
+    EXPECT_NE(m->texture, nullptr);
+    EXPECT_EQ(m->emission, (Color{0.5f, 0.f, 0.f, 1.f}));
+    EXPECT_EQ(m->normalMap, nullptr);
+    EXPECT_EQ(m->tiling, Vec2(4.f, 2.f));
+    EXPECT_EQ(m->worldTiling, 1.5f);
+
+    folder.Write("plain.material.json", "{}");
+    auto* plain = dynamic_cast<Material*>(folder.Load("material", "plain.material.json"));
+    ASSERT_NE(plain, nullptr);
+    const Material defaults;
+    EXPECT_EQ(plain->name(), "plain") << "named after its file";
+    EXPECT_EQ(plain->color, defaults.color);
+    EXPECT_EQ(plain->emission, defaults.emission);
+    EXPECT_EQ(plain->tiling, defaults.tiling);
+}
+
+TEST(GoodFiles, MixerExposesEveryParameter) {
+    AssetFolder folder;
+    folder.Write("m.mixer.json",
+                 R"({"name": "Main", "exposedParameters": {"MasterVolume": -80, "Music": 20}})");
+    auto* mixer = dynamic_cast<AudioMixer*>(folder.Load(AudioMixer::kAssetKind, "m.mixer.json"));
+    ASSERT_NE(mixer, nullptr) << folder.report().Lines().front();
+    EXPECT_EQ(mixer->name(), "Main");
+    float db = 0.f;
+    ASSERT_TRUE(mixer->GetFloat("MasterVolume", db));
+    EXPECT_EQ(db, -80.f);
+    ASSERT_TRUE(mixer->GetFloat("Music", db));
+    EXPECT_EQ(db, 20.f);
+}
+
+}  // namespace
+}  // namespace waymark::test
