@@ -150,7 +150,8 @@ TEST(GoodFiles, ProjectGivesEverySetting) {
     ASSERT_EQ(p.scenes.size(), 2u);
     EXPECT_EQ(p.scenes[1].path, "scenes/b.json");
     EXPECT_EQ(p.scenes[1].name, "b");
-    EXPECT_EQ(s.tags, (std::vector<std::string>{"Tool", "Crate"})) << "a tag given twice counts once";
+    EXPECT_EQ(s.tags, (std::vector<std::string>{"Tool", "Crate"}))
+        << "a tag given twice counts once";
     EXPECT_EQ(s.layerNames[8], "Interactable");
     EXPECT_EQ(s.layerNames[31], "Last");
     EXPECT_EQ(s.layerNames[0], "Default") << "built-in names stay";

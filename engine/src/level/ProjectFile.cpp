@@ -67,16 +67,14 @@ WAYMARK_STRUCT(NavigationSettings, "Project.navigation") {
 }
 
 WAYMARK_STRUCT(ProjectRendering, "Project.rendering") {
-    type.Field<&ProjectRendering::msaa>("msaa")
-        .Range(1, 8)
-        .Doc("Antialiasing samples per pixel in the window and in screenshots: 1 (off), 2, 4 "
-             "or 8.");
+    type.Field<&ProjectRendering::msaa>("msaa").Range(1, 8).Doc(
+        "Antialiasing samples per pixel in the window and in screenshots: 1 (off), 2, 4 "
+        "or 8.");
 }
 
 WAYMARK_STRUCT(ComfortSettings, "Project.comfort") {
-    type.Field<&ComfortSettings::headBob>("headBob")
-        .Range(0, 1)
-        .Doc("Strength of head bob, 0 (off) to 1 (as designed).");
+    type.Field<&ComfortSettings::headBob>("headBob").Range(0, 1).Doc(
+        "Strength of head bob, 0 (off) to 1 (as designed).");
     type.Field<&ComfortSettings::cameraShake>("cameraShake")
         .Range(0, 1)
         .Doc("Strength of camera shakes, 0 (off) to 1 (as designed).");
@@ -85,9 +83,8 @@ WAYMARK_STRUCT(ComfortSettings, "Project.comfort") {
 WAYMARK_STRUCT(ProjectDocument, "Project") {
     type.Field<&ProjectDocument::title>("title").Doc("The game's title.");
     type.Field<&ProjectDocument::version>("version").Doc("The game's version text.");
-    type.Field<&ProjectDocument::scenes>("scenes")
-        .NonEmpty()
-        .Doc("The build order: scene files relative to the project folder, index 0 first.");
+    type.Field<&ProjectDocument::scenes>("scenes").NonEmpty().Doc(
+        "The build order: scene files relative to the project folder, index 0 first.");
     type.Field<&ProjectDocument::tags>("tags").Doc(
         "Tags a level may use besides Untagged, Player and MainCamera.");
     type.Field<&ProjectDocument::inputActions>("inputActions")
@@ -96,8 +93,8 @@ WAYMARK_STRUCT(ProjectDocument, "Project") {
     type.Field<&ProjectDocument::navigation>("navigation")
         .Doc("The walking character the navigation mesh is built for.");
     type.Field<&ProjectDocument::rendering>("rendering").Doc("Rendering choices.");
-    type.Field<&ProjectDocument::comfort>("comfort")
-        .Doc("How strongly the camera moves by itself, for players who get motion sick.");
+    type.Field<&ProjectDocument::comfort>("comfort").Doc(
+        "How strongly the camera moves by itself, for players who get motion sick.");
 }
 
 // Keys the registry has no kind for: "layers" maps layer numbers to names.
@@ -117,9 +114,9 @@ void ReadLayers(const JsonNode& v, const std::string& f, ProjectSettings& settin
                 LevelReport& report) {
     const std::string ptr = "/layers";
     if (!v.is_object()) {
-        report.Add(f, ptr,
-                   Concat("expected an object of layer numbers to names, got ",
-                          DescribeJsonValue(v)));
+        report.Add(
+            f, ptr,
+            Concat("expected an object of layer numbers to names, got ", DescribeJsonValue(v)));
         return;
     }
     for (const auto& [num, name] : v.items()) {
@@ -241,9 +238,9 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
     if (const int m = d.rendering.msaa; m == 1 || m == 2 || m == 4 || m == 8)
         s.msaaSamples = m;
     else
-        report.Add(f, "/rendering/msaa",
-                   Concat("expected samples per pixel: 1 (off), 2, 4 or 8, got an integer (", m,
-                          ")"));
+        report.Add(
+            f, "/rendering/msaa",
+            Concat("expected samples per pixel: 1 (off), 2, 4 or 8, got an integer (", m, ")"));
     CheckScenes(d.scenes, f, out, report);
     CheckInputActions(d.inputActions, f, out, report);
     if (!doc.contains("scenes"))

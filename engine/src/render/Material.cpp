@@ -43,15 +43,14 @@ WAYMARK_STRUCT(MaterialFile, "Material") {
         "The material's name; by default its file name without .material.json.");
     type.Field<&MaterialFile::color>("color").Doc(
         "Surface colour, from 0 to 1; multiplies the texture when there is one.");
-    type.Field<&MaterialFile::texture>("texture")
-        .Doc("An image file (PNG, JPEG, TGA or BMP) multiplied by the colour.");
+    type.Field<&MaterialFile::texture>("texture").Doc(
+        "An image file (PNG, JPEG, TGA or BMP) multiplied by the colour.");
     type.Field<&MaterialFile::emission>("emission")
         .Doc("Light the surface gives off whatever lights it (black for none); may exceed 1.");
     type.Field<&MaterialFile::normalMap>("normalMap")
         .Doc("An image file of tangent-space surface directions (flat: #8080FF).");
-    type.Field<&MaterialFile::tiling>("tiling")
-        .Above(0)
-        .Doc("[u, v]: repeats of the textures across the mesh's coordinates.");
+    type.Field<&MaterialFile::tiling>("tiling").Above(0).Doc(
+        "[u, v]: repeats of the textures across the mesh's coordinates.");
     type.Field<&MaterialFile::worldTiling>("worldTiling")
         .Min(0)
         .Doc("World units per repeat; above 0 the textures follow world position instead.");

@@ -32,9 +32,8 @@ bool ReadStruct(const StructInfo& info, const JsonNode& doc, void* dst, AssetSto
 
 /// Reads one value of `field`'s kind and range from `value` into that field of `owner`, with
 /// the problems at `pointer`: for the values of a map, whose keys are names the file chooses.
-bool ReadFieldValue(const FieldInfo& field, const JsonNode& value, void* owner,
-                    AssetStore& assets, const std::string& file, const std::string& pointer,
-                    LevelReport& report);
+bool ReadFieldValue(const FieldInfo& field, const JsonNode& value, void* owner, AssetStore& assets,
+                    const std::string& file, const std::string& pointer, LevelReport& report);
 
 /// The registration of struct type S.
 template <class S>
@@ -66,9 +65,8 @@ void ForwardProblems(const LevelReport& report, AssetLoadContext& ctx);
 template <class S>
 nlohmann::json FileSchemaOf(const std::string& title) {
     const S defaults{};
-    return BuildFileSchema(StructFieldsSchema(StructOf<S>(), &defaults,
-                                              {{"$schema", {{"type", "string"}}}}),
-                           title);
+    return BuildFileSchema(
+        StructFieldsSchema(StructOf<S>(), &defaults, {{"$schema", {{"type", "string"}}}}), title);
 }
 
 template <class T>
@@ -90,6 +88,6 @@ std::unique_ptr<Asset> LoadDataAsset(const nlohmann::json& doc, AssetLoadContext
 
 }  // namespace waymark
 
-#define WAYMARK_DATA_ASSET(Class, ...) \
+#define WAYMARK_DATA_ASSET(Class, ...)                                                            \
     WAYMARK_ASSET_KIND(Class::kAssetKind, __VA_ARGS__, &::waymark::LoadDataAsset<Class>, nullptr, \
                        &::waymark::DataAssetSchema<Class>)
