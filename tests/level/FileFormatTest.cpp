@@ -89,6 +89,60 @@ const BadFile kBadFiles[] = {
      "dB, got an array of 1"},
     {"mixer: misspelt key", "mixer", R"({"nmae": "Master"})",
      "f.mixer.json:1:2 /nmae: unknown field \"nmae\" of AudioMixer; did you mean \"name\"?"},
+
+    // State machines (the states: "A" and "B", parameters "On" a bool, "Go" a trigger, "S" a
+    // float, unless the row gives its own).
+    {"states: no states", "animation states", R"({"states": []})",
+     "f.animparams.json:1:2 /states: expected at least one state"},
+    {"states: misspelt key of a state", "animation states",
+     R"({"states": [{"name": "A", "lop": false}]})",
+     "f.animparams.json:1:27 /states/0/lop: unknown field \"lop\" of AnimStateMachine.state; did "
+     "you mean \"loop\"?"},
+    {"states: speed beyond float range", "animation states",
+     R"({"states": [{"name": "A", "speed": 1e39}]})",
+     "f.animparams.json:1:27 /states/0/speed: out of range: expected a number from -3.4e38 to "
+     "3.4e38, got a number (1e+39)"},
+    {"states: state without a name", "animation states", R"({"states": [{"clip": "a"}]})",
+     "f.animparams.json:1:13 /states/0/name: missing key \"name\": expected a name"},
+    {"states: unknown parameter type", "animation states",
+     R"({"parameters": [{"name": "On", "type": "boool"}], "states": [{"name": "A"}]})",
+     "f.animparams.json:1:32 /parameters/0/type: unknown value \"boool\"; did you mean "
+     "\"bool\"?"},
+    {"states: parameter without a type", "animation states",
+     R"({"parameters": [{"name": "On"}], "states": [{"name": "A"}]})",
+     "f.animparams.json:1:17 /parameters/0/type: missing key \"type\": expected bool, trigger or "
+     "float"},
+    {"states: bool default a number", "animation states",
+     R"({"parameters": [{"name": "On", "type": "bool", "default": 1}], "states": [{"name": "A"}]})",
+     "f.animparams.json:1:48 /parameters/0/default: expected a bool, got an integer (1)"},
+    {"states: float default a bool", "animation states",
+     R"({"parameters": [{"name": "S", "type": "float", "default": true}], "states": [{"name": "A"}]})",
+     "f.animparams.json:1:48 /parameters/0/default: expected a number, got a bool (true)"},
+    {"states: negative blend", "animation states",
+     R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1, "duration": -1}]})",
+     "f.animparams.json:1:85 /transitions/0/duration: out of range: expected a number of at "
+     "least 0, got an integer (-1)"},
+    {"states: transition to an unknown state", "animation states",
+     R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "any", "to": "C", "exitTime": 1}]})",
+     "f.animparams.json:1:76 /transitions/0/to: no state \"C\"; did you mean \"A\"?"},
+    {"states: float condition with both bounds", "animation states",
+     R"({"parameters": [{"name": "S", "type": "float"}], "states": [{"name": "A"}],
+         "transitions": [{"from": "A", "to": "A", "when": [{"parameter": "S", "greater": 1, "less": 2}]}]})",
+     "f.animparams.json:2:60 /transitions/0/when/0: float parameter \"S\" needs one of "
+     "\"greater\" or \"less\""},
+    {"states: bool condition with a bound", "animation states",
+     R"({"parameters": [{"name": "On", "type": "bool"}], "states": [{"name": "A"}],
+         "transitions": [{"from": "A", "to": "A", "when": [{"parameter": "On", "greater": 1}]}]})",
+     "f.animparams.json:2:60 /transitions/0/when/0: bool parameter \"On\" needs \"is\": true or "
+     "false"},
+
+    // Clip files.
+    {"clip: no model", "animation clip", R"({"clip": "idle"})",
+     "f.clip.json:1:1 /model: missing key \"model\""},
+    {"clip: clip not a name", "animation clip", R"({"model": "m.glb", "clip": 3})",
+     "f.clip.json:1:20 /clip: expected a string, got an integer (3)"},
+    {"clip: misspelt clip", "animation clip", R"({"model": "m.glb", "clip": "idel"})",
+     "f.clip.json:1:20 /clip: model \"m.glb\" has no clip \"idel\"; did you mean \"idle\"?"},
 };
 
 const char* EndingOf(std::string_view kind) {
@@ -103,6 +157,7 @@ TEST_P(BadFileTest, IsReportedAtItsPlace) {
     const BadFile& c = GetParam();
     AssetFolder folder;
     folder.Write("scenes/A.scene.json", R"({"objects": []})");
+    folder.Copy("demo/assets/models/Humanoid.glb", "m.glb");
     std::vector<std::string> problems;
     if (std::string_view(c.kind) == "project") {
         folder.Write("game.json", c.text);
@@ -216,6 +271,51 @@ TEST(GoodFiles, MixerExposesEveryParameter) {
     EXPECT_EQ(db, -80.f);
     ASSERT_TRUE(mixer->GetFloat("Music", db));
     EXPECT_EQ(db, 20.f);
+}
+
+TEST(GoodFiles, StateMachineTiesItsNamesTogether) {
+    AssetFolder folder;
+    folder.Copy("demo/assets/models/Humanoid.glb", "m.glb");
+    folder.Write("f.animparams.json", R"({"model": "m.glb",
+        "parameters": [{"name": "On", "type": "bool", "default": true}, {"name": "Go", "type": "trigger"},
+                       {"name": "S", "type": "float", "default": 0.5}],
+        "defaultState": "Talk",
+        "states": [{"name": "idle"}, {"name": "Talk", "clip": "talk", "speed": 2, "loop": false}],
+        "transitions": [
+          {"from": "any", "to": "Talk", "when": [{"parameter": "On", "is": false}, {"parameter": "Go"}]},
+          {"from": "Talk", "to": "idle", "when": [{"parameter": "S", "less": 0.25}], "exitTime": 0.5,
+           "duration": 0.2}]})");
+    auto* sm = dynamic_cast<AnimStateMachine*>(
+        folder.Load(AnimStateMachine::kAssetKind, "f.animparams.json"));
+    ASSERT_NE(sm, nullptr) << folder.report().Lines().front();
+    ASSERT_EQ(sm->parameters().size(), 3u);
+    EXPECT_EQ(sm->parameters()[0].defaultValue, 1.f);
+    EXPECT_EQ(sm->parameters()[1].type, ParamType::Trigger);
+    EXPECT_EQ(sm->parameters()[2].defaultValue, 0.5f);
+    ASSERT_EQ(sm->states().size(), 2u);
+    EXPECT_EQ(sm->states()[0].clip, "idle") << "a state plays the clip of its name by default";
+    EXPECT_EQ(sm->states()[1].speed, 2.f);
+    EXPECT_FALSE(sm->states()[1].loop);
+    EXPECT_EQ(sm->defaultState, 1);
+    ASSERT_EQ(sm->transitions.size(), 2u);
+    const AnimTransition& any = sm->transitions[0];
+    EXPECT_EQ(any.from, -1);
+    EXPECT_EQ(any.to, 1);
+    ASSERT_EQ(any.conditions.size(), 2u);
+    EXPECT_FALSE(any.conditions[0].boolValue);
+    EXPECT_EQ(any.conditions[1].parameter, 1);
+    EXPECT_EQ(any.exitTime, -1.f) << "no exit time unless given";
+    const AnimTransition& back = sm->transitions[1];
+    ASSERT_EQ(back.conditions.size(), 1u);
+    EXPECT_FALSE(back.conditions[0].greater);
+    EXPECT_EQ(back.conditions[0].threshold, 0.25f);
+    EXPECT_EQ(back.exitTime, 0.5f);
+    EXPECT_EQ(back.duration, 0.2f);
+
+    folder.Write("c.clip.json", R"({"model": "m.glb", "clip": "talk"})");
+    auto* clip = dynamic_cast<AnimationClip*>(folder.Load("animation clip", "c.clip.json"));
+    ASSERT_NE(clip, nullptr) << folder.report().Lines().front();
+    EXPECT_EQ(clip->name(), "talk");
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ using loader::SceneWriter;
 using loader::ValueChecker;
 
 bool ReadStruct(const StructInfo& info, const JsonNode& doc, void* dst, AssetStore& assets,
-                const std::string& file, LevelReport& report,
-                const std::vector<std::string>& skip) {
+                const std::string& file, LevelReport& report, const std::vector<std::string>& skip,
+                const std::string& pointer) {
     if (!doc.is_object()) {
-        report.Add(file, "",
+        report.Add(file, pointer,
                    Concat("expected an object with the fields of ", info.name, loader::Got(doc)));
         return false;
     }
@@ -36,7 +36,7 @@ bool ReadStruct(const StructInfo& info, const JsonNode& doc, void* dst, AssetSto
     // check what they read against more than the registry knows (files on disk, say), and
     // report those problems beside these.
     std::vector<FieldRecipe> sound;
-    const Path root("");
+    const Path root(pointer);
     for (const auto& [key, v] : doc.items()) {
         if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
         const Path fp(root, key);

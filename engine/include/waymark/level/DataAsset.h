@@ -25,10 +25,11 @@ class AssetStore;
 /// struct value is read: the same kinds, ranges, messages and suggestions, each problem recorded
 /// in `report` under `file` at its JSON pointer. Asset files it names load through `assets`;
 /// keys in `skip` are left to the caller. Every field whose value is sound is written, so that
-/// the caller can check those further; false when any problem was found.
+/// the caller can check those further; false when any problem was found. `pointer` is where
+/// `doc` sits in the file (for an element the caller walks to itself).
 bool ReadStruct(const StructInfo& info, const JsonNode& doc, void* dst, AssetStore& assets,
                 const std::string& file, LevelReport& report,
-                const std::vector<std::string>& skip = {});
+                const std::vector<std::string>& skip = {}, const std::string& pointer = "");
 
 /// Reads one value of `field`'s kind and range from `value` into that field of `owner`, with
 /// the problems at `pointer`: for the values of a map, whose keys are names the file chooses.
@@ -46,8 +47,9 @@ const StructInfo& StructOf() {
 /// ReadStruct for a registered struct type S.
 template <class S>
 bool ReadStruct(const JsonNode& doc, S& dst, AssetStore& assets, const std::string& file,
-                LevelReport& report, const std::vector<std::string>& skip = {}) {
-    return ReadStruct(StructOf<S>(), doc, &dst, assets, file, report, skip);
+                LevelReport& report, const std::vector<std::string>& skip = {},
+                const std::string& pointer = "") {
+    return ReadStruct(StructOf<S>(), doc, &dst, assets, file, report, skip, pointer);
 }
 
 /// Reads the fields of struct `info` from `doc` into `dst`. Assets it names load through the
