@@ -21,7 +21,7 @@ void PrintSchemaUsage(FILE* out = stderr) {
                  "  --scene        the schema of scene and template files\n"
                  "  --asset KIND   the schema of one kind of asset file (%s)\n"
                  "  --write DIR    write project.schema.json, scene.schema.json and one\n"
-                 "                 KIND.schema.json per asset kind into DIR\n",
+                 "                 KIND.schema.json per asset kind (spaces as -) into DIR\n",
                  [] {
                      static std::string kinds;
                      for (const AssetKindInfo& k : AssetKinds::All())

@@ -52,6 +52,9 @@ const BadFile kBadFiles[] = {
     {"project: layer number", "project",
      R"({"scenes": ["scenes/A.scene.json"], "layers": {"32": "Far"}})",
      "game.json:1:48 /layers/32: expected a layer number from 0 to 31, got \"32\""},
+    {"project: layer name not a text", "project",
+     R"({"scenes": ["scenes/A.scene.json"], "layers": {"8": 3}})",
+     "game.json:1:48 /layers/8: expected a string, got an integer (3)"},
     {"project: no build order", "project", R"({"title": "T"})",
      "game.json: missing key \"scenes\": the build order of scene files, index 0 first"},
 

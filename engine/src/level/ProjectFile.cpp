@@ -97,7 +97,17 @@ WAYMARK_STRUCT(ProjectDocument, "Project") {
         "How strongly the camera moves by itself, for players who get motion sick.");
 }
 
-// Keys the registry has no kind for: "layers" maps layer numbers to names.
+// "layers" maps layer numbers to names: the registry reads each name (ProjectLayer), the
+// reader the numbers.
+struct ProjectLayer {
+    std::string name;
+};
+
+WAYMARK_STRUCT(ProjectLayer, "Project.layer") {
+    type.Field<&ProjectLayer::name>("name").Doc(
+        "The name of a physics layer by its number, 0 to 31; empty for an unused layer.");
+}
+
 const std::vector<std::string> kHandReadKeys{"$schema", "layers"};
 
 // A project-relative path that stays inside the project: relative, no "..".
@@ -110,8 +120,8 @@ bool IsSafeRelativePath(std::string_view p) {
     return true;
 }
 
-void ReadLayers(const JsonNode& v, const std::string& f, ProjectSettings& settings,
-                LevelReport& report) {
+void ReadLayers(const JsonNode& v, const std::string& f, AssetStore& store,
+                ProjectSettings& settings, LevelReport& report) {
     const std::string ptr = "/layers";
     if (!v.is_object()) {
         report.Add(
@@ -129,11 +139,10 @@ void ReadLayers(const JsonNode& v, const std::string& f, ProjectSettings& settin
             report.Add(f, lp, Concat("expected a layer number from 0 to 31, got \"", num, "\""));
             continue;
         }
-        if (!name.is_string()) {
-            report.Add(f, lp, Concat("expected a layer name, got ", DescribeJsonValue(name)));
-            continue;
-        }
-        settings.layerNames[static_cast<size_t>(index)] = std::string(name.str());
+        ProjectLayer layer;
+        if (ReadFieldValue(StructOf<ProjectLayer>().fields.front(), name, &layer, store, f, lp,
+                           report))
+            settings.layerNames[static_cast<size_t>(index)] = layer.name;
     }
 }
 
@@ -219,7 +228,7 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
     AssetStore none(out.root);
     ReadStruct(tree.root(), d, none, f, report, kHandReadKeys);
     if (const JsonNode* layers = tree.root().find("layers"))
-        ReadLayers(*layers, f, out.settings, report);
+        ReadLayers(*layers, f, none, out.settings, report);
     ProjectSettings& s = out.settings;
     s.title = d.title;
     s.version = d.version;
@@ -259,7 +268,8 @@ Json ProjectFileSchema() {
     p["layers"] = {{"type", "object"},
                    {"description", "Names of physics layers by number, 0 to 31."},
                    {"propertyNames", {{"pattern", "^([0-9]|[12][0-9]|3[01])$"}}},
-                   {"additionalProperties", {{"type", "string"}}}};
+                   {"additionalProperties",
+                    StructFieldsSchema(StructOf<ProjectLayer>(), nullptr)["properties"]["name"]}};
     return s;
 }
 
