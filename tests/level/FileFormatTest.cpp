@@ -139,6 +139,13 @@ const BadFile kBadFiles[] = {
      "f.animparams.json:2:60 /transitions/0/when/0: bool parameter \"On\" needs \"is\": true or "
      "false"},
 
+    // Data assets.
+    {"bobbing: misspelt state", "bobbing properties", R"({"SelectedState": "isWalkin"})",
+     "f.bobbing.json:1:2 /SelectedState: unknown value \"isWalkin\"; did you mean "
+     "\"isWalking\"?"},
+    {"footsteps: missing sound", "player audio info", R"({"audioClips": ["none.wav"]})",
+     "f.footsteps.json:1:17 /audioClips/0: sound clip file \"none.wav\" not found"},
+
     // Clip files.
     {"clip: no model", "animation clip", R"({"clip": "idle"})",
      "f.clip.json:1:1 /model: missing key \"model\""},
