@@ -69,7 +69,7 @@ namespace {
 // transitions and conditions naming ones that exist, each condition of its parameter's form.
 struct ParameterFile {
     std::string name;
-    ParamType type = ParamType::Bool;
+    ParamType type = ParamType::Bool;  // the reader starts it at kNoType: a type must be given
 };
 
 // A parameter's "default" is a bool or a number by its type: read as one of these.
@@ -157,6 +157,8 @@ WAYMARK_STRUCT(StateMachineFile, "AnimStateMachine") {
 }
 
 const std::vector<std::string> kLists{"$schema", "parameters", "states", "transitions"};
+// A parameter type no file can give: the type was not read.
+constexpr auto kNoType = static_cast<ParamType>(0xFF);
 
 std::string Nearest(std::string_view name, const std::vector<std::string>& names) {
     const std::string near = TypeRegistry::Nearest(name, names);
@@ -220,9 +222,14 @@ private:
             const JsonNode& e = list[i];
             const std::string ptr = Concat("/parameters/", i);
             ParameterFile p;
-            if (!Element(e, p, ptr, {"default"}) || !Named(e, "name", ptr)) continue;
-            if (!e.contains("type")) {
-                Error(ptr + "/type", "missing key \"type\": expected bool, trigger or float");
+            // A parameter whose name and type are sound counts even when another of its keys
+            // is not, so that conditions naming it are checked rather than reported unknown.
+            p.type = kNoType;
+            Element(e, p, ptr, {"default"});
+            if (!Named(e, "name", ptr) || p.name.empty()) continue;
+            if (p.type == kNoType) {
+                if (!e.contains("type"))
+                    Error(ptr + "/type", "missing key \"type\": expected bool, trigger or float");
                 continue;
             }
             if (sm.FindParameter(p.name) >= 0) {
@@ -254,7 +261,8 @@ private:
             const JsonNode& e = list[i];
             const std::string ptr = Concat("/states/", i);
             AnimStateDef st;
-            if (!Element(e, st, ptr) || !Named(e, "name", ptr)) continue;
+            Element(e, st, ptr);  // a state with a sound name counts, as a parameter does
+            if (!Named(e, "name", ptr) || st.name.empty()) continue;
             if (sm.FindState(st.name) >= 0) {
                 Error(ptr + "/name", Concat("state \"", st.name, "\" is listed twice"));
                 continue;

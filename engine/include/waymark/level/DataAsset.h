@@ -5,6 +5,11 @@
 // WAYMARK_STRUCT; one line then makes the kind loadable:
 //
 //     WAYMARK_DATA_ASSET(BobbingPropertiesInfo, {".bobbing.json"});
+//
+// Other files that are no scene (the project file, materials, mixers, state machines) describe
+// what they hold as registered structs too and read them with ReadStruct, so that they get the
+// scene loader's checks and words; only what the registry cannot know (a file on disk, names
+// that refer to each other) is left to their readers.
 
 #include <memory>
 #include <string>
@@ -71,6 +76,7 @@ nlohmann::json FileSchemaOf(const std::string& title) {
         StructFieldsSchema(StructOf<S>(), &defaults, {{"$schema", {{"type", "string"}}}}), title);
 }
 
+/// The schema of data asset class T's files ("Waymark bobbing properties files").
 template <class T>
 nlohmann::json DataAssetSchema() {
     return FileSchemaOf<T>(std::string("Waymark ") + T::kAssetKind + " files");
