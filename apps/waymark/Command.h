@@ -65,6 +65,7 @@ struct RunOptions {
     bool touch = false;    // --touch: played on a touch screen (play: the mouse is a finger)
     bool showNav = false;  // --show-nav
     int screenshots = 0;   // --screenshot requests
+    std::vector<std::string> watches;  // --watch values (a window shows them in a corner too)
 };
 
 /// One run: its options, the game, and hooks that options added.

@@ -88,6 +88,11 @@ int RunPlay(const std::vector<std::string>& given) {
         options.title = ctx.session->project().settings.title;
     if (ctx.options.framesSet) options.maxFrames = static_cast<uint64_t>(ctx.options.frames);
     if (ctx.options.dtSet) options.fixedFrameTime = ctx.options.dt;
+    options.watches = ctx.options.watches;
+    options.afterFrame = [&ctx](uint64_t frame) {
+        for (auto& hook : ctx.afterFrame)
+            hook(ctx, frame);
+    };
     ctx.exitCode = PlayInWindow(ctx.session->world(), options) == 0 ? kExitOk : kExitFailed;
     FailOnScriptProblems(ctx);
     return ctx.exitCode;

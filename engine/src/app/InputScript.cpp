@@ -238,6 +238,11 @@ WAYMARK_INPUT_VERB("call", "call <object path> <Component> <operation> [argument
 WAYMARK_INPUT_VERB("quit", "quit", &ParseQuit);
 WAYMARK_INPUT_VERB("where", "where <object path>", &ParseWhere);
 
+bool SplitScriptWords(std::string_view text, std::vector<std::string>& words,
+                      std::vector<bool>& quoted) {
+    return Split(text, words, quoted);
+}
+
 std::string InputScriptError::ToString(std::string_view file) const {
     if (line == 0) return Concat(file, ": ", message);
     return Concat(file, ":", line, ": ", message);

@@ -39,6 +39,11 @@ struct InputScriptLine {
     std::vector<bool> quoted;
 };
 
+/// Splits a line into words as scripts do (double quotes group words, `\"` and `\\` escape
+/// inside them; `quoted` tells which words were quoted); false when a quote is not closed.
+bool SplitScriptWords(std::string_view text, std::vector<std::string>& words,
+                      std::vector<bool>& quoted);
+
 /// What a command does when its frame comes.
 using InputCommand = std::function<void(World&)>;
 /// Checks a line and makes its command; false (with `error` set) when the line is wrong.

@@ -39,6 +39,8 @@ public:
     virtual void Draw(World& world, const Camera& camera, int width, int height) = 0;
     /// Clears the current target when there is nothing to draw from.
     virtual void DrawEmpty(int width, int height) = 0;
+    /// Draw calls the last frame made (the stats overlay shows it); 0 when not counted.
+    virtual uint32_t drawCallCount() const { return 0; }
 };
 
 class RenderSystem : public WorldSystem {

@@ -39,6 +39,11 @@ std::unique_ptr<GlInterfacePainter> GlInterfacePainter::Create(std::string* erro
     ImGui::GetIO().LogFilename = nullptr;
     const bool ok = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (ok) ImGui_ImplOpenGL3_NewFrame();  // compiles the backend's shaders now
+    if (!ok) {
+        // The backend never started: there is nothing of it to shut down.
+        ImGui::DestroyContext(p->context_);
+        p->context_ = nullptr;
+    }
     ImGui::SetCurrentContext(previous);
     if (!ok) {
         if (error) *error = "the interface renderer cannot start on this OpenGL context";
@@ -74,14 +79,19 @@ uint32_t GlInterfacePainter::Upload(const Texture& texture) {
     return g.id;
 }
 
-void GlInterfacePainter::Draw(World& world, int width, int height) {
+uint32_t GlInterfacePainter::Draw(World& world, int width, int height) {
     InterfaceSystem* ui = world.GetSystem<InterfaceSystem>();
-    if (!ui || ui->graphicCount() == 0) return;
-    ImDrawData& data = ui->Paint(width, height);
-    if (data.CmdListsCount == 0) return;
+    if (!ui || ui->graphicCount() == 0) return 0;
+    return Draw(ui->Paint(width, height));
+}
+
+uint32_t GlInterfacePainter::Draw(ImDrawData& data) {
+    if (data.CmdListsCount == 0) return 0;
+    uint32_t calls = 0;
     // The draw list names the font atlas and images by our own ids; give the backend GL names.
     for (int l = 0; l < data.CmdListsCount; ++l) {
         for (ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) {
+            ++calls;
             if (cmd.TextureId == InterfaceFont::kAtlasTexture) {
                 cmd.TextureId = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_));
             } else if (cmd.TextureId) {
@@ -94,6 +104,7 @@ void GlInterfacePainter::Draw(World& world, int width, int height) {
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     ImGui::SetCurrentContext(previous);
+    return calls;
 }
 
 }  // namespace waymark

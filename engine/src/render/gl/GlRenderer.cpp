@@ -554,6 +554,7 @@ void GlRenderer::DrawSky(const Camera& camera) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
     glDepthMask(GL_TRUE);
 }
 
@@ -645,6 +646,7 @@ void GlRenderer::DrawDebug(const DebugLines& lines, const Camera& camera, int wi
                    fills.size() * sizeof(DebugFillVertex));
             glBindVertexArray(debugFillVao_);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fills.size()));
+            ++drawCalls_;
         }
         const auto& segments = lines.segments(onTop);
         if (!segments.empty()) {
@@ -655,6 +657,7 @@ void GlRenderer::DrawDebug(const DebugLines& lines, const Camera& camera, int wi
                    segments.size() * sizeof(DebugSegment));
             glBindVertexArray(debugLineVao_);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(segments.size()));
+            ++drawCalls_;
         }
     }
     glBindVertexArray(0);
@@ -793,6 +796,7 @@ bool GlRenderer::EnsureSceneTarget(int width, int height, int samples) {
 }
 
 void GlRenderer::DrawEmpty(int width, int height) {
+    drawCalls_ = 0;
     glViewport(0, 0, width, height);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -811,6 +815,7 @@ void GlRenderer::DrawShadowView(const ShadowView& view, GLuint texture, int laye
         SetSkinning(*c.renderer, *c.mesh, shadowSkinned_, shadowJoints_);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
     }
 }
 
@@ -940,10 +945,12 @@ void GlRenderer::DrawItem(const waymark::DrawItem& item, const RenderSystem& rs)
 
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
 }
 
 void GlRenderer::Draw(World& world, const Camera& camera, int width, int height) {
     ++frame_;
+    drawCalls_ = 0;
     RenderSystem& rs = world.EnsureSystem<RenderSystem>();
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -1035,7 +1042,7 @@ void GlRenderer::DrawInterface(World& world, int width, int height) {
     // The interface pass (screen images, text, the touch controls) draws here: over the finished
     // picture, with the target framebuffer bound, in the window and in screenshots alike.
     glViewport(0, 0, width, height);
-    if (interface_) interface_->Draw(world, width, height);
+    if (interface_) drawCalls_ += interface_->Draw(world, width, height);
 }
 
 void GlRenderer::SetSkinning(const Renderer& r, const Mesh& mesh, int32_t skinnedAt,

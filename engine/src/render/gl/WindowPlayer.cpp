@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "waymark/app/Links.h"
 #include "waymark/core/World.h"
@@ -14,6 +15,7 @@
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/gl/GlContext.h"
 #include "waymark/render/gl/GlRenderer.h"
+#include "waymark/render/gl/WindowConsole.h"
 
 namespace waymark {
 
@@ -93,6 +95,11 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
     SdlInputBackend input(world.EnsureSystem<InputSystem>(), context->window());
     input.SetMouseAsTouch(playOptions.mouseAsTouch);
     const Links::Handler previousLinks = Links::SetHandler(&OpenWithSdl);
+    WindowConsole console(world, input);  // backquote or F1: the console; F3: the figures
+    for (const std::string& watch : playOptions.watches) {
+        std::string ignored;  // checked with the option already
+        console.console().AddWatch(watch, ignored);
+    }
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -108,7 +115,7 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
                     rs.SetScreenSize(width, height);
                 }
             }
-            input.HandleEvent(e);
+            if (!console.HandleEvent(e)) input.HandleEvent(e);
         }
     };
     InputSystem& inputSystem = world.EnsureSystem<InputSystem>();
@@ -123,6 +130,8 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
         if (playOptions.fixedFrameTime > 0.f) dt = playOptions.fixedFrameTime;
         last = now;
         world.Step(static_cast<float>(dt));  // draws through the backend at the end of the frame
+        console.AfterFrame(width, height);
+        if (playOptions.afterFrame) playOptions.afterFrame(world.time().frameCount);
         context->SwapBuffers();
     }
     inputSystem.SetScriptRouter(nullptr);

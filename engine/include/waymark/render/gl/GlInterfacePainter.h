@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+struct ImDrawData;
 struct ImGuiContext;
 
 namespace waymark {
@@ -24,8 +25,12 @@ public:
     GlInterfacePainter(const GlInterfacePainter&) = delete;
     GlInterfacePainter& operator=(const GlInterfacePainter&) = delete;
 
-    /// Draws the world's interface over the current target of `width` x `height` pixels.
-    void Draw(World& world, int width, int height);
+    /// Draws the world's interface over the current target of `width` x `height` pixels;
+    /// returns the draw calls made.
+    uint32_t Draw(World& world, int width, int height);
+    /// Draws a picture an InterfacePainter built (the console, the stats overlay) over the
+    /// current target; returns the draw calls made.
+    uint32_t Draw(ImDrawData& data);
 
 private:
     GlInterfacePainter() = default;

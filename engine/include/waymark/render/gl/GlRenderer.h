@@ -43,6 +43,7 @@ public:
 
     void Draw(World& world, const Camera& camera, int width, int height) override;
     void DrawEmpty(int width, int height) override;
+    uint32_t drawCallCount() const override { return drawCalls_; }
 
     /// Number of meshes and textures currently uploaded, for tests of the upload caches.
     size_t uploadedMeshCount() const { return meshes_.size(); }
@@ -111,6 +112,7 @@ private:
     uint32_t resolveFbo_ = 0, resolveColour_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0, samples_ = 0, maxSamples_ = 1;
     uint64_t frame_ = 0;
+    uint32_t drawCalls_ = 0;  // of the frame being drawn, or the last one
     RenderQueue queue_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;

@@ -9,7 +9,9 @@
 // player's keys, mouse and fingers, before that frame's input is sampled.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace waymark {
 
@@ -27,6 +29,10 @@ struct WindowPlayOptions {
     /// Every frame steps by this many seconds whatever the clock says (scripted window runs that
     /// must repeat exactly); 0 uses the real frame time.
     float fixedFrameTime = 0.f;
+    /// Values the console watches from the start (Object.Component.field), drawn in a corner.
+    std::vector<std::string> watches;
+    /// Called after each frame with its number (the run options' hooks: watches, stats).
+    std::function<void(uint64_t frame)> afterFrame;
 };
 
 /// Runs until the window closes, the world asks to quit or maxFrames have run. Returns 0, or 1

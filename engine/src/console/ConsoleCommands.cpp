@@ -1,0 +1,336 @@
+// The console's own commands. A `call` is read as an input script's `call` line is (the same
+// checks, the same call); a `set` is checked against the field as level data's set entries are
+// and written through an event list's set entry, so that it notifies and traces alike.
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "waymark/app/InputScript.h"
+#include "waymark/console/Console.h"
+#include "waymark/core/Component.h"
+#include "waymark/core/SceneObject.h"
+#include "waymark/core/World.h"
+#include "waymark/events/EventList.h"
+#include "waymark/reflect/TypeRegistry.h"
+#include "waymark/reflect/ValueCheck.h"
+#include "waymark/scenes/SceneManager.h"
+
+namespace waymark {
+
+namespace {
+
+using W = ConsoleWord;
+
+std::string Nearest(std::string_view name, const std::vector<std::string>& names) {
+    const std::string near = TypeRegistry::Nearest(name, names);
+    return near.empty() ? std::string() : Concat("; did you mean \"", near, "\"?");
+}
+
+const TypeInfo* FindType(std::string_view name, std::string& error) {
+    if (const TypeInfo* t = TypeRegistry::Get().Find(name)) return t;
+    std::vector<std::string> names;
+    for (const TypeInfo* t : TypeRegistry::Get().types())
+        names.push_back(t->name);
+    error = Concat("unknown component type \"", name, "\"", Nearest(name, names));
+    return nullptr;
+}
+
+// The first live component of `type` on the object at `path`; nullptr with the reason.
+Component* FindTarget(World& world, const std::string& path, const TypeInfo& type,
+                      std::string& error) {
+    SceneObject* o = world.FindObject(path);
+    if (!o) {
+        error = Concat("no object at path \"", path, "\"");
+        return nullptr;
+    }
+    for (const auto& c : o->components())
+        if (!c->destroyPending() && c->type().IsA(type)) return c.get();
+    error = Concat("object \"", path, "\" has no component ", type.name);
+    return nullptr;
+}
+
+bool ParseInt(std::string_view s, int64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool LooksLikeValue(const std::string& s) {
+    double d = 0.0;
+    return s == "true" || s == "false" || ParseNumber(s, d);
+}
+
+// --- call ---------------------------------------------------------------------------------------
+
+bool Call(ConsoleCall& c, std::string& error) {
+    if (c.args.size() < 3 || c.args.size() > 4)
+        return error = "expected: call <object path> <Component> <operation> [argument]", false;
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    if (!script.Parse(Concat("1 ", c.text), errors) || script.commands().size() != 1) {
+        error = errors.empty() ? "this line is not a call" : errors.front().message;
+        return false;
+    }
+    // What a script can only find out when its frame comes is checked now, so that the console
+    // says so instead of the call reporting it as a script's problem.
+    const TypeInfo* type = TypeRegistry::Get().Find(c.args[1]);
+    if (!FindTarget(c.world, c.args[0], *type, error)) return false;
+    if (c.args.size() == 4 && !c.quoted[3] && !LooksLikeValue(c.args[3])) {
+        bool takesObject = false, takesString = false;
+        for (const OperationInfo& op : type->operations)
+            if (op.name == c.args[2]) {
+                takesObject = takesObject || op.arg == ArgKind::Object;
+                takesString = takesString || op.arg == ArgKind::String;
+            }
+        if (takesObject && !takesString && !c.world.FindObject(c.args[3]))
+            return error = Concat("no object at path \"", c.args[3], "\""), false;
+    }
+    script.commands().front().run(c.world);
+    c.console.Reply(Concat("called ", c.args[0], ".", type->name, ".", c.args[2]));
+    return true;
+}
+
+// --- set ----------------------------------------------------------------------------------------
+
+// What a name check may ask: the project's settings, and a cache kept for this console line.
+class Checks final : public ValueCheckContext {
+public:
+    explicit Checks(const ProjectSettings& settings) : settings_(settings) {}
+    const ProjectSettings& settings() const override { return settings_; }
+    std::shared_ptr<void>& Cache(const void* key) override { return cache_[key]; }
+
+private:
+    const ProjectSettings& settings_;
+    std::map<const void*, std::shared_ptr<void>> cache_;
+};
+
+// The value a set entry would carry for `text`, checked against the field as level data is:
+// its kind, its range, the names of an enumeration, the field's own name check.
+bool ReadValue(World& world, const FieldInfo& field, const TypeInfo& type, const std::string& text,
+               bool quoted, Arg& out, std::string& error) {
+    const TypeDesc& t = *field.type;
+    const FieldRange& r = field.range;
+    const std::string got = Concat(", got \"", text, "\"");
+    switch (field.setArg) {
+        case ArgKind::Bool:
+            if (quoted || (text != "true" && text != "false"))
+                return error = Concat("expected a bool (true or false)", got), false;
+            out = Arg::Bool(text == "true");
+            return true;
+        case ArgKind::Int: {
+            if (t.kind == ValueKind::Enum) {
+                std::vector<std::string> names;
+                for (const EnumEntry& e : t.enumEntries) {
+                    if (text == e.name) {
+                        out = Arg::Int(static_cast<int32_t>(e.value));
+                        return true;
+                    }
+                    names.push_back(e.name);
+                }
+                std::string list;
+                for (const std::string& n : names)
+                    list += (list.empty() ? "" : ", ") + n;
+                error = Concat("unknown value \"", text, "\" of ", type.name, ".", field.name,
+                               "; expected one of ", list);
+                return false;
+            }
+            int64_t i = 0;
+            double d = 0.0;
+            if (quoted || !ParseInt(text, i)) {
+                // 3.0 is an integer written as a number, as in script calls.
+                if (quoted || !ParseNumber(text, d) || d != std::floor(d))
+                    return error = Concat("expected an integer", got), false;
+                i = static_cast<int64_t>(d);
+            }
+            if (i < INT32_MIN || i > INT32_MAX)
+                return error = Concat(
+                           "out of range: expected an integer from -2147483648 to "
+                           "2147483647",
+                           got),
+                       false;
+            if (!r.Holds(static_cast<double>(i)))
+                return error = Concat("out of range: expected an integer ", r.Text(), got), false;
+            out = Arg::Int(static_cast<int32_t>(i));
+            return true;
+        }
+        case ArgKind::Float: {
+            double d = 0.0;
+            if (quoted || !ParseNumber(text, d) || std::abs(d) > 3.4028234663852886e38)
+                return error = Concat("expected a number", got), false;
+            if (!r.Holds(d))
+                return error = Concat("out of range: expected a number ", r.Text(), got), false;
+            out = Arg::Float(static_cast<float>(d));
+            return true;
+        }
+        case ArgKind::String: {
+            if (r.nonEmpty && text.empty())
+                return error = "expected a text that is not empty", false;
+            if (field.check) {
+                Checks checks(world.settings());
+                if (std::string problem = field.check(text, checks); !problem.empty())
+                    return error = std::move(problem), false;
+            }
+            out = Arg::String(text);
+            return true;
+        }
+        case ArgKind::Object: {
+            if (!quoted && text == "none") {
+                out = Arg::ObjectRef(nullptr);
+                return true;
+            }
+            SceneObject* o = world.FindObject(text);
+            if (!o) return error = Concat("no object at path \"", text, "\""), false;
+            out = Arg::ObjectRef(o);
+            return true;
+        }
+        default:
+            return error = "this field cannot be set", false;
+    }
+}
+
+bool Set(ConsoleCall& c, std::string& error) {
+    if (c.args.size() != 4)
+        return error = "expected: set <object path> <Component> <field> <value>", false;
+    const TypeInfo* type = FindType(c.args[1], error);
+    if (!type) return false;
+    const FieldInfo* field = type->FindField(c.args[2]);
+    if (!field) {
+        std::vector<std::string> settable;
+        for (const FieldInfo& f : type->fields)
+            if (!f.hidden && f.set) settable.push_back(f.name);
+        return error = Concat("unknown field \"", c.args[2], "\" of ", type->name,
+                              Nearest(c.args[2], settable)),
+               false;
+    }
+    if (field->hidden)
+        return error = Concat("field \"", field->name, "\" of ", type->name,
+                              " is run-time state and cannot be set"),
+               false;
+    if (!field->set)
+        return error = Concat("field \"", field->name, "\" of ", type->name, " is ",
+                              DescribeType(*field->type),
+                              "; a set writes only a bool, int, float, string, enumeration or "
+                              "object field"),
+               false;
+    Arg value;
+    if (!ReadValue(c.world, *field, *type, c.args[3], c.quoted[3], value, error)) return false;
+    Component* target = FindTarget(c.world, c.args[0], *type, error);
+    if (!target) return false;
+    EventList list;
+    list.SetName("Console.set");
+    list.AddSetEntry(*target, *field, std::move(value));
+    list.Raise();
+    c.console.Reply(Concat(c.args[0], ".", type->name, ".", field->name, " = ",
+                           ValueText(*field->type, field->address(target))));
+    return true;
+}
+
+// --- trace, watch, unwatch ----------------------------------------------------------------------
+
+bool Trace(ConsoleCall& c, std::string& error) {
+    if (c.args.size() != 1 || (c.args[0] != "on" && c.args[0] != "off"))
+        return error = "expected: trace on|off", false;
+    Log::SetTraceEnabled(c.args[0] == "on");
+    c.console.Reply(Concat("trace ", c.args[0]));
+    return true;
+}
+
+bool Watch(ConsoleCall& c, std::string& error) {
+    if (c.args.empty()) {
+        if (c.console.watches().empty()) c.console.Reply("no watches");
+        for (const FieldWatch& w : c.console.watches())
+            c.console.Reply(Concat(w.name(), " = ", w.text()));
+        return true;
+    }
+    if (c.args.size() != 1) return error = "expected: watch <Object.Component.field>", false;
+    if (!c.console.AddWatch(c.args[0], error)) return false;
+    FieldWatch& w = *std::find_if(c.console.watches().begin(), c.console.watches().end(),
+                                  [&](const FieldWatch& each) { return each.name() == c.args[0]; });
+    w.Sample(c.world);
+    c.console.Reply(Concat("watching ", w.name(), " = ", w.text()));
+    return true;
+}
+
+bool Unwatch(ConsoleCall& c, std::string& error) {
+    if (c.args.size() != 1) return error = "expected: unwatch <Object.Component.field>|all", false;
+    if (c.args[0] == "all") {
+        c.console.RemoveAllWatches();
+        c.console.Reply("no watches");
+        return true;
+    }
+    if (!c.console.RemoveWatch(c.args[0]))
+        return error = Concat("no watch \"", c.args[0], "\""), false;
+    c.console.Reply(Concat("stopped watching ", c.args[0]));
+    return true;
+}
+
+// --- load, help, clear --------------------------------------------------------------------------
+
+bool Load(ConsoleCall& c, std::string& error) {
+    if (c.args.size() != 1) return error = "expected: load <scene>", false;
+    SceneManager& scenes = SceneManager::Of(c.world);
+    if (scenes.BuildIndexOf(c.args[0]) < 0) {
+        std::vector<std::string> names;
+        std::string list;
+        for (const BuildScene& s : scenes.project().scenes) {
+            names.push_back(s.name);
+            list += (list.empty() ? "" : ", ") + s.name;
+        }
+        const std::string near = TypeRegistry::Nearest(c.args[0], names);
+        error = Concat(
+            "no scene \"", c.args[0], "\" in the build order",
+            near.empty() ? Concat(" (", list, ")") : Concat("; did you mean \"", near, "\"?"));
+        return false;
+    }
+    scenes.LoadScene(c.args[0]);
+    c.console.Reply(Concat("loading ", c.args[0]));
+    return true;
+}
+
+bool Help(ConsoleCall& c, std::string& error) {
+    if (c.args.size() > 1) return error = "expected: help [command]", false;
+    for (const ConsoleCommand* command : Console::Commands())
+        if (c.args.empty() || command->name == c.args[0])
+            c.console.Reply(Concat(command->usage, "    ", command->summary));
+    if (!c.args.empty() && !Console::FindCommand(c.args[0]))
+        return error = Concat("unknown command \"", c.args[0], "\""), false;
+    if (c.args.empty())
+        c.console.Reply(
+            "Tab completes, Up and Down go through the history, PageUp and PageDown "
+            "scroll, Escape closes");
+    return true;
+}
+
+bool ClearLines(ConsoleCall& c, std::string& error) {
+    if (!c.args.empty()) return error = "expected: clear", false;
+    c.console.Clear();
+    return true;
+}
+
+}  // namespace
+
+WAYMARK_CONSOLE_COMMAND("call", "call <object path> <Component> <operation> [argument]",
+                        "call an operation, as an event list or an input script does", &Call,
+                        W::ObjectPath, W::Component, W::Operation, W::Text);
+WAYMARK_CONSOLE_COMMAND("set", "set <object path> <Component> <field> <value>",
+                        "set a designer field, as an event list's set entry does", &Set,
+                        W::ObjectPath, W::Component, W::Field, W::Value);
+WAYMARK_CONSOLE_COMMAND("trace", "trace on|off",
+                        "log every event list raised and every operation called", &Trace, W::OnOff);
+WAYMARK_CONSOLE_COMMAND("watch", "watch [Object.Component.field]",
+                        "show a value in the corner while it changes (no word: list them)", &Watch,
+                        W::WatchPath);
+WAYMARK_CONSOLE_COMMAND("unwatch", "unwatch <Object.Component.field>|all", "stop watching",
+                        &Unwatch, W::Watched);
+WAYMARK_CONSOLE_COMMAND("load", "load <scene>", "load a scene of the build order", &Load, W::Scene);
+WAYMARK_CONSOLE_COMMAND("help", "help [command]", "list the commands", &Help, W::Command);
+WAYMARK_CONSOLE_COMMAND("clear", "clear", "clear the console's lines", &ClearLines);
+
+}  // namespace waymark
