@@ -13,18 +13,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
-#include <malloc.h>
-#include <unistd.h>
+#include <vector>
 
 #include "AllocCounter.h"
+#include "GeneratedProject.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/ObjectPool.h"
 #include "waymark/core/World.h"
@@ -57,13 +58,14 @@ std::string ThreeScene(int n) {
     std::string out = "{\"objects\": [\n";
     for (int i = 0; i < n; ++i) {
         Placed(out, i);
-        out += Concat(", \"components\": [{\"type\": \"Renderer\", \"mesh\": \"Box\", "
-                      "\"castShadows\": ",
-                      i % 2 == 0 ? "true" : "false",
-                      "}, {\"type\": \"CouldDown\", \"TimeDelay\": ", 1.5 + i % kGroup,
-                      ", \"customEvent\": [{\"target\": \"", PathOf(i - i % kGroup),
-                      "\", \"component\": \"CouldDown\", \"operation\": \"_ResetTimer\"}]}]}",
-                      i + 1 < n ? ",\n" : "\n");
+        out += Concat(
+            ", \"components\": [{\"type\": \"Renderer\", \"mesh\": \"Box\", "
+            "\"castShadows\": ",
+            i % 2 == 0 ? "true" : "false",
+            "}, {\"type\": \"CouldDown\", \"TimeDelay\": ", 1.5 + i % kGroup,
+            ", \"customEvent\": [{\"target\": \"", PathOf(i - i % kGroup),
+            "\", \"component\": \"CouldDown\", \"operation\": \"_ResetTimer\"}]}]}",
+            i + 1 < n ? ",\n" : "\n");
     }
     return out + "]}\n";
 }
@@ -88,22 +90,11 @@ std::string TimerScene(int n) {
     return out + "]}\n";
 }
 
-// A project of one generated scene, written once per program run.
+// A project of one generated scene.
 const std::filesystem::path& Project(const std::string& kind, int n) {
-    static std::map<std::string, std::filesystem::path> made;
-    const std::string name = Concat(kind, "-", n);
-    auto& path = made[name];
-    if (!path.empty()) return path;
-    const auto dir =
-        std::filesystem::temp_directory_path() / Concat("waymark-bench-", getpid()) / name;
-    std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / (name + ".scene.json"))
-        << (kind == "three" ? ThreeScene(n) : TimerScene(n));
-    std::ofstream(dir / "game.json") << Concat("{\"title\": \"", name,
-                                               "\", \"version\": \"1\", \"scenes\": [\"scenes/",
-                                               name, ".scene.json\"]}");
-    path = dir / "game.json";
-    return path;
+    return bench::GeneratedProject(Concat(kind, "-", n), [&](const std::filesystem::path&) {
+        return kind == "three" ? ThreeScene(n) : TimerScene(n);
+    });
 }
 
 std::unique_ptr<World> Ready(const std::filesystem::path& projectFile) {
@@ -158,7 +149,8 @@ void BM_LoadScene(benchmark::State& state, const std::string& kind) {
 int64_t StatusBytes(const char* key) {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
-        if (line.starts_with(key) && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
+        if (line.starts_with(key) && line.size() > std::strlen(key) &&
+            line[std::strlen(key)] == ':')
             return std::stoll(line.substr(std::strlen(key) + 1)) * 1024;
     return -1;
 }
@@ -250,5 +242,60 @@ void BM_LoadParts(benchmark::State& state) {
     state.counters["first_frame_ms"] = frame * 1000 / n;
 }
 BENCHMARK(BM_LoadParts)->Unit(benchmark::kMillisecond);
+
+// Load and frame per object from 1,000 to 300,000 objects: each size against 1,000 objects,
+// per object, the two taking turns (medians of the turns). The load is the scene manager's load
+// and first frame; the frame figure is the mean of 30 more. `ratio` is the larger of the two
+// per-object ratios, `limit` 1.5.
+void BM_PerObjectFlat(benchmark::State& state) {
+    constexpr int kSmall = 1000, kFrames = 30;
+    const int n = static_cast<int>(state.range(0));
+    const auto& large = Project("three", n);
+    const auto& small = Project("three", kSmall);
+    std::string error;
+    // Seconds of each turn: load and frame, large and small.
+    std::vector<double> loads[2], frames[2];
+    auto side = [&](const std::filesystem::path& file, int which) {
+        auto world = Ready(file);
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!world || !LoadAndRun(*world, error)) return;
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i)
+            world->Step(1.f / 60.f);
+        const auto t2 = std::chrono::steady_clock::now();
+        loads[which].push_back(std::chrono::duration<double>(t1 - t0).count());
+        frames[which].push_back(std::chrono::duration<double>(t2 - t1).count() / kFrames);
+    };
+    side(small, 1);  // warms the files and the pools up
+    loads[1].clear();
+    frames[1].clear();
+    for (auto _ : state) {
+        side(large, 0);
+        side(small, 1);
+    }
+    if (!error.empty()) return state.SkipWithError(error.c_str());
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double loadLarge = median(loads[0]) / n * 1e9;
+    const double loadSmall = median(loads[1]) / kSmall * 1e9;
+    const double frameLarge = median(frames[0]) / n * 1e9;
+    const double frameSmall = median(frames[1]) / kSmall * 1e9;
+    state.counters["load_ns_per_object"] = loadLarge;
+    state.counters["load_ns_per_object_1k"] = loadSmall;
+    state.counters["frame_ns_per_object"] = frameLarge;
+    state.counters["frame_ns_per_object_1k"] = frameSmall;
+    const double ratio = std::max(loadLarge / loadSmall, frameLarge / frameSmall);
+    state.counters["ratio"] = ratio;
+    state.counters["limit"] = 1.5;
+    state.counters["of_limit"] = ratio / 1.5;
+}
+BENCHMARK(BM_PerObjectFlat)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

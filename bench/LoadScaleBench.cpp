@@ -15,14 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "GeneratedProject.h"
 #include "Sides.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/World.h"
@@ -104,30 +103,14 @@ std::string StateMachine(const std::filesystem::path& dir, int n) {
         {"type": "AnimParams", "controller": "anim/Big.animparams.json"}]}]})";
 }
 
-// A project of one generated scene ("colliders", "line", "grid", "mixer", "states"), written
-// once per program run.
+// A project of one generated scene ("colliders", "line", "grid", "mixer", "states").
 const std::filesystem::path& Project(const std::string& kind, int n) {
-    static std::map<std::string, std::filesystem::path> made;
-    const std::string name = Concat(kind, "-", n);
-    auto& path = made[name];
-    if (!path.empty()) return path;
-    const auto dir =
-        std::filesystem::temp_directory_path() / Concat("waymark-bench-", getpid()) / name;
-    std::string scene;
-    if (kind == "colliders")
-        scene = GroupedColliders(n);
-    else if (kind == "line" || kind == "grid")
-        scene = Posts(n, kind == "line");
-    else if (kind == "mixer")
-        scene = Mixer(dir, n);
-    else
-        scene = StateMachine(dir, n);
-    Write(dir / "scenes" / (name + ".scene.json"), scene);
-    Write(dir / "game.json",
-          Concat("{\"title\": \"", name, "\", \"version\": \"1\", \"scenes\": [\"scenes/", name,
-                 ".scene.json\"]}"));
-    path = dir / "game.json";
-    return path;
+    return GeneratedProject(Concat(kind, "-", n), [&](const std::filesystem::path& dir) {
+        if (kind == "colliders") return GroupedColliders(n);
+        if (kind == "line" || kind == "grid") return Posts(n, kind == "line");
+        if (kind == "mixer") return Mixer(dir, n);
+        return StateMachine(dir, n);
+    });
 }
 
 // The problems of a load or a lint, kept for the benchmark's error.

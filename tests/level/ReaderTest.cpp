@@ -60,8 +60,8 @@ TEST(FastReader, ReadsValuesAsTheExactReaderDoesAndLeavesTheRestToIt) {
         bool loads;
     };
     const Case cases[] = {
-        {"{\"a\": -0}", true},                        // a signed zero
-        {"\xEF\xBB\xBF{\"a\": 1}", true},             // a byte order mark
+        {"{\"a\": -0}", true},                              // a signed zero
+        {"\xEF\xBB\xBF{\"a\": 1}", true},                   // a byte order mark
         {"{\"a\": 123456789012345678901234567890}", true},  // beyond 64 bits: a double
         {"{\"a\": 1, \"a\": 2}", false},
         {"{\"a\": 1e400}", false},
@@ -89,6 +89,47 @@ TEST(FastReader, ReadsValuesAsTheExactReaderDoesAndLeavesTheRestToIt) {
     auto minusZero = JsonTree::Parse("[-0]", "f.json", report);
     ASSERT_TRUE(minusZero);
     EXPECT_FALSE(minusZero->root()[0].is_number_unsigned());
+}
+
+// A document over a megabyte is read a piece at a time (the top level's members, and each
+// element of a large array on its own): it must read as the whole would, broken ones included.
+TEST(FastReader, ALargeDocumentReadInPiecesIsTheWholeDocument) {
+    std::string objects;
+    for (int i = 0; i < 12000; ++i)
+        objects += std::string(i ? ",\n" : "") + "{\"name\": \"Box" + std::to_string(i) +
+                   "\", \"position\": [" + std::to_string(i) +
+                   ".5, -1, 2e3], \"tags\": [\"a\\\"b\", "
+                   "\"\\u00e9\"], \"on\": " +
+                   (i % 2 ? "true" : "false") + ", \"x\": null}";
+    const std::string whole =
+        " {\"version\": 2, \"objects\" : [" + objects + "] ,\"after\": {\"k\": []}}\n";
+    ASSERT_GT(whole.size(), 1u << 20);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"whole", whole, true},
+        {"an element broken inside", whole.substr(0, 700000) + "}" + whole.substr(700000), false},
+        {"a comma before the array's end", std::string(whole).replace(whole.find("] ,"), 1, ",]"),
+         false},
+        {"a key twice", std::string(whole).replace(whole.find("\"after\""), 7, "\"objects\""),
+         false},
+        {"text after the end", whole + "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelReport exact, ours;
+        auto doc = ParseLevelJson(c.text, "f.json", exact);
+        auto read = JsonTree::Parse(c.text, "f.json", ours);
+        ASSERT_EQ(doc.has_value(), c.loads);
+        ASSERT_EQ(read != nullptr, c.loads);
+        EXPECT_EQ(ours.Lines(), exact.Lines());
+        if (doc && read) {
+            EXPECT_TRUE(ToJson(read->root()) == *doc);
+        }
+    }
 }
 
 TEST(JsonPlaces, LintLinesNameTheObject) {

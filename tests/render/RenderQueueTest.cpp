@@ -100,7 +100,7 @@ TEST_F(RenderQueueTest, TheSunFitsMoreCascadesToALongerViewAndCastersFollowTheir
     Light& sun = AddLight(LightKind::Directional, Vec3(0.f));
     sun.transform().SetLocalEulerAngles(Vec3(50.f, 30.f, 0.f));
     Renderer& caster = Add("Caster", Vec3(0.f, 1.f, 0.f), &solid);
-    Add("Glass", Vec3(2.f, 1.f, 0.f), &glass);
+    Renderer& seeThrough = Add("Glass", Vec3(2.f, 1.f, 0.f), &glass);
     Renderer& farAway = Add("FarAway", Vec3(0.f, 1.f, 2000.f), &solid);
     const struct {
         float shadowDistance;
@@ -119,7 +119,8 @@ TEST_F(RenderQueueTest, TheSunFitsMoreCascadesToALongerViewAndCastersFollowTheir
     }
     // Translucent renderers cast nothing; the near caster is in the first map; the far one is
     // in none.
-    ASSERT_EQ(queue.casters.size(), 2u);
+    for (const ShadowCaster& c : queue.casters)
+        EXPECT_NE(c.renderer, &seeThrough);
     const ShadowView& first = queue.cascades[0];
     ASSERT_EQ(first.casterCount, 1u);
     EXPECT_EQ(queue.casters[queue.casterIndices[first.firstCaster]].renderer, &caster);

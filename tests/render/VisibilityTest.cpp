@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "support/WorldFixture.h"
-#include "waymark/render/VisibilityListener.h"
+#include "waymark/events/EventList.h"
+#include "waymark/reflect/TypeRegistry.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
+#include "waymark/render/VisibilityListener.h"
 
 namespace waymark::test {
 namespace {
@@ -123,6 +125,86 @@ TEST_F(VisibilityTest, ARendererThatStopsDrawingBecomesInvisible) {
     world->Destroy(box);
     Step(2);
     EXPECT_TRUE(world->GetSystem<RenderSystem>()->renderers().empty());
+}
+
+// Boxes are kept from frame to frame: whatever changes one must be seen all the same.
+TEST_F(VisibilityTest, KeptBoxesFollowMovesOfTheObjectOrAnAncestorAndChangesOfShape) {
+    // Above the view at first: a unit box 5 ahead, its bottom above the top of the view (3.2 at its
+    // far side).
+    SceneObject& holder = Create("Holder");
+    SceneObject& box = MakeBox(Vec3(0.f, 0.f, 5.f));
+    box.transform().SetParent(&holder.transform());
+    box.transform().SetLocalPosition(Vec3(0.f, 4.f, 5.f));
+    Renderer& r = *box.GetComponent<Renderer>();
+    Step();
+    EXPECT_FALSE(r.isVisible());
+
+    // Set by an event list, the taller capsule reaches into the view.
+    EventList setMesh;
+    setMesh.AddSetEntry(r, *TypeOf<Renderer>().FindField("mesh"),
+                        Arg::Int(static_cast<int32_t>(MeshKind::Capsule)));
+    setMesh.Raise();
+    Step();
+    EXPECT_TRUE(r.isVisible());
+    EXPECT_EQ(probe->visible, 1);
+
+    // The parent carries it away and back; then the object itself moves, then code changes the
+    // shape back and says so.
+    const struct {
+        const char* what;
+        Vec3 holder, local;
+        bool visible;
+    } steps[] = {
+        {"parent moved up", {0.f, 5.f, 0.f}, {0.f, 4.f, 5.f}, false},
+        {"parent back", {0.f, 0.f, 0.f}, {0.f, 4.f, 5.f}, true},
+        {"object behind", {0.f, 0.f, 0.f}, {0.f, 4.f, -5.f}, false},
+        {"object ahead", {0.f, 0.f, 0.f}, {0.f, 0.f, 5.f}, true},
+    };
+    for (const auto& s : steps) {
+        holder.transform().SetPosition(s.holder);
+        box.transform().SetLocalPosition(s.local);
+        Step();
+        EXPECT_EQ(r.isVisible(), s.visible) << s.what;
+    }
+    box.transform().SetLocalPosition(Vec3(0.f, 4.f, 5.f));
+    Step();
+    EXPECT_TRUE(r.isVisible()) << "still the capsule";
+    r.mesh = MeshKind::Box;
+    r.MarkShapeChanged();
+    Step();
+    EXPECT_FALSE(r.isVisible()) << "the box again";
+    EXPECT_EQ(probe->visible, 3);
+    EXPECT_EQ(probe->invisible, 3);
+}
+
+// Many renderers at once (a level's load) and then some moving every frame: notifications come
+// in the order of the render system's list, as they did when every renderer was tested in turn.
+TEST_F(VisibilityTest, ManyRenderersSeenAsIfEachWereTestedInTurn) {
+    std::vector<SceneObject*> boxes;
+    for (int i = 0; i < 600; ++i) {
+        SceneObject& o = Create("Box");
+        o.transform().SetPosition(Vec3(float(i % 30 - 15) * 2.f, 0.f, float(i / 30) * 2.f - 10.f));
+        o.AddComponent<Renderer>();
+        boxes.push_back(&o);
+    }
+    const std::vector<Renderer*>& list = world->GetSystem<RenderSystem>()->renderers();
+    auto expectEachAsItsBox = [&](const char* what) {
+        const Frustum view = Frustum::FromMatrix(camera->viewProjectionMatrix());
+        for (Renderer* r : list)
+            ASSERT_EQ(r->isVisible(), view.Intersects(r->bounds())) << what;
+    };
+    Step();
+    expectEachAsItsBox("loaded");
+    for (int frame = 0; frame < 30; ++frame) {
+        camera->transform().Rotate(Vec3(0.f, 7.f, 0.f));
+        for (size_t i = 0; i < boxes.size(); i += 7)
+            boxes[i]->transform().Translate(Vec3(0.5f, 0.f, -0.3f));
+        if (frame == 10)
+            for (size_t i = 3; i < boxes.size(); i += 50)
+                boxes[i]->GetComponent<Renderer>()->SetEnabled(false);
+        Step();
+        expectEachAsItsBox("moving");
+    }
 }
 
 }  // namespace

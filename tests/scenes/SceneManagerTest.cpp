@@ -112,6 +112,32 @@ TEST_F(SceneManagerTest, BadRequestsAreErrorLines) {
                      "name or path)"}));
 }
 
+// Open checks every scene by planning it; the first scene then loads from that plan, its file
+// read once (a change in between is not seen), while the others are read again when they load.
+TEST_F(SceneManagerTest, TheFirstSceneLoadsFromTheCheckOfOpenWithoutReadingItAgain) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("waymark-first-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::create_directories(dir);
+    std::ofstream(dir / "game.json") << R"({"scenes": ["A.scene.json", "B.scene.json"]})";
+    std::ofstream(dir / "A.scene.json") << R"({"objects": [{"name": "A"}]})";
+    std::ofstream(dir / "B.scene.json") << R"({"objects": [{"name": "B"}]})";
+    session = std::make_unique<GameSession>();
+    LevelReport report;
+    ASSERT_TRUE(session->Open(dir / "game.json", report));
+    std::ofstream(dir / "A.scene.json") << R"({"objects": [{"name": "A2"}]})";
+    ASSERT_TRUE(session->Start(0, report));
+    Step();
+    EXPECT_NE(session->world().FindObject("A"), nullptr);
+    std::ofstream(dir / "B.scene.json") << R"({"objects": [{"name": "B2"}]})";
+    Scenes().LoadScene(1);
+    Step(2);
+    fs::remove_all(dir);
+    EXPECT_EQ(Loaded(), Names{"B"});
+    EXPECT_NE(session->world().FindObject("B2"), nullptr);
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(SceneManagerTest, AFileBrokenAfterTheCheckLoadsNothingAndKeepsTheLoadedScene) {
     namespace fs = std::filesystem;
     const fs::path dir =

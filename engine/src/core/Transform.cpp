@@ -11,8 +11,15 @@ void Transform::MarkDirty() {
     if (dirty_) return;  // descendants of a dirty transform are already dirty
     dirty_ = true;
     ++globalChangeCount_;
+    // Clean until now means the last placement was read since it last changed: one note for
+    // every change a reader may have seen.
+    if (noteMoves_) NoteMoved();
     for (Transform* c : children_)
         c->MarkDirty();
+}
+
+void Transform::NoteMoved() {
+    owner_->world().NoteMoved(*owner_);
 }
 
 void Transform::UpdateWorld() const {

@@ -160,6 +160,15 @@ void World::DontDestroyOnLoad(SceneObject& object) {
     MoveToScene(*root, *persistent_);
 }
 
+void World::NoteMoved(SceneObject& object) {
+    moved_.emplace_back(object);
+}
+
+void World::TakeMovedObjects(std::vector<Ref<SceneObject>>& out) {
+    out.clear();
+    out.swap(moved_);
+}
+
 void World::MoveToScene(SceneObject& object, Scene& scene) {
     if (&object.scene() == &scene) return;
     object.scene_ = &scene;

@@ -1,8 +1,10 @@
 #include "waymark/level/JsonTree.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
+#include <unordered_set>
 
 #include <simdjson.h>
 
@@ -115,7 +117,7 @@ public:
                 JsonMember* members = Array<JsonMember>(count);
                 size_t k = 0;
                 for (auto f : o) {
-                    members[k].key = tree_.CopyString(f.key);
+                    members[k].key = Key(f.key);
                     if (!Fill(f.value, members[k++].value, depth + 1)) return false;
                 }
                 std::sort(members, members + count,
@@ -164,6 +166,17 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // Keys repeat from object to object (every scene object has its "name" and "components"):
+    // each distinct short key is copied once, up to a bound that keeps a document of distinct
+    // keys (a mixer's parameters) from filling the table.
+    std::string_view Key(std::string_view key) {
+        if (key.size() > 32) return tree_.CopyString(key);
+        if (auto it = keys_.find(key); it != keys_.end()) return *it;
+        const std::string_view copy = tree_.CopyString(key);
+        if (keys_.size() < 4096) keys_.insert(copy);
+        return copy;
     }
 
     void From(const Json& v, JsonNode& n) {
@@ -223,6 +236,7 @@ public:
 
 private:
     JsonTree& tree_;
+    std::unordered_set<std::string_view> keys_;
 };
 
 const JsonNode* JsonNode::find(std::string_view key) const {
@@ -318,6 +332,175 @@ namespace {
 
 // `data` holds `size` bytes of text and is at least `capacity` long (simdjson reads past the
 // text); it may be changed.
+// Large documents are read a piece at a time, so that simdjson's buffers (about fourteen
+// bytes for every byte of text) are sized for a piece, not for the whole file: the top-level
+// object's members one by one and, inside an array member (a scene's objects), each element on
+// its own. The pieces are what the whole document would have given, checked the same way;
+// anything this reading does not expect sends the text to the whole-document reading.
+constexpr size_t kPieceBytes = 1 << 20;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+size_t SkipSpace(const char* data, size_t at, size_t size) {
+    while (at < size && IsSpace(data[at]))
+        ++at;
+    return at;
+}
+
+// One past the quote closing the string whose opening quote is at `at`; 0 when the text ends
+// first.
+size_t StringEnd(const char* data, size_t at, size_t size) {
+    for (size_t i = at + 1; i < size;) {
+        const void* q = std::memchr(data + i, '"', size - i);
+        if (!q) return 0;
+        const size_t quote = static_cast<size_t>(static_cast<const char*>(q) - data);
+        size_t backslashes = 0;
+        while (data[quote - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0) return quote + 1;
+        i = quote + 1;
+    }
+    return 0;
+}
+
+// The end of the value starting at `at` (one past it), found by matching brackets outside
+// strings; 0 when the text ends first. Only a skeleton: simdjson checks the piece itself.
+size_t ValueEnd(const char* data, size_t at, size_t size) {
+    if (at >= size) return 0;
+    if (data[at] == '"') return StringEnd(data, at, size);
+    if (data[at] != '{' && data[at] != '[') {
+        size_t i = at;
+        while (i < size && !IsSpace(data[i]) && data[i] != ',' && data[i] != '}' && data[i] != ']')
+            ++i;
+        return i;
+    }
+    static const auto kSpecial = [] {
+        std::array<bool, 256> t{};
+        for (unsigned char c : {'"', '{', '}', '[', ']'})
+            t[c] = true;
+        return t;
+    }();
+    int depth = 0;
+    for (size_t i = at; i < size; ++i) {
+        const char c = data[i];
+        if (!kSpecial[static_cast<unsigned char>(c)]) continue;
+        if (c == '"') {
+            i = StringEnd(data, i, size);
+            if (!i) return 0;
+            --i;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (--depth == 0) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+class PieceReader {
+public:
+    PieceReader(const char* data, size_t size, JsonTreeBuilder& builder)
+        : data_(data), size_(size), b_(builder) {}
+
+    bool Document(JsonNode& root) {
+        size_t at = SkipSpace(data_, 0, size_);
+        if (at >= size_ || data_[at] != '{') return false;
+        at = SkipSpace(data_, at + 1, size_);
+        std::vector<std::pair<std::string_view, JsonNode>> members;
+        if (at < size_ && data_[at] == '}') {
+            ++at;
+        } else {
+            for (;;) {
+                const size_t keyEnd = ValueEnd(data_, at, size_);
+                if (!keyEnd || data_[at] != '"') return false;
+                JsonNode key;
+                if (!Piece(at, keyEnd, key, 1) || !key.is_string()) return false;
+                at = SkipSpace(data_, keyEnd, size_);
+                if (at >= size_ || data_[at] != ':') return false;
+                at = SkipSpace(data_, at + 1, size_);
+                // An array's elements are pieces of their own, found as they are read.
+                JsonNode value;
+                const size_t end = at < size_ && data_[at] == '[' ? Elements(at, value)
+                                                                  : ValueEnd(data_, at, size_);
+                if (!end || (data_[at] != '[' && !Piece(at, end, value, 1))) return false;
+                members.emplace_back(key.str(), value);
+                at = SkipSpace(data_, end, size_);
+                if (at < size_ && data_[at] == ',') {
+                    at = SkipSpace(data_, at + 1, size_);
+                    continue;
+                }
+                if (at < size_ && data_[at] == '}') {
+                    ++at;
+                    break;
+                }
+                return false;
+            }
+        }
+        if (SkipSpace(data_, at, size_) != size_) return false;
+        JsonMember* out = b_.Array<JsonMember>(members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            out[i].key = members[i].first;
+            out[i].value = members[i].second;
+        }
+        std::sort(out, out + members.size(),
+                  [](const JsonMember& a, const JsonMember& c) { return a.key < c.key; });
+        for (size_t i = 1; i < members.size(); ++i)
+            if (out[i].key == out[i - 1].key) return false;
+        root.kind = JsonNode::Kind::Object;
+        root.count = static_cast<uint32_t>(members.size());
+        root.members = out;
+        return true;
+    }
+
+private:
+    // One value of text [from, to) read by simdjson at `depth` of the document.
+    bool Piece(size_t from, size_t to, JsonNode& n, int depth) {
+        simdjson::dom::element e;
+        if (parser_.parse(reinterpret_cast<const uint8_t*>(data_ + from), to - from, false).get(e))
+            return false;
+        return b_.Fill(e, n, depth);
+    }
+    // An array member, each element a piece of its own; returns one past its end, or 0.
+    size_t Elements(size_t from, JsonNode& n) {
+        std::vector<JsonNode> elements;
+        size_t at = SkipSpace(data_, from + 1, size_);
+        if (at < size_ && data_[at] == ']') {
+            ++at;
+        } else {
+            for (;;) {
+                const size_t end = ValueEnd(data_, at, size_);
+                if (!end) return 0;
+                elements.emplace_back();
+                if (!Piece(at, end, elements.back(), 2)) return 0;
+                at = SkipSpace(data_, end, size_);
+                if (at < size_ && data_[at] == ',') {
+                    at = SkipSpace(data_, at + 1, size_);
+                    continue;
+                }
+                if (at < size_ && data_[at] == ']') {
+                    ++at;
+                    break;
+                }
+                return 0;
+            }
+        }
+        if (elements.size() > UINT32_MAX) return 0;
+        JsonNode* out = b_.Array<JsonNode>(elements.size());
+        std::copy(elements.begin(), elements.end(), out);
+        n.kind = JsonNode::Kind::Array;
+        n.count = static_cast<uint32_t>(elements.size());
+        n.elements = out;
+        return at;
+    }
+
+    const char* data_;
+    size_t size_;
+    JsonTreeBuilder& b_;
+    simdjson::dom::parser parser_;
+};
+
 bool ParseFastInPlace(char* data, size_t size, size_t capacity, JsonTree& out) {
     if (size >= 1 && static_cast<unsigned char>(data[0]) == 0xEF) return false;  // a BOM
     // A NUL ends a line comment for nlohmann-json, and is wrong anywhere else.
@@ -325,6 +508,14 @@ bool ParseFastInPlace(char* data, size_t size, size_t capacity, JsonTree& out) {
     if (HasComment(data, size) && !BlankComments(data, size)) return false;
     if (HasMinusZero(data, size)) return false;
     if (capacity < size + simdjson::SIMDJSON_PADDING) return false;
+    if (size > kPieceBytes) {
+        JsonTree tree;
+        JsonTreeBuilder b(tree);
+        if (PieceReader(data, size, b).Document(b.Root())) {
+            out = std::move(tree);
+            return true;
+        }
+    }
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.parse(reinterpret_cast<const uint8_t*>(data), size, false).get(root)) return false;
@@ -353,8 +544,8 @@ std::unique_ptr<JsonTree> JsonTree::Parse(std::string_view text, const std::stri
     return tree;
 }
 
-std::unique_ptr<JsonTree> JsonTree::Read(const std::filesystem::path& path,
-                                         const std::string& file, LevelReport& report) {
+std::unique_ptr<JsonTree> JsonTree::Read(const std::filesystem::path& path, const std::string& file,
+                                         LevelReport& report) {
     if (std::string problem = FileProblem(path); !problem.empty()) {
         report.Add(file, "", problem);
         return nullptr;

@@ -54,11 +54,11 @@ struct ValueRun {
 /// A decoded field value. Which member means something depends on the field's type.
 struct ValueRecipe {
     union {
-        int64_t number;                    // bool, int, enum value, layer bits
+        int64_t number;                     // bool, int, enum value, layer bits
         float f[4] = {0.f, 0.f, 0.f, 0.f};  // float, vectors, rotation (a Quat), colour
-        PlanString text;                   // string, asset path (empty for none)
-        ValueRun run;                      // list, struct, event list
-        int32_t index;                     // the object a reference names (-1: none)
+        PlanString text;                    // string, asset path (empty for none)
+        ValueRun run;                       // list, struct, event list
+        int32_t index;                      // the object a reference names (-1: none)
     };
 };
 
@@ -181,7 +181,80 @@ struct ScenePlan {
             return std::hash<std::string_view>()(k.name) * 31u + static_cast<size_t>(k.parent + 1);
         }
     };
-    std::unordered_map<NameKey, std::vector<int>, NameKeyHash> byName;
+    // Objects by parent and name, each group in file order: one table of groups and one array
+    // of their members, with none of a map's allocations for every object.
+    class NameIndex {
+    public:
+        struct Group {
+            NameKey first;
+            std::span<const int> second;
+        };
+        /// The group of a name under a parent, or end().
+        const Group* find(const NameKey& key) const {
+            if (slots_.empty()) return nullptr;
+            for (size_t i = NameKeyHash()(key) & mask();; i = (i + 1) & mask()) {
+                const uint32_t g = slots_[i];
+                if (g == 0) return nullptr;
+                if (groups_[g - 1].first == key) return &groups_[g - 1];
+            }
+        }
+        const Group* end() const { return nullptr; }
+        /// Rebuilds the index from `each(visit)`, which calls visit(key, object) in file order
+        /// (twice: once to count, once to fill); `count` bounds the calls.
+        template <class Each>
+        void Build(size_t count, Each&& each) {
+            size_t size = 16;
+            while (size < 2 * count)
+                size *= 2;
+            std::vector<uint32_t>(size, 0).swap(slots_);
+            groups_.clear();
+            std::vector<uint32_t> filled;
+            each([&](const NameKey& key, int) {
+                const uint32_t g = Slot(key);
+                if (g > filled.size()) filled.push_back(0);
+                ++filled[g - 1];
+            });
+            std::vector<int>(count).swap(members_);
+            std::vector<uint32_t> offsets(filled.size());
+            uint32_t at = 0;
+            for (size_t g = 0; g < filled.size(); ++g) {
+                offsets[g] = at;
+                at += filled[g];
+                filled[g] = 0;
+            }
+            members_.resize(at);
+            each([&](const NameKey& key, int object) {
+                const uint32_t g = Slot(key) - 1;
+                members_[offsets[g] + filled[g]++] = object;
+            });
+            for (size_t g = 0; g < groups_.size(); ++g)
+                groups_[g].second = {members_.data() + offsets[g], filled[g]};
+        }
+        void swap(NameIndex& other) {
+            slots_.swap(other.slots_);
+            groups_.swap(other.groups_);
+            members_.swap(other.members_);
+        }
+
+    private:
+        size_t mask() const { return slots_.size() - 1; }
+        // The group of `key` counted from 1, made when new.
+        uint32_t Slot(const NameKey& key) {
+            for (size_t i = NameKeyHash()(key) & mask();; i = (i + 1) & mask()) {
+                uint32_t& g = slots_[i];
+                if (g == 0) {
+                    groups_.push_back({key, {}});
+                    g = static_cast<uint32_t>(groups_.size());
+                    return g;
+                }
+                if (groups_[g - 1].first == key) return g;
+            }
+        }
+        std::vector<uint32_t> slots_;  // group + 1, 0 for none; at least half empty
+        std::vector<Group> groups_;
+        std::vector<int> members_;
+    };
+    NameIndex byName;
 
     std::span<PlannedComponent> ComponentsOf(const PlannedObject& o) {
         return {components.data() + o.firstComponent, o.componentCount};
@@ -204,14 +277,14 @@ struct ScenePlan {
 
     /// Rebuilds `byName` from `roots` and the children lists.
     void IndexNames() {
-        byName.clear();
-        byName.reserve(objects.size());
-        for (int r : roots)
-            byName[{-1, objects[static_cast<size_t>(r)].name.view()}].push_back(r);
-        for (size_t i = 0; i < objects.size(); ++i)
-            for (int c : children[i])
-                byName[{static_cast<int>(i), objects[static_cast<size_t>(c)].name.view()}]
-                    .push_back(c);
+        byName.Build(objects.size(), [&](auto&& visit) {
+            for (int r : roots)
+                visit(NameKey{-1, objects[static_cast<size_t>(r)].name.view()}, r);
+            for (size_t i = 0; i < objects.size(); ++i)
+                for (int c : children[i])
+                    visit(NameKey{static_cast<int>(i), objects[static_cast<size_t>(c)].name.view()},
+                          c);
+        });
     }
 
     /// Drops what only planning needs.

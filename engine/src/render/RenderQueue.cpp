@@ -101,6 +101,9 @@ void RenderQueue::Build(const RenderSystem& rs, const Camera& camera, int shadow
         fogDensity = std::max(fog->density, 0.f);
     }
 
+    rs.RefreshBounds();
+    rs_ = &rs;
+    camera_ = &camera;
     const Frustum view = Frustum::FromMatrix(camera.viewProjectionMatrix());
     CollectLights(rs, view);
     CollectItems(rs, camera, view);
@@ -197,17 +200,38 @@ void RenderQueue::PickLights(DrawItem& item, const Bounds& bounds) const {
     item.lightCount = n;
 }
 
-void RenderQueue::CollectItems(const RenderSystem& rs, const Camera& camera, const Frustum& view) {
-    for (Renderer* r : rs.renderers()) {
+// The renderers whose boxes `view` reaches, in the order of the render system's list: equal
+// depths then sort as they always did.
+void RenderQueue::Gather(const Frustum& view) {
+    found_.clear();
+    const BoundsTree& tree = rs_->boundsTree();
+    tree.Query(view,
+               [&](int32_t leaf) { found_.push_back(static_cast<Renderer*>(tree.item(leaf))); });
+    std::sort(found_.begin(), found_.end(),
+              [](const Renderer* a, const Renderer* b) { return a->slot_ < b->slot_; });
+}
+
+bool RenderQueue::Casts(Renderer& r, const Mesh*& mesh) const {
+    const SceneObject& o = r.object();
+    if (!r.castShadows || o.destroyPending() || !camera_->cullingMask.Contains(o.layer()))
+        return false;
+    mesh = r.GetMesh();
+    if (!mesh || mesh->indices.empty()) return false;
+    const Material* m = r.material();
+    return !(m && (m->color.a < 1.f || m->alphaMode == AlphaMode::Blend));
+}
+
+void RenderQueue::CollectItems(const RenderSystem&, const Camera& camera, const Frustum& view) {
+    Gather(view);
+    const BoundsTree& tree = rs_->boundsTree();
+    for (Renderer* r : found_) {
         SceneObject& o = r->object();
         if (o.destroyPending() || !camera.cullingMask.Contains(o.layer())) continue;
         const Mesh* mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
-        const Bounds b = r->bounds();
+        const Bounds b = tree.box(r->leaf_);
         const Material* m = r->material();
         const bool seeThrough = m && (m->color.a < 1.f || m->alphaMode == AlphaMode::Blend);
-        if (r->castShadows && !seeThrough) casters.push_back({r, mesh, b});
-        if (!view.Intersects(b)) continue;
         DrawItem item;
         item.renderer = r;
         item.mesh = mesh;
@@ -236,10 +260,15 @@ void RenderQueue::CollectItems(const RenderSystem& rs, const Camera& camera, con
 }
 
 void RenderQueue::CullCasters(ShadowView& v) {
-    const Frustum f = Frustum::FromMatrix(v.viewProj);
+    Gather(Frustum::FromMatrix(v.viewProj));
     v.firstCaster = static_cast<uint32_t>(casterIndices.size());
-    for (size_t i = 0; i < casters.size(); ++i)
-        if (f.Intersects(casters[i].bounds)) casterIndices.push_back(static_cast<uint32_t>(i));
+    const BoundsTree& tree = rs_->boundsTree();
+    const Mesh* mesh = nullptr;
+    for (Renderer* r : found_)
+        if (Casts(*r, mesh)) {
+            casterIndices.push_back(static_cast<uint32_t>(casters.size()));
+            casters.push_back({r, mesh, tree.box(r->leaf_)});
+        }
     v.casterCount = static_cast<uint32_t>(casterIndices.size()) - v.firstCaster;
 }
 
@@ -251,14 +280,31 @@ void RenderQueue::FitCascades(const Camera& camera, Vec3 dir, float distance, in
     CompleteBasis(dir, right, up);
 
     // The casters' farthest reach toward the sun, so that every map's depth range includes
-    // objects between the sun and the slice it covers.
+    // objects between the sun and the slice it covers. Branches that reach no farther than the
+    // nearest found so far are left out (give or take rounding: a branch's reach is worked out
+    // from its own box, as a caster's is).
     float towardSun = 0.f;
-    for (const ShadowCaster& c : casters) {
-        const float lo =
-            glm::dot(c.bounds.center(), dir) - glm::dot(c.bounds.extents(), glm::abs(dir));
-        towardSun = std::min(towardSun, lo);
-    }
-    const bool anyCaster = !casters.empty();
+    bool anyCaster = false;
+    const Vec3 absDir = glm::abs(dir);
+    auto reach = [&](Vec3 centre, Vec3 extents) {
+        return glm::dot(centre, dir) - glm::dot(extents, absDir);
+    };
+    const BoundsTree& tree = rs_->boundsTree();
+    tree.Walk(
+        [&](Vec3 lo, Vec3 hi) {
+            if (!anyCaster) return true;
+            const Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+            const float r = reach(c, e);
+            const float slack = 1e-5f * (1.f + std::abs(glm::dot(c, dir)) + glm::dot(e, absDir));
+            return r <= towardSun + slack;
+        },
+        [&](int32_t leaf) {
+            const Mesh* mesh = nullptr;
+            if (!Casts(*static_cast<Renderer*>(tree.item(leaf)), mesh)) return;
+            anyCaster = true;
+            const Bounds b = tree.box(leaf);
+            towardSun = std::min(towardSun, reach(b.center(), b.extents()));
+        });
 
     const float tanHalf =
         std::tan(math::Clamp(camera.fieldOfView, 0.01f, 179.f) * 0.5f * math::kDegToRad);

@@ -63,26 +63,92 @@ const Fog* RenderSystem::FogFor(const Camera& camera) const {
     return scene;
 }
 
+void RenderSystem::MarkStale(Renderer& r) const {
+    if (r.staleAt_ != UINT32_MAX || r.slot_ == UINT32_MAX) return;
+    r.staleAt_ = static_cast<uint32_t>(stale_.size());
+    stale_.push_back(&r);
+}
+
+void RenderSystem::Unstale(Renderer& r) const {
+    if (r.staleAt_ == UINT32_MAX) return;
+    const uint32_t i = r.staleAt_;
+    stale_[i] = stale_.back();
+    stale_[i]->staleAt_ = i;
+    stale_.pop_back();
+    r.staleAt_ = UINT32_MAX;
+}
+
+void RenderSystem::RefreshBounds() const {
+    if (world_) {
+        world_->TakeMovedObjects(moved_);
+        for (const Ref<SceneObject>& ref : moved_)
+            if (SceneObject* o = ref.Get())
+                for (const auto& c : o->components())
+                    if (auto* r = dynamic_cast<Renderer*>(c.get())) MarkStale(*r);
+        moved_.clear();
+    }
+    if (stale_.empty()) return;
+    // In list order, as every box was once worked out each frame: a mesh that fails to build
+    // says so when its box is first asked for.
+    std::sort(stale_.begin(), stale_.end(), BySlot);
+    size_t kept = 0;
+    for (size_t i = 0; i < stale_.size(); ++i) {
+        Renderer& r = *stale_[i];
+        if (r.object().destroyPending()) {
+            // Never seen again: it leaves the list when it goes.
+            r.staleAt_ = static_cast<uint32_t>(kept);
+            stale_[kept++] = &r;
+            continue;
+        }
+        r.staleAt_ = UINT32_MAX;
+        r.transform().NoteMoves();
+        const Bounds b = r.bounds();
+        if (!b.valid) {
+            if (r.leaf_ != BoundsTree::kNone) tree_.Remove(r.leaf_);
+            r.leaf_ = BoundsTree::kNone;
+        } else if (r.leaf_ == BoundsTree::kNone) {
+            r.leaf_ = tree_.Insert(b, &r);
+        } else {
+            tree_.Move(r.leaf_, b);
+        }
+    }
+    stale_.resize(kept);
+    // A load's worth of renderers is not kept room for: what follows is a few moves a frame.
+    if (stale_.capacity() > 4096 && stale_.size() < stale_.capacity() / 8) stale_.shrink_to_fit();
+    tree_.Flush();
+}
+
 void RenderSystem::UpdateVisibility(World&) {
+    RefreshBounds();
     views_.clear();
     for (Camera* c : cameras_)
-        views_.push_back({Frustum::FromMatrix(c->viewProjectionMatrix()), c->cullingMask.bits});
-    for (Renderer* r : renderers_) {
-        bool visible = false;
-        SceneObject& o = r->object();
-        if (!o.destroyPending()) {
-            const Bounds b = r->bounds();
-            if (b.valid)
-                for (const View& v : views_)
-                    if (LayerMask{v.mask}.Contains(o.layer()) && v.frustum.Intersects(b)) {
-                        visible = true;
-                        break;
-                    }
-        }
-        if (visible != r->visible_) {
-            r->visible_ = visible;
-            changes_.push_back({Ref<SceneObject>(o), Ref<Renderer>(r), visible});
-        }
+        if (c->cullingMask.bits != 0)
+            views_.push_back({Frustum::FromMatrix(c->viewProjectionMatrix()), c->cullingMask.bits});
+    // What the views see now, each renderer once: the tree reaches only what lies in a view.
+    ++pass_;
+    seen_.clear();
+    for (const View& v : views_)
+        tree_.Query(v.frustum, [&](int32_t leaf) {
+            auto* r = static_cast<Renderer*>(tree_.item(leaf));
+            if (r->seen_ == pass_) return;
+            const SceneObject& o = r->object();
+            if (o.destroyPending() || !LayerMask{v.mask}.Contains(o.layer())) return;
+            r->seen_ = pass_;
+            seen_.push_back(r);
+        });
+    flipped_.clear();
+    for (Renderer* r : seen_)
+        if (!r->visible_) flipped_.push_back(r);
+    for (Renderer* r : shown_)
+        if (r->seen_ != pass_) flipped_.push_back(r);
+    // Heard in list order, as when every renderer was looked at in turn.
+    std::sort(flipped_.begin(), flipped_.end(), BySlot);
+    for (Renderer* r : flipped_) {
+        if (r->visible_)
+            Hide(*r);
+        else
+            Show(*r);
+        changes_.push_back({Ref<SceneObject>(r->object()), Ref<Renderer>(r), r->visible_});
     }
     // Notifications may enable, disable or destroy renderers; anything they change is noted
     // for the next frame rather than while this list is being walked.
@@ -90,6 +156,26 @@ void RenderSystem::UpdateVisibility(World&) {
     for (const Change& c : delivering_)
         Deliver(c);
     delivering_.clear();
+}
+
+void RenderSystem::Show(Renderer& r) {
+    r.visible_ = true;
+    r.shownAt_ = static_cast<uint32_t>(shown_.size());
+    shown_.push_back(&r);
+}
+
+void RenderSystem::Hide(Renderer& r) {
+    r.visible_ = false;
+    if (r.shownAt_ == UINT32_MAX) return;
+    const uint32_t i = r.shownAt_;
+    shown_[i] = shown_.back();
+    shown_[i]->shownAt_ = i;
+    shown_.pop_back();
+    r.shownAt_ = UINT32_MAX;
+}
+
+bool RenderSystem::BySlot(const Renderer* a, const Renderer* b) {
+    return a->slot_ < b->slot_;
 }
 
 void RenderSystem::Deliver(const Change& change) {
@@ -147,8 +233,11 @@ void RenderSystem::Remove(Camera& camera) {
 
 void RenderSystem::Add(Renderer& renderer) {
     if (renderer.slot_ != UINT32_MAX) return;
+    world_ = &renderer.world();
     renderer.slot_ = static_cast<uint32_t>(renderers_.size());
     renderers_.push_back(&renderer);
+    // Its box is worked out at the next refresh, once the code that enabled it has set it up.
+    MarkStale(renderer);
 }
 
 void RenderSystem::Remove(Renderer& renderer) {
@@ -158,9 +247,12 @@ void RenderSystem::Remove(Renderer& renderer) {
     renderers_[i]->slot_ = i;
     renderers_.pop_back();
     renderer.slot_ = UINT32_MAX;
+    Unstale(renderer);
+    if (renderer.leaf_ != BoundsTree::kNone) tree_.Remove(renderer.leaf_);
+    renderer.leaf_ = BoundsTree::kNone;
     if (renderer.visible_) {
         // A renderer that stops drawing stops being seen; its object hears it next frame.
-        renderer.visible_ = false;
+        Hide(renderer);
         changes_.push_back({Ref<SceneObject>(renderer.object()), Ref<Renderer>(), false});
     }
 }

@@ -38,6 +38,12 @@ void Renderer::SetSharedMesh(const Mesh* m) {
     if (!m && !meshes_) return;
     if (!meshes_) meshes_ = std::make_unique<Meshes>();
     meshes_->shared = m;
+    MarkShapeChanged();
+}
+
+void Renderer::MarkShapeChanged() {
+    if (slot_ == UINT32_MAX) return;  // not drawing: enabling works the box out anyway
+    if (RenderSystem* rs = world().GetSystem<RenderSystem>()) rs->MarkStale(*this);
 }
 
 const Mesh* Renderer::GetMesh() {

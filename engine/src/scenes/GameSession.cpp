@@ -1,9 +1,11 @@
 #include "waymark/scenes/GameSession.h"
 
 #include <charconv>
+#include <functional>
 
 #include "waymark/input/InputAction.h"
 #include "waymark/level/AssetStore.h"
+#include "waymark/level/LevelAssets.h"
 #include "waymark/level/SceneLoader.h"
 
 namespace waymark {
@@ -39,6 +41,24 @@ void LintActionSet(const ProjectFile& project, LevelReport& report) {
     }
 }
 
+// Plans every scene of the build order through `assets` (which is what checks them), handing
+// each plan without problems to `keep` with its build index.
+void CheckScenes(const ProjectFile& project, AssetStore& assets, const ProjectSettings& settings,
+                 LevelReport& report,
+                 const std::function<void(int, std::shared_ptr<const ScenePlan>)>& keep) {
+    SceneLoader loader(assets, settings);
+    BuildOrderFacts facts;
+    loader.CollectFacts(&facts);
+    for (size_t i = 0; i < project.scenes.size(); ++i) {
+        const BuildScene& s = project.scenes[i];
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(project.root / s.path, ec)) continue;  // reported
+        auto plan = loader.PlanFile(s.path, report);
+        if (plan && keep) keep(static_cast<int>(i), std::move(plan));
+    }
+    facts.Check(report);
+}
+
 }  // namespace
 
 bool GameSession::Lint(const std::filesystem::path& projectFile, LevelReport& report) {
@@ -47,27 +67,42 @@ bool GameSession::Lint(const std::filesystem::path& projectFile, LevelReport& re
     if (!LoadProjectFile(projectFile, project, report) && project.scenes.empty()) return false;
     LintActionSet(project, report);
     AssetStore assets(project.root, &project.settings);
-    SceneLoader loader(assets, project.settings);
-    BuildOrderFacts facts;
-    loader.CollectFacts(&facts);
-    for (const BuildScene& s : project.scenes) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(project.root / s.path, ec)) continue;  // reported
-        loader.PlanFile(s.path, report);
-    }
-    facts.Check(report);
+    CheckScenes(project, assets, project.settings, report, nullptr);
     return report.errors().size() == before;
 }
 
 bool GameSession::Open(const std::filesystem::path& projectFile, LevelReport& report) {
-    if (!Lint(projectFile, report)) return false;
-    if (!LoadProjectFile(projectFile, project_, report)) return false;
+    ProjectFile project;
+    const size_t before = report.errors().size();
+    if (!LoadProjectFile(projectFile, project, report)) {
+        // Still every problem of the scenes, as lint gives them.
+        if (!project.scenes.empty()) {
+            LintActionSet(project, report);
+            AssetStore assets(project.root, &project.settings);
+            CheckScenes(project, assets, project.settings, report, nullptr);
+        }
+        return false;
+    }
+    LintActionSet(project, report);
+    project_ = project;
     world_ = std::make_unique<World>();
-    SceneManager::Of(*world_).SetProject(project_);
-    return true;
+    SceneManager::Of(*world_).SetProject(std::move(project));
+    // Checking a scene is planning it: with the world's assets, the plans the check makes are
+    // the ones a load builds, so that the first scene is read once. Start keeps its plan; the
+    // others are read again when they load, as files may change while a game runs.
+    checked_.assign(project_.scenes.size(), nullptr);
+    CheckScenes(project_, world_->GetSystem<LevelAssets>()->store(), world_->settings(), report,
+                [&](int index, std::shared_ptr<const ScenePlan> plan) {
+                    checked_[static_cast<size_t>(index)] = std::move(plan);
+                });
+    return report.errors().size() == before;
 }
 
 bool GameSession::Start(int buildIndex, LevelReport& report) {
+    if (buildIndex >= 0 && static_cast<size_t>(buildIndex) < checked_.size() &&
+        checked_[static_cast<size_t>(buildIndex)])
+        scenes().KeepPlan(buildIndex, std::move(checked_[static_cast<size_t>(buildIndex)]));
+    decltype(checked_)().swap(checked_);
     return scenes().LoadNow(buildIndex, LoadSceneMode::Single, report) != nullptr;
 }
 

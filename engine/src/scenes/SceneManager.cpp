@@ -47,6 +47,11 @@ std::shared_ptr<const ScenePlan> SceneManager::Plan(int buildIndex, LevelReport&
     return cached;
 }
 
+void SceneManager::KeepPlan(int buildIndex, std::shared_ptr<const ScenePlan> plan) {
+    WAYMARK_ASSERT(BuildSceneAt(buildIndex) != nullptr, "no such scene in the build order");
+    plans_[static_cast<size_t>(buildIndex)] = std::move(plan);
+}
+
 Scene& SceneManager::Build(int buildIndex, const ScenePlan& plan) {
     const BuildScene& b = project_.scenes[static_cast<size_t>(buildIndex)];
     Scene& scene = world_->CreateScene(b.name, b.path, buildIndex);

@@ -90,10 +90,15 @@ public:
     /// Bumped whenever some transform of any world starts to differ from its cached world
     /// placement; lets such systems skip a scan while nothing moved.
     static uint64_t globalChangeCount() { return globalChangeCount_; }
+    /// From now on the world notes this transform's object each time its world placement starts
+    /// to differ from the one last read (World::TakeMovedObjects): a system that caches what
+    /// follows from a placement (a renderer's world box) then looks only at what moved.
+    void NoteMoves() { noteMoves_ = true; }
 
 private:
     friend class World;
     void MarkDirty();
+    void NoteMoved();
     void UpdateWorld() const;
 
     // Local values first: they are what per-frame code writes. The rotation, the change count
@@ -101,6 +106,7 @@ private:
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     uint32_t changeCount_ = 0;
     mutable bool dirty_ = true;  // invariant: a dirty transform has only dirty descendants
+    bool noteMoves_ = false;
     Vec3 localPosition_{0.f};
     Vec3 localScale_{1.f};
     static inline uint64_t globalChangeCount_ = 0;

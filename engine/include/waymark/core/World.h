@@ -116,6 +116,11 @@ public:
     template <class T>
     void FindAll(std::vector<T*>& out) const;
 
+    /// The objects whose transforms asked to be noted (Transform::NoteMoves) and have moved
+    /// since the last call, in the order they moved; an object may come more than once, and one
+    /// destroyed since reads empty. The render system's cache of world boxes is their reader.
+    void TakeMovedObjects(std::vector<Ref<SceneObject>>& out);
+
     // Loads. Objects and components created between BeginLoad and EndLoad do not awake until
     // EndLoad, so that every object exists and every reference is resolved first.
     void BeginLoad();
@@ -166,6 +171,7 @@ private:
     void DestroyComponentNow(Component& c);
     void RemoveObject(SceneObject& object);
     void MoveToScene(SceneObject& object, Scene& scene);
+    void NoteMoved(SceneObject& object);
     void AddToBatches(Component& c);
     void RemoveFromBatches(Component& c);
     TypeBatch& BatchOf(const TypeInfo& type);
@@ -183,6 +189,7 @@ private:
     std::vector<Ref<SceneObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     std::vector<TypeBatch> batches_;  // by TypeInfo::index
+    std::vector<Ref<SceneObject>> moved_;  // see TakeMovedObjects
 
     int loadDepth_ = 0;
     std::vector<Ref<Component>> loadComponents_;

@@ -97,7 +97,8 @@ public:
     std::vector<ShadowView> cascades;
     /// Shadow views of spot lights, in the order of their `FrameLight::shadow` slots.
     std::vector<ShadowView> spotShadows;
-    /// Casters of every shadow view: `casterIndices[firstCaster + i]` indexes `casters`.
+    /// Casters of the shadow views: `casterIndices[firstCaster + i]` indexes `casters`. Only
+    /// renderers some shadow view holds are listed.
     std::vector<ShadowCaster> casters;
     std::vector<uint32_t> casterIndices;
 
@@ -118,6 +119,8 @@ private:
     void FitSpotShadows(int spotShadowMapSize);
     void PickLights(DrawItem& item, const Bounds& bounds) const;
     void CullCasters(ShadowView& view);
+    bool Casts(Renderer& renderer, const Mesh*& mesh) const;
+    void Gather(const Frustum& view);
 
     struct LightSource {
         const Light* light;
@@ -125,6 +128,10 @@ private:
     };
     std::vector<LightSource> sources_;
     std::vector<const Light*> spotShadowLights_;
+    // For the frame being built: where renderers are found, the camera, what a view reached.
+    const RenderSystem* rs_ = nullptr;
+    const Camera* camera_ = nullptr;
+    std::vector<Renderer*> found_;
 };
 
 /// An sRGB colour component (0 to 1, as designers give colours) as linear light.

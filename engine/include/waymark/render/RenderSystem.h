@@ -11,6 +11,7 @@
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
 #include "waymark/core/World.h"
+#include "waymark/render/BoundsTree.h"
 #include "waymark/render/DebugLines.h"
 #include "waymark/render/Mesh.h"
 
@@ -86,6 +87,14 @@ public:
 
     /// Recomputes visibility and delivers the notifications; runs after every frame.
     void UpdateVisibility(World& world);
+    /// The enabled renderers' world boxes, each leaf's item the Renderer: what culling walks.
+    /// Call RefreshBounds first when objects may have moved since the last frame.
+    const BoundsTree& boundsTree() const { return tree_; }
+    /// Brings the boxes of renderers that moved, were enabled or changed shape up to date.
+    /// Cheap when nothing did: the boxes of the rest are kept.
+    void RefreshBounds() const;
+    /// Has a renderer's box worked out again at the next refresh.
+    void MarkStale(Renderer& renderer) const;
 
     void OnFrameBegin(World& world) override;
     void OnRender(World& world) override;
@@ -112,6 +121,10 @@ private:
         uint32_t mask = 0;
     };
     void Deliver(const Change& change);
+    void Unstale(Renderer& renderer) const;
+    static bool BySlot(const Renderer* a, const Renderer* b);
+    void Show(Renderer& renderer);
+    void Hide(Renderer& renderer);
 
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
@@ -124,6 +137,17 @@ private:
     std::unordered_set<const Fog*> fogSet_;
     std::vector<LightmapData> lightmaps_;
     uint32_t lightmapsLevel_ = 0;  // id of the scene the records belong to; 0 for none
+    // The cache of world boxes: refreshing it changes nothing a caller sees, so a const system
+    // (a render queue's) may bring it up to date.
+    mutable World* world_ = nullptr;
+    mutable BoundsTree tree_;
+    mutable std::vector<Renderer*> stale_;
+    mutable std::vector<Ref<SceneObject>> moved_;
+    // Visibility: the renderers seen now and their pass, those visible until now, what changed.
+    std::vector<Renderer*> seen_;
+    std::vector<Renderer*> shown_;
+    std::vector<Renderer*> flipped_;
+    uint32_t pass_ = 0;
     std::vector<View> views_;
     std::vector<Change> changes_;
     std::vector<Change> delivering_;

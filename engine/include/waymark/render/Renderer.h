@@ -63,8 +63,14 @@ public:
     const Mesh* sharedMesh() const { return meshes_ ? meshes_->shared : nullptr; }
     /// The mesh drawn, or nullptr when the level data gives no usable one.
     const Mesh* GetMesh();
-    /// Bounds of the mesh in world space (invalid without a mesh).
+    /// Bounds of the mesh in world space (invalid without a mesh), worked out afresh.
     Bounds bounds();
+    /// Code that changes `mesh` or the triangle lists of an enabled renderer calls this, so that
+    /// culling takes the new shape (event lists that set a field do it themselves); moves need
+    /// nothing.
+    void MarkShapeChanged();
+    /// Called after an event list sets a field.
+    void OnFieldSet() { MarkShapeChanged(); }
     /// True while some camera sees the bounds (as of the last rendered frame).
     bool isVisible() const { return visible_; }
 
@@ -73,6 +79,7 @@ public:
 
 private:
     friend class RenderSystem;
+    friend class RenderQueue;
     // Meshes other than the built-in shapes: a model's, or one built from the lists above. Few
     // renderers draw one, so they live out of line.
     struct Meshes {
@@ -84,7 +91,13 @@ private:
     std::unique_ptr<Material> instance_;
     const Material* instanceOf_ = nullptr;
     std::unique_ptr<Meshes> meshes_;
+    // The render system's records: place in its list of renderers, the leaf of its tree of world
+    // boxes, places in its lists of boxes to refresh and of visible renderers.
     uint32_t slot_ = UINT32_MAX;
+    int32_t leaf_ = -1;
+    uint32_t staleAt_ = UINT32_MAX;
+    uint32_t shownAt_ = UINT32_MAX;
+    uint32_t seen_ = 0;  // the visibility pass that last found it in view
     bool visible_ = false;
 };
 

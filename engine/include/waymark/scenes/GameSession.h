@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "waymark/core/World.h"
 #include "waymark/level/LevelError.h"
@@ -24,7 +25,8 @@ public:
 
     /// Reads and checks the project (as Lint does) and makes the world; false on any problem.
     bool Open(const std::filesystem::path& projectFile, LevelReport& report);
-    /// Loads the scene at `buildIndex` before the first frame.
+    /// Loads the scene at `buildIndex` before the first frame, from the plan Open's check made
+    /// of it when there is one.
     bool Start(int buildIndex, LevelReport& report);
 
     World& world() { return *world_; }
@@ -37,6 +39,7 @@ public:
 private:
     ProjectFile project_;
     std::unique_ptr<World> world_;
+    std::vector<std::shared_ptr<const ScenePlan>> checked_;  // by build index, until Start
 };
 
 }  // namespace waymark

@@ -77,6 +77,10 @@ public:
     /// The build index of a scene given by name or path, or -1.
     int BuildIndexOf(std::string_view nameOrPath) const { return project_.IndexOf(nameOrPath); }
 
+    /// Takes the checked plan of the scene at a build index (made with this world's assets and
+    /// settings, as a check of every scene up front makes them), so that its loads read nothing.
+    void KeepPlan(int buildIndex, std::shared_ptr<const ScenePlan> plan);
+
     /// Loads a scene of the build order at once (to start a game, or in tests): Single mode
     /// unloads the loaded scenes first. Null, with the problems in `report`, when it cannot.
     Scene* LoadNow(int buildIndex, LoadSceneMode mode, LevelReport& report);
