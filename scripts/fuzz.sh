@@ -30,7 +30,8 @@ seeds_of() {
         input_script) find "${sources[@]}" -path '*input*' -name '*.txt' -o -path 'tests/data/app/*.txt' ;;
         action_set) find "${sources[@]}" -name '*.inputactions' ;;
         model) find "${sources[@]}" -name '*.glb' -size -64k ;;
-        data_asset) find "${sources[@]}" -name '*.bobbing.json' -o -name '*.footsteps.json' ;;
+        data_asset) find "${sources[@]}" -name '*.bobbing.json' -o -name '*.footsteps.json' \
+                        -o -name '*.mixer.json' -o -name '*.animparams.json' -o -name '*.clip.json' ;;
         sound) find "${sources[@]}" \( -iname '*.wav' -o -iname '*.ogg' \) -size -64k ;;
         # Its input is no file format (any bytes choose a level); the scenes give it long ones.
         wiring) find "${sources[@]}" -name '*.scene.json' -size -16k ;;

@@ -1,6 +1,7 @@
 // waymark schema: the JSON Schemas of the level files, generated from the registry and the asset
 // kinds. `--write DIR` writes every one of them as a file (the repository ships them in schema/).
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@ void PrintSchemaUsage(FILE* out = stderr) {
                  "  --scene        the schema of scene and template files\n"
                  "  --asset KIND   the schema of one kind of asset file (%s)\n"
                  "  --write DIR    write project.schema.json, scene.schema.json and one\n"
-                 "                 KIND.schema.json per asset kind into DIR\n",
+                 "                 KIND.schema.json per asset kind (spaces as -) into DIR\n",
                  [] {
                      static std::string kinds;
                      for (const AssetKindInfo& k : AssetKinds::All())
@@ -41,8 +42,12 @@ int WriteAll(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir, ec);
     bool ok = WriteFile(dir / "project.schema.json", BuildLevelSchema(SchemaRoot::Project)) &&
               WriteFile(dir / "scene.schema.json", BuildLevelSchema(SchemaRoot::Scene));
-    for (const AssetKindInfo& k : AssetKinds::All())
-        if (k.schema) ok = ok && WriteFile(dir / (k.kind + ".schema.json"), k.schema());
+    for (const AssetKindInfo& k : AssetKinds::All()) {
+        // "bobbing properties" is written bobbing-properties.schema.json.
+        std::string name = k.kind;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        if (k.schema) ok = ok && WriteFile(dir / (name + ".schema.json"), k.schema());
+    }
     return ok ? kExitOk : kExitFailed;
 }
 

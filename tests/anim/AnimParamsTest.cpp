@@ -94,7 +94,7 @@ TEST_F(StateMachineFileTest, BadAssetsReportEachProblemAtItsPlace) {
         {"type": "AnimParams", "controller": "tests/data/anim/Broken.animparams.json"}]}]})");
     const std::string f = "tests/data/anim/Broken.animparams.json: ";
     const std::vector<std::string> expected = {
-        f + "/parameters/1/type: expected \"bool\", \"trigger\" or \"float\"",
+        f + "/parameters/1/type: unknown value \"double\"; expected one of bool, trigger, float",
         f + "/states/1/clip: model \"demo/assets/models/Humanoid.glb\" has no clip \"tlak\"; did "
             "you mean \"talk\"?",
         f + "/transitions/0/to: no state \"Talkin\"; did you mean \"Talking\"?",

@@ -328,8 +328,8 @@ TEST_F(SoundLevelTest, MixerFilesExposeLevelsInDecibels) {
 
     EXPECT_EQ(store.Load(AudioMixer::kAssetKind, "bad.mixer.json", report, "scene", "/y"), nullptr);
     const std::string all = ::testing::PrintToString(report.Lines());
-    EXPECT_NE(all.find("/exposedParameters/MasterVolume: expected a level in dB from -80 to 20; "
-                       "got 50"),
+    EXPECT_NE(all.find("/exposedParameters/MasterVolume: out of range: expected a number from -80 "
+                       "to 20, got an integer (50)"),
               std::string::npos)
         << all;
     EXPECT_NE(all.find("/exposedParameters/Music"), std::string::npos) << all;

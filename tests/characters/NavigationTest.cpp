@@ -345,8 +345,8 @@ TEST(NavigationSettingsTest, ProjectFileSetsTheAgentSizeAndRefusesBadOnes) {
     };
     const Case cases[] = {
         {R"({"agentRadius": 0.3, "agentHeight": 1.8, "agentClimb": 0, "agentSlope": 30})", ""},
-        {R"({"agentRadius": 0})", "/navigation/agentRadius: expected a number above 0 to 100"},
-        {R"({"agentSlope": 95})", "/navigation/agentSlope: expected a number from 0 to 90"},
+        {R"({"agentRadius": 0})", "/navigation/agentRadius: out of range: expected a number above 0 to 100"},
+        {R"({"agentSlope": 95})", "/navigation/agentSlope: out of range: expected a number from 0 to 90"},
         {R"({"agentHieght": 2})", "did you mean \"agentHeight\"?"},
         {R"([1])", "/navigation: expected an object"},
     };

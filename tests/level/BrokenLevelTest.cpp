@@ -327,7 +327,8 @@ TEST(BrokenProject, ProjectFileProblems) {
     EXPECT_TRUE(report.Contains("/scenes/0: scene file \"scenes/None.scene.json\" not found"));
     EXPECT_TRUE(report.Contains("/scenes/1: expected a path relative to the project folder"));
     EXPECT_TRUE(report.Contains("/layers/40: expected a layer number from 0 to 31"));
-    EXPECT_TRUE(report.Contains("/phyiscs: unknown key \"phyiscs\"; did you mean \"physics\"?"));
+    EXPECT_TRUE(report.Contains(
+        "/phyiscs: unknown field \"phyiscs\" of Project; did you mean \"physics\"?"));
 
     // Antialiasing: samples per pixel from a fixed set, 4 unless the project says otherwise.
     report = {};
@@ -349,11 +350,12 @@ TEST(BrokenProject, ProjectFileProblems) {
     doc = Json::parse(R"({"scenes": [], "comfort": {"headBob": 1.5, "cameraShake": "off",
                                                    "headbob": 0}})");
     ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/tests/data/level/game.json", p, report);
-    EXPECT_TRUE(report.Contains("/comfort/headBob: expected a strength from 0 (off) to 1, got"));
-    EXPECT_TRUE(report.Contains("/comfort/cameraShake: expected a strength from 0 (off) to 1"));
-    EXPECT_TRUE(
-        report.Contains("/comfort/headbob: unknown key \"headbob\"; did you mean "
-                        "\"headBob\"?"));
+    EXPECT_TRUE(report.Contains(
+        "/comfort/headBob: out of range: expected a number from 0 to 1, got a number (1.5)"));
+    EXPECT_TRUE(report.Contains("/comfort/cameraShake: expected a number, got a string"));
+    EXPECT_TRUE(report.Contains(
+        "/comfort/headbob: unknown field \"headbob\" of Project.comfort; did you mean "
+        "\"headBob\"?"));
     report = {};
     doc = Json::parse(R"({"scenes": [], "comfort": {"headBob": 0, "cameraShake": 0.25}})");
     ParseProjectFile(doc, WAYMARK_SOURCE_DIR "/tests/data/level/game.json", p, report);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "waymark/level/AssetKinds.h"
 #include "waymark/level/ProjectFile.h"
 #include "waymark/level/Schema.h"
 
@@ -83,6 +84,25 @@ TEST_F(SchemaTest, DemoFilesValidate) {
     for (const auto& e : fs::recursive_directory_iterator(p.root))
         if (e.path().string().ends_with(".template.json"))
             Check("scene.schema.json", Plain(e.path(), "template" + std::to_string(i++) + ".json"));
+    std::string out;
+    EXPECT_EQ(Validate(out), 0) << out;
+}
+
+// Every JSON asset file of the demo validates against its kind's schema, generated from the
+// registry as the loader's checks are.
+TEST_F(SchemaTest, DemoAssetFilesValidate) {
+    const fs::path demo = WAYMARK_SOURCE_DIR "/demo";
+    int files = 0;
+    for (const AssetKindInfo& k : AssetKinds::All()) {
+        if (!k.schema) continue;
+        const std::string schema = "asset" + std::to_string(files) + ".schema.json";
+        std::ofstream(dir / schema) << k.schema().dump();
+        for (const auto& e : fs::recursive_directory_iterator(demo))
+            for (const std::string& ending : k.extensions)
+                if (e.path().string().ends_with(ending))
+                    Check(schema, Plain(e.path(), "asset" + std::to_string(++files) + ".json"));
+    }
+    EXPECT_GE(files, 20) << "materials, the mixer, bobbing and footstep files at least";
     std::string out;
     EXPECT_EQ(Validate(out), 0) << out;
 }

@@ -112,64 +112,7 @@ public:
     Texture texture;
 };
 
-std::unique_ptr<Asset> LoadMaterialJson(const char* text, FakeContext& ctx) {
-    const AssetKindInfo* kind = AssetKinds::Find("material");
-    EXPECT_NE(kind, nullptr);
-    return kind->loadJson(nlohmann::json::parse(text), ctx);
-}
-
-TEST(MaterialFileTest, ReadsNameColourAndTexture) {
-    FakeContext ctx;
-    auto asset =
-        LoadMaterialJson(R"({"name": "Ball", "color": [1, 0.5, 0.25], "texture": "t/a.png"})", ctx);
-    auto* m = dynamic_cast<Material*>(asset.get());
-    ASSERT_NE(m, nullptr) << (ctx.errors.empty() ? "" : ctx.errors[0]);
-    EXPECT_EQ(m->name(), "Ball");
-    EXPECT_EQ(m->color, (Color{1.f, 0.5f, 0.25f, 1.f}));
-    EXPECT_EQ(m->texture, &ctx.texture);
-    EXPECT_EQ(ctx.loads, (std::vector<std::string>{"texture:t/a.png"}));
-
-    auto hex = LoadMaterialJson(R"({"color": "#FF000080"})", ctx);
-    m = dynamic_cast<Material*>(hex.get());
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->name(), "") << "left to the store, which names assets after their files";
-    EXPECT_NEAR(m->color.a, 128.f / 255.f, 1e-6f);
-    EXPECT_EQ(m->tiling, Vec2(1.f)) << "once across each face by default";
-    EXPECT_EQ(m->worldTiling, 0.f);
-
-    auto tiled = LoadMaterialJson(R"({"tiling": [4, 2], "worldTiling": 1.5})", ctx);
-    m = dynamic_cast<Material*>(tiled.get());
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->tiling, Vec2(4.f, 2.f));
-    EXPECT_EQ(m->worldTiling, 1.5f);
-    EXPECT_EQ(m->Instantiate()->worldTiling, 1.5f) << "a renderer's copy keeps the tiling";
-}
-
-TEST(MaterialFileTest, BadFilesAreReportedWithTheirPlace) {
-    struct Case {
-        const char* json;
-        const char* error;
-    };
-    const Case cases[] = {
-        {R"([1, 2])", ": expected an object"},
-        {R"({"color": [1, "x", 0]})", "/color: expected a number"},
-        {R"({"color": [1, 0]})", "/color: expected a colour"},
-        {R"({"color": "#12345"})", "/color: expected a colour"},
-        {R"({"name": 3})", "/name: expected a string"},
-        {R"({"colour": [1, 1, 1]})", "/colour: unknown key \"colour\" (did you mean \"color\"?)"},
-        {R"({"texture": 5})", "/texture: expected the path of an image file"},
-        {R"({"tiling": [2]})", "/tiling: expected [u, v]"},
-        {R"({"tiling": [2, 0]})", "/tiling: expected [u, v]"},
-        {R"({"worldTiling": -1})", "/worldTiling: expected world units per repeat"},
-        {R"({"worldTiling": "2"})", "/worldTiling: expected world units per repeat"},
-    };
-    for (const Case& c : cases) {
-        FakeContext ctx;
-        EXPECT_EQ(LoadMaterialJson(c.json, ctx), nullptr) << c.json;
-        ASSERT_EQ(ctx.errors.size(), 1u) << c.json;
-        EXPECT_EQ(ctx.errors[0].rfind(c.error, 0), 0u) << ctx.errors[0];
-    }
-}
+// Material files are read through the registry: tests/level/FileFormatTest.cpp.
 
 TEST(TextureFileTest, PngRoundTripAndUnreadableFiles) {
     Image image;

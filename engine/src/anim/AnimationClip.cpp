@@ -6,6 +6,7 @@
 #include "waymark/anim/Pose.h"
 #include "waymark/core/Log.h"
 #include "waymark/level/AssetKinds.h"
+#include "waymark/level/DataAsset.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
@@ -67,28 +68,39 @@ void AnimationClip::Sample(float time, Pose& pose) const {
 
 namespace {
 
+// A clip file names one clip of a model, so that level data can refer to it as an asset.
+struct ClipFile {
+    ModelAsset* model = nullptr;
+    std::string clip;
+};
+
+WAYMARK_STRUCT(ClipFile, "AnimationClip") {
+    type.Field<&ClipFile::model>("model").Doc("The model file (.glb or .gltf) holding the clip.");
+    type.Field<&ClipFile::clip>("clip").NonEmpty().Doc("The name of the clip in the model.");
+}
+
 std::unique_ptr<Asset> LoadClipFile(const nlohmann::json& doc, AssetLoadContext& ctx) {
-    if (!doc.is_object()) {
-        ctx.Error("", "expected an object with \"model\" and \"clip\"");
-        return nullptr;
-    }
+    ClipFile file;
+    if (!ReadDataAsset(StructOf<ClipFile>(), doc, &file, ctx)) return nullptr;
     bool ok = true;
     for (const char* key : {"model", "clip"})
-        if (!doc.contains(key) || !doc[key].is_string()) {
-            ctx.Error(Concat("/", key), "expected a string");
+        if (!doc.contains(key)) {
+            ctx.Error(Concat("/", key), Concat("missing key \"", key, "\""));
             ok = false;
         }
     if (!ok) return nullptr;
-    auto* model = dynamic_cast<ModelAsset*>(ctx.Load("model", doc["model"].get<std::string>()));
-    if (!model) return nullptr;
-    const std::string name = doc["clip"].get<std::string>();
-    const AnimationClip* clip = model->FindClip(name);
+    if (!file.model) {
+        ctx.Error("/model", "expected the path of a model file, got none");
+        return nullptr;
+    }
+    const AnimationClip* clip = file.model->FindClip(file.clip);
     if (!clip) {
         std::vector<std::string> names;
-        for (const auto& c : model->clips)
+        for (const auto& c : file.model->clips)
             names.push_back(c->name());
-        std::string msg = Concat("model \"", model->path(), "\" has no clip \"", name, "\"");
-        const std::string near = TypeRegistry::Nearest(name, names);
+        std::string msg =
+            Concat("model \"", file.model->path(), "\" has no clip \"", file.clip, "\"");
+        const std::string near = TypeRegistry::Nearest(file.clip, names);
         if (!near.empty()) msg += Concat("; did you mean \"", near, "\"?");
         ctx.Error("/clip", msg);
         return nullptr;
@@ -98,8 +110,14 @@ std::unique_ptr<Asset> LoadClipFile(const nlohmann::json& doc, AssetLoadContext&
     return copy;
 }
 
+nlohmann::json ClipSchema() {
+    nlohmann::json s = FileSchemaOf<ClipFile>("Waymark animation clip files");
+    s["required"] = {"model", "clip"};
+    return s;
+}
+
 }  // namespace
 
-WAYMARK_ASSET_KIND("animation clip", {".clip.json"}, &LoadClipFile, nullptr);
+WAYMARK_ASSET_KIND("animation clip", {".clip.json"}, &LoadClipFile, nullptr, &ClipSchema);
 
 }  // namespace waymark

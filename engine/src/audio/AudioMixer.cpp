@@ -5,6 +5,8 @@
 
 #include "waymark/core/Log.h"
 #include "waymark/level/AssetKinds.h"
+#include "waymark/level/AssetStore.h"
+#include "waymark/level/DataAsset.h"
 #include "waymark/level/Json.h"
 #include "waymark/reflect/TypeRegistry.h"
 
@@ -51,54 +53,76 @@ float AudioMixer::DecibelsToGain(float decibels) {
 
 namespace {
 
+// A mixer file as written. "exposedParameters" maps names the file chooses to levels, so the
+// registry reads each level (AudioMixerLevel) and the loader the names.
+struct AudioMixerFile {
+    std::string name;
+};
+
+struct AudioMixerLevel {
+    float decibels = 0.f;
+};
+
+WAYMARK_STRUCT(AudioMixerFile, "AudioMixer") {
+    type.Field<&AudioMixerFile::name>("name").Doc(
+        "The mixer's name; by default its file name without .mixer.json.");
+}
+
+WAYMARK_STRUCT(AudioMixerLevel, "AudioMixer.level") {
+    type.Field<&AudioMixerLevel::decibels>("decibels")
+        .Range(AudioMixer::kMinDecibels, AudioMixer::kMaxDecibels)
+        .Doc("The level of an exposed parameter in dB, -80 to 20 (0 is full level).");
+}
+
+constexpr const char* kParameters = "exposedParameters";
+
 std::unique_ptr<Asset> LoadMixer(const nlohmann::json& doc, AssetLoadContext& ctx) {
-    if (!doc.is_object()) {
-        ctx.Error("", "expected an object with \"name\" and \"exposedParameters\"");
+    AssetStore* store = AssetStoreOf(ctx);
+    if (!store) {
+        ctx.Error("", "mixers can only be loaded through the level asset store");
         return nullptr;
     }
+    const JsonTree tree = JsonTree::FromJson(doc);
+    LevelReport report;
+    AudioMixerFile file;
+    ReadStruct(tree.root(), file, *store, ctx.path(), report, {"$schema", kParameters});
     auto mixer = std::make_unique<AudioMixer>();
-    bool ok = true;
-    static const std::vector<std::string> kKeys = {"name", "exposedParameters"};
-    for (const auto& [key, value] : doc.items()) {
-        const std::string pointer = "/" + key;
-        if (key == "name") {
-            if (!value.is_string()) {
-                ctx.Error(pointer, "expected a string");
-                ok = false;
-            } else {
-                mixer->SetName(value.get<std::string>());
-            }
-        } else if (key == "exposedParameters") {
-            if (!value.is_object()) {
-                ctx.Error(pointer, "expected an object of parameter names and levels in dB");
-                ok = false;
-                continue;
-            }
-            for (const auto& [name, level] : value.items()) {
-                const float db = level.is_number() ? level.get<float>() : NAN;
-                if (name.empty() || !std::isfinite(db) || db < AudioMixer::kMinDecibels ||
-                    db > AudioMixer::kMaxDecibels) {
-                    ctx.Error(pointer + "/" + name,
-                              name.empty() ? "expected a parameter name"
-                                           : Concat("expected a level in dB from -80 to 20; got ",
-                                                    level.is_number() ? level.dump()
-                                                                      : DescribeJsonValue(level)));
-                    ok = false;
-                    continue;
-                }
-                mixer->Expose(name, db);
-            }
-        } else {
-            ctx.UnknownKey(pointer, key, kKeys);
-            ok = false;
+    mixer->SetName(file.name);
+    if (const JsonNode* levels = tree.root().find(kParameters)) {
+        const std::string ptr = Concat("/", kParameters);
+        const FieldInfo& decibels = StructOf<AudioMixerLevel>().fields.front();
+        if (!levels->is_object())
+            report.Add(ctx.path(), ptr,
+                       Concat("expected an object of parameter names and levels in dB, got ",
+                              DescribeJsonValue(*levels)));
+        for (const auto& [name, value] : levels->items()) {
+            const std::string at = Concat(ptr, "/", PointerToken(name));
+            AudioMixerLevel level;
+            if (name.empty())
+                report.Add(ctx.path(), at, "expected a parameter name, got an empty key");
+            else if (ReadFieldValue(decibels, value, &level, *store, ctx.path(), at, report))
+                mixer->Expose(std::string(name), level.decibels);
         }
     }
-    if (!ok) return nullptr;
+    ForwardProblems(report, ctx);
+    if (!report.ok()) return nullptr;
     return mixer;
+}
+
+nlohmann::json MixerSchema() {
+    nlohmann::json s = FileSchemaOf<AudioMixerFile>("Waymark mixer files");
+    const AudioMixerLevel level;
+    nlohmann::json levels = StructFieldsSchema(StructOf<AudioMixerLevel>(), &level);
+    s["properties"][kParameters] = {
+        {"type", "object"},
+        {"description", "The parameters level components set, by name, each a level in dB."},
+        {"propertyNames", {{"minLength", 1}}},
+        {"additionalProperties", levels["properties"]["decibels"]}};
+    return s;
 }
 
 }  // namespace
 
-WAYMARK_ASSET_KIND(AudioMixer::kAssetKind, {".mixer.json"}, &LoadMixer, nullptr);
+WAYMARK_ASSET_KIND(AudioMixer::kAssetKind, {".mixer.json"}, &LoadMixer, nullptr, &MixerSchema);
 
 }  // namespace waymark

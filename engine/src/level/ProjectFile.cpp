@@ -7,29 +7,108 @@
 
 #include "waymark/core/Log.h"
 #include "waymark/core/World.h"
+#include "waymark/level/AssetStore.h"
+#include "waymark/level/DataAsset.h"
+#include "waymark/level/JsonTree.h"
+#include "waymark/level/Schema.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
 
 namespace {
 
-const std::vector<std::string> kProjectKeys{"$schema",    "title",    "version",      "scenes",
-                                            "tags",       "layers",   "inputActions", "physics",
-                                            "navigation", "rendering", "comfort"};
-const std::vector<std::string> kPhysicsKeys{"fixedTimestep", "queriesHitTriggers"};
-const std::vector<std::string> kNavigationKeys{"agentRadius", "agentHeight", "agentClimb",
-                                               "agentSlope"};
-const std::vector<std::string> kRenderingKeys{"msaa"};
-const std::vector<std::string> kComfortKeys{"headBob", "cameraShake"};
+// The project file as written. The registry reads it (kinds, ranges, unknown keys with the
+// nearest name); what it cannot know, such as whether a scene file exists, is checked after.
+struct ProjectPhysics {
+    float fixedTimestep = ProjectSettings{}.fixedDeltaTime;
+    bool queriesHitTriggers = ProjectSettings{}.queriesHitTriggers;
+};
 
-std::string UnknownKey(const std::string& key, const std::vector<std::string>& valid) {
-    std::string near = TypeRegistry::Nearest(key, valid);
-    std::string list;
-    for (const auto& v : valid)
-        list += (list.empty() ? "" : ", ") + v;
-    if (!near.empty()) return Concat("unknown key \"", key, "\"; did you mean \"", near, "\"?");
-    return Concat("unknown key \"", key, "\"; expected one of ", list);
+struct ProjectRendering {
+    int32_t msaa = ProjectSettings{}.msaaSamples;
+};
+
+struct ProjectDocument {
+    std::string title;
+    std::string version;
+    std::vector<std::string> scenes;
+    std::vector<std::string> tags;
+    std::string inputActions;
+    ProjectPhysics physics;
+    NavigationSettings navigation;
+    ProjectRendering rendering;
+    ComfortSettings comfort;
+};
+
+WAYMARK_STRUCT(ProjectPhysics, "Project.physics") {
+    type.Field<&ProjectPhysics::fixedTimestep>("fixedTimestep")
+        .Range(0, 1)
+        .Above(0)
+        .Doc("Seconds of one physics step.");
+    type.Field<&ProjectPhysics::queriesHitTriggers>("queriesHitTriggers")
+        .Doc("Whether rays and overlap tests report trigger colliders.");
 }
+
+WAYMARK_STRUCT(NavigationSettings, "Project.navigation") {
+    type.Field<&NavigationSettings::agentRadius>("agentRadius")
+        .Range(0, 100)
+        .Above(0)
+        .Doc("How close to walls an agent's centre may come.");
+    type.Field<&NavigationSettings::agentHeight>("agentHeight")
+        .Range(0, 100)
+        .Above(0)
+        .Doc("The head room an agent needs.");
+    type.Field<&NavigationSettings::agentClimb>("agentClimb")
+        .Range(0, 100)
+        .Doc("The tallest step an agent climbs.");
+    type.Field<&NavigationSettings::agentSlope>("agentSlope")
+        .Range(0, 90)
+        .Doc("The steepest walkable slope, in degrees.");
+}
+
+WAYMARK_STRUCT(ProjectRendering, "Project.rendering") {
+    type.Field<&ProjectRendering::msaa>("msaa").Range(1, 8).Doc(
+        "Antialiasing samples per pixel in the window and in screenshots: 1 (off), 2, 4 "
+        "or 8.");
+}
+
+WAYMARK_STRUCT(ComfortSettings, "Project.comfort") {
+    type.Field<&ComfortSettings::headBob>("headBob").Range(0, 1).Doc(
+        "Strength of head bob, 0 (off) to 1 (as designed).");
+    type.Field<&ComfortSettings::cameraShake>("cameraShake")
+        .Range(0, 1)
+        .Doc("Strength of camera shakes, 0 (off) to 1 (as designed).");
+}
+
+WAYMARK_STRUCT(ProjectDocument, "Project") {
+    type.Field<&ProjectDocument::title>("title").Doc("The game's title.");
+    type.Field<&ProjectDocument::version>("version").Doc("The game's version text.");
+    type.Field<&ProjectDocument::scenes>("scenes").NonEmpty().Doc(
+        "The build order: scene files relative to the project folder, index 0 first.");
+    type.Field<&ProjectDocument::tags>("tags").Doc(
+        "Tags a level may use besides Untagged, Player and MainCamera.");
+    type.Field<&ProjectDocument::inputActions>("inputActions")
+        .Doc("The input action set file, relative to the project folder.");
+    type.Field<&ProjectDocument::physics>("physics").Doc("Physics step and query choices.");
+    type.Field<&ProjectDocument::navigation>("navigation")
+        .Doc("The walking character the navigation mesh is built for.");
+    type.Field<&ProjectDocument::rendering>("rendering").Doc("Rendering choices.");
+    type.Field<&ProjectDocument::comfort>("comfort").Doc(
+        "How strongly the camera moves by itself, for players who get motion sick.");
+}
+
+// "layers" maps layer numbers to names: the registry reads each name (ProjectLayer), the
+// reader the numbers.
+struct ProjectLayer {
+    std::string name;
+};
+
+WAYMARK_STRUCT(ProjectLayer, "Project.layer") {
+    type.Field<&ProjectLayer::name>("name").Doc(
+        "The name of a physics layer by its number, 0 to 31; empty for an unused layer.");
+}
+
+const std::vector<std::string> kHandReadKeys{"$schema", "layers"};
 
 // A project-relative path that stays inside the project: relative, no "..".
 bool IsSafeRelativePath(std::string_view p) {
@@ -39,6 +118,71 @@ bool IsSafeRelativePath(std::string_view p) {
     for (const auto& part : path)
         if (part == "..") return false;
     return true;
+}
+
+void ReadLayers(const JsonNode& v, const std::string& f, AssetStore& store,
+                ProjectSettings& settings, LevelReport& report) {
+    const std::string ptr = "/layers";
+    if (!v.is_object()) {
+        report.Add(
+            f, ptr,
+            Concat("expected an object of layer numbers to names, got ", DescribeJsonValue(v)));
+        return;
+    }
+    for (const auto& [num, name] : v.items()) {
+        const std::string lp = ptr + "/" + PointerToken(num);
+        int index = -1;
+        if (!num.empty() && num.size() <= 2 &&
+            std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            index = std::stoi(std::string(num));
+        if (index < 0 || index > 31) {
+            report.Add(f, lp, Concat("expected a layer number from 0 to 31, got \"", num, "\""));
+            continue;
+        }
+        ProjectLayer layer;
+        if (ReadFieldValue(StructOf<ProjectLayer>().fields.front(), name, &layer, store, f, lp,
+                           report))
+            settings.layerNames[static_cast<size_t>(index)] = layer.name;
+    }
+}
+
+// The checks of the build order that need the disk: each scene file inside the project,
+// present, and named once.
+void CheckScenes(const std::vector<std::string>& paths, const std::string& f, ProjectFile& out,
+                 LevelReport& report) {
+    std::set<std::string> names;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string ip = Concat("/scenes/", i);
+        BuildScene s;
+        s.path = std::filesystem::path(paths[i]).lexically_normal().generic_string();
+        s.name = SceneNameOfPath(s.path);
+        if (!IsSafeRelativePath(s.path)) {
+            report.Add(f, ip, "expected a path relative to the project folder, inside it");
+            continue;
+        }
+        if (std::string problem = FileProblem(out.root / s.path); problem == "file not found")
+            report.Add(f, ip, Concat("scene file \"", s.path, "\" not found"));
+        else if (!problem.empty())
+            report.Add(f, ip, Concat("scene file \"", s.path, "\" ", problem));
+        if (!names.insert(s.name).second)
+            report.Add(f, ip, Concat("two scenes of the build order are named \"", s.name, "\""));
+        out.scenes.push_back(std::move(s));
+    }
+}
+
+void CheckInputActions(const std::string& path, const std::string& f, ProjectFile& out,
+                       LevelReport& report) {
+    out.inputActions = path;
+    if (path.empty()) return;
+    const std::string ptr = "/inputActions";
+    if (!IsSafeRelativePath(path))
+        report.Add(f, ptr, "expected a path relative to the project folder, inside it");
+    else if (std::string problem = FileProblem(out.root / path); problem == "file not found")
+        report.Add(f, ptr, Concat("file \"", path, "\" not found"));
+    else if (!problem.empty())
+        report.Add(f, ptr, Concat("\"", path, "\" ", problem));
+    else
+        out.settings.inputActionsFile = (out.root / path).string();
 }
 
 }  // namespace
@@ -79,211 +223,54 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
         report.Add(f, "", Concat("expected an object, got ", DescribeJsonValue(doc)));
         return false;
     }
-    auto wantString = [&](const Json& v, const std::string& ptr, std::string& into) {
-        if (v.is_string())
-            into = v.get<std::string>();
-        else
-            report.Add(f, ptr, Concat("expected a string, got ", DescribeJsonValue(v)));
-    };
-    for (const auto& [key, v] : doc.items()) {
-        const std::string ptr = "/" + PointerToken(key);
-        if (key == "$schema") {
-        } else if (key == "title") {
-            wantString(v, ptr, out.settings.title);
-        } else if (key == "version") {
-            wantString(v, ptr, out.settings.version);
-        } else if (key == "inputActions") {
-            wantString(v, ptr, out.inputActions);
-            if (v.is_string() && !IsSafeRelativePath(out.inputActions))
-                report.Add(f, ptr, "expected a path relative to the project folder, inside it");
-            else if (std::string problem =
-                         v.is_string() ? FileProblem(out.root / out.inputActions) : std::string();
-                     problem == "file not found")
-                report.Add(f, ptr, Concat("file \"", out.inputActions, "\" not found"));
-            else if (!problem.empty())
-                report.Add(f, ptr, Concat("\"", out.inputActions, "\" ", problem));
-            else if (v.is_string())
-                out.settings.inputActionsFile = (out.root / out.inputActions).string();
-        } else if (key == "scenes") {
-            if (!v.is_array()) {
-                report.Add(
-                    f, ptr,
-                    Concat("expected an array of scene file paths, got ", DescribeJsonValue(v)));
-                continue;
-            }
-            std::set<std::string> names;
-            for (size_t i = 0; i < v.size(); ++i) {
-                const std::string ip = Concat(ptr, "/", i);
-                if (!v[i].is_string()) {
-                    report.Add(f, ip,
-                               Concat("expected a scene file path, got ", DescribeJsonValue(v[i])));
-                    continue;
-                }
-                BuildScene s;
-                s.path = std::filesystem::path(v[i].get<std::string>())
-                             .lexically_normal()
-                             .generic_string();
-                s.name = SceneNameOfPath(s.path);
-                if (!IsSafeRelativePath(s.path)) {
-                    report.Add(f, ip, "expected a path relative to the project folder, inside it");
-                    continue;
-                }
-                if (std::string problem = FileProblem(out.root / s.path);
-                    problem == "file not found")
-                    report.Add(f, ip, Concat("scene file \"", s.path, "\" not found"));
-                else if (!problem.empty())
-                    report.Add(f, ip, Concat("scene file \"", s.path, "\" ", problem));
-                if (!names.insert(s.name).second)
-                    report.Add(f, ip,
-                               Concat("two scenes of the build order are named \"", s.name, "\""));
-                out.scenes.push_back(std::move(s));
-            }
-        } else if (key == "tags") {
-            if (!v.is_array()) {
-                report.Add(f, ptr,
-                           Concat("expected an array of tag names, got ", DescribeJsonValue(v)));
-                continue;
-            }
-            std::unordered_set<std::string> tags;
-            for (size_t i = 0; i < v.size(); ++i) {
-                if (!v[i].is_string() || v[i].get<std::string>().empty()) {
-                    report.Add(f, Concat(ptr, "/", i),
-                               Concat("expected a tag name, got ", DescribeJsonValue(v[i])));
-                    continue;
-                }
-                std::string t = v[i].get<std::string>();
-                if (tags.insert(t).second) out.settings.tags.push_back(std::move(t));
-            }
-        } else if (key == "layers") {
-            if (!v.is_object()) {
-                report.Add(f, ptr,
-                           Concat("expected an object of layer numbers to names, got ",
-                                  DescribeJsonValue(v)));
-                continue;
-            }
-            for (const auto& [num, name] : v.items()) {
-                const std::string lp = ptr + "/" + PointerToken(num);
-                int index = -1;
-                if (!num.empty() && num.size() <= 2 &&
-                    std::all_of(num.begin(), num.end(),
-                                [](char c) { return c >= '0' && c <= '9'; }))
-                    index = std::stoi(num);
-                if (index < 0 || index > 31) {
-                    report.Add(f, lp,
-                               Concat("expected a layer number from 0 to 31, got \"", num, "\""));
-                    continue;
-                }
-                if (!name.is_string()) {
-                    report.Add(f, lp,
-                               Concat("expected a layer name, got ", DescribeJsonValue(name)));
-                    continue;
-                }
-                out.settings.layerNames[static_cast<size_t>(index)] = name.get<std::string>();
-            }
-        } else if (key == "physics") {
-            if (!v.is_object()) {
-                report.Add(f, ptr, Concat("expected an object, got ", DescribeJsonValue(v)));
-                continue;
-            }
-            for (const auto& [pk, pv] : v.items()) {
-                const std::string pp = ptr + "/" + PointerToken(pk);
-                if (pk == "fixedTimestep") {
-                    if (!pv.is_number() || !(pv.get<double>() > 0.0) || pv.get<double>() > 1.0)
-                        report.Add(f, pp,
-                                   Concat("expected seconds between 0 and 1, got ",
-                                          DescribeJsonValue(pv)));
-                    else
-                        out.settings.fixedDeltaTime = pv.get<float>();
-                } else if (pk == "queriesHitTriggers") {
-                    if (!pv.is_boolean())
-                        report.Add(f, pp, Concat("expected a bool, got ", DescribeJsonValue(pv)));
-                    else
-                        out.settings.queriesHitTriggers = pv.get<bool>();
-                } else {
-                    report.Add(f, pp, UnknownKey(pk, kPhysicsKeys));
-                }
-            }
-        } else if (key == "navigation") {
-            if (!v.is_object()) {
-                report.Add(f, ptr, Concat("expected an object, got ", DescribeJsonValue(v)));
-                continue;
-            }
-            NavigationSettings& nav = out.settings.navigation;
-            for (const auto& [nk, nv] : v.items()) {
-                const std::string np = ptr + "/" + PointerToken(nk);
-                float* target = nk == "agentRadius"   ? &nav.agentRadius
-                                : nk == "agentHeight" ? &nav.agentHeight
-                                : nk == "agentClimb"  ? &nav.agentClimb
-                                : nk == "agentSlope"  ? &nav.agentSlope
-                                                      : nullptr;
-                if (!target) {
-                    report.Add(f, np, UnknownKey(nk, kNavigationKeys));
-                    continue;
-                }
-                // Sizes above zero (a climb may be zero); slopes within 0 to 90 degrees.
-                const bool slope = nk == "agentSlope";
-                const double lo = 0.0, hi = slope ? 90.0 : 100.0;
-                const bool zeroOk = nk == "agentClimb" || slope;
-                if (!nv.is_number() || !std::isfinite(nv.get<double>()) || nv.get<double>() > hi ||
-                    nv.get<double>() < lo || (!zeroOk && nv.get<double>() == 0.0))
-                    report.Add(f, np,
-                               Concat("expected a number ", zeroOk ? "from 0" : "above 0", " to ",
-                                      hi, ", got ", DescribeJsonValue(nv)));
-                else
-                    *target = nv.get<float>();
-            }
-        } else if (key == "rendering") {
-            if (!v.is_object()) {
-                report.Add(f, ptr, Concat("expected an object, got ", DescribeJsonValue(v)));
-                continue;
-            }
-            for (const auto& [rk, rv] : v.items()) {
-                const std::string rp = ptr + "/" + PointerToken(rk);
-                if (rk == "msaa") {
-                    const bool ok =
-                        rv.is_number_integer() && (rv.get<int>() == 1 || rv.get<int>() == 2 ||
-                                                   rv.get<int>() == 4 || rv.get<int>() == 8);
-                    if (!ok)
-                        report.Add(f, rp,
-                                   Concat("expected samples per pixel: 1 (off), 2, 4 or 8, got ",
-                                          DescribeJsonValue(rv)));
-                    else
-                        out.settings.msaaSamples = rv.get<int>();
-                } else {
-                    report.Add(f, rp, UnknownKey(rk, kRenderingKeys));
-                }
-            }
-        } else if (key == "comfort") {
-            if (!v.is_object()) {
-                report.Add(f, ptr, Concat("expected an object, got ", DescribeJsonValue(v)));
-                continue;
-            }
-            ComfortSettings& comfort = out.settings.comfort;
-            for (const auto& [ck, cv] : v.items()) {
-                const std::string cp = ptr + "/" + PointerToken(ck);
-                float* target = ck == "headBob"       ? &comfort.headBob
-                                : ck == "cameraShake" ? &comfort.cameraShake
-                                                      : nullptr;
-                if (!target) {
-                    report.Add(f, cp, UnknownKey(ck, kComfortKeys));
-                    continue;
-                }
-                if (!cv.is_number() || !(cv.get<double>() >= 0.0 && cv.get<double>() <= 1.0))
-                    report.Add(f, cp,
-                               Concat("expected a strength from 0 (off) to 1, got ",
-                                      DescribeJsonValue(cv)));
-                else
-                    *target = cv.get<float>();
-            }
-        } else {
-            report.Add(f, ptr, UnknownKey(key, kProjectKeys));
-        }
+    const JsonTree tree = JsonTree::FromJson(doc);
+    ProjectDocument d;
+    AssetStore none(out.root);
+    ReadStruct(tree.root(), d, none, f, report, kHandReadKeys);
+    if (const JsonNode* layers = tree.root().find("layers"))
+        ReadLayers(*layers, f, none, out.settings, report);
+    ProjectSettings& s = out.settings;
+    s.title = d.title;
+    s.version = d.version;
+    std::unordered_set<std::string> tags;
+    for (size_t i = 0; i < d.tags.size(); ++i) {
+        if (d.tags[i].empty())
+            report.Add(f, Concat("/tags/", i), "expected a tag name, got an empty string");
+        else if (tags.insert(d.tags[i]).second)
+            s.tags.push_back(d.tags[i]);
     }
+    s.fixedDeltaTime = d.physics.fixedTimestep;
+    s.queriesHitTriggers = d.physics.queriesHitTriggers;
+    s.navigation = d.navigation;
+    s.comfort = d.comfort;
+    // Samples per pixel are what the graphics driver offers: a power of two.
+    if (const int m = d.rendering.msaa; m == 1 || m == 2 || m == 4 || m == 8)
+        s.msaaSamples = m;
+    else
+        report.Add(
+            f, "/rendering/msaa",
+            Concat("expected samples per pixel: 1 (off), 2, 4 or 8, got an integer (", m, ")"));
+    CheckScenes(d.scenes, f, out, report);
+    CheckInputActions(d.inputActions, f, out, report);
     if (!doc.contains("scenes"))
         report.Add(f, "", "missing key \"scenes\": the build order of scene files, index 0 first");
-    else if (doc["scenes"].is_array() && doc["scenes"].empty())
-        report.Add(f, "/scenes", "the build order is empty; expected at least one scene file");
     return report.errors().size() == before;
+}
+
+Json ProjectFileSchema() {
+    const StructInfo* info = TypeRegistry::Get().FindStruct(typeid(ProjectDocument));
+    WAYMARK_ASSERT(info != nullptr, "the project file's fields are registered");
+    const ProjectDocument defaults;
+    Json s = StructFieldsSchema(*info, &defaults, {{"$schema", {{"type", "string"}}}});
+    s["required"] = {"scenes"};
+    Json& p = s["properties"];
+    p["tags"]["items"]["minLength"] = 1;
+    p["layers"] = {{"type", "object"},
+                   {"description", "Names of physics layers by number, 0 to 31."},
+                   {"propertyNames", {{"pattern", "^([0-9]|[12][0-9]|3[01])$"}}},
+                   {"additionalProperties",
+                    StructFieldsSchema(StructOf<ProjectLayer>(), nullptr)["properties"]["name"]}};
+    return s;
 }
 
 void ApplyProjectSettings(const ProjectFile& project, World& world) {

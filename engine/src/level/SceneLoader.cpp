@@ -155,41 +155,4 @@ Scene* SceneLoader::LoadScene(World& world, const std::string& path, const std::
     return &scene;
 }
 
-bool ReadDataAsset(const StructInfo& info, const nlohmann::json& doc, void* dst,
-                   AssetLoadContext& ctx) {
-    AssetStore* store = AssetStoreOf(ctx);
-    if (!store) {
-        ctx.Error("", "data assets can only be loaded through the level asset store");
-        return false;
-    }
-    if (!doc.is_object()) {
-        ctx.Error("", Concat("expected an object with the fields of ", info.name, ", got ",
-                             DescribeJsonValue(doc)));
-        return false;
-    }
-    // An empty plan: the walker then finds no object for a reference, which is the message a
-    // data asset naming a scene object should get.
-    ScenePlan plan;
-    plan.file = ctx.path();
-    plan.doc = std::make_unique<JsonTree>(JsonTree::FromJson(doc));
-    LevelReport report;
-    ValueChecker check(plan, *store, &report);
-    check.SetSettings(store->settings());
-    std::vector<FieldRecipe> fields;
-    check.Fields(info.fields, info.name, plan.doc->root(), &fields, Path(""), {"$schema"});
-    for (const auto& e : report.errors()) {
-        if (e.file == ctx.path())
-            ctx.Error(e.pointer, e.message);
-        else
-            ctx.Error("", e.ToString());
-    }
-    if (!report.ok()) return false;
-    const auto first = static_cast<uint32_t>(plan.fields.size());
-    plan.fields.insert(plan.fields.end(), fields.begin(), fields.end());
-    const std::vector<SceneObject*> none;
-    SceneWriter(plan, *store, none, nullptr)
-        .Fields(first, static_cast<uint32_t>(fields.size()), dst);
-    return true;
-}
-
 }  // namespace waymark

@@ -9,6 +9,7 @@
 #include "waymark/core/Log.h"
 #include "waymark/events/EventList.h"
 #include "waymark/level/AssetKinds.h"
+#include "waymark/level/ProjectFile.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
@@ -204,46 +205,7 @@ Json BuildLevelSchema(SchemaRoot root) {
                       {{"$schema", {{"type", "string"}}},
                        {"objects", {{"type", "array"}, {"items", DefRef("object")}}}}},
                      {"additionalProperties", false}};
-    Json layerNames = Json::object();
-    defs["project"] = {
-        {"type", "object"},
-        {"required", {"scenes"}},
-        {"properties",
-         {{"$schema", {{"type", "string"}}},
-          {"title", {{"type", "string"}}},
-          {"version", {{"type", "string"}}},
-          {"scenes", {{"type", "array"}, {"minItems", 1}, {"items", {{"type", "string"}}}}},
-          {"tags", {{"type", "array"}, {"items", {{"type", "string"}, {"minLength", 1}}}}},
-          {"layers",
-           {{"type", "object"},
-            {"propertyNames", {{"pattern", "^([0-9]|[12][0-9]|3[01])$"}}},
-            {"additionalProperties", {{"type", "string"}}}}},
-          {"inputActions", {{"type", "string"}}},
-          {"physics",
-           {{"type", "object"},
-            {"properties",
-             {{"fixedTimestep", {{"type", "number"}, {"exclusiveMinimum", 0}, {"maximum", 1}}},
-              {"queriesHitTriggers", {{"type", "boolean"}}}}},
-            {"additionalProperties", false}}},
-          {"rendering",
-           {{"type", "object"},
-            {"properties", {{"msaa", {{"enum", {1, 2, 4, 8}}}}}},
-            {"additionalProperties", false}}},
-          {"navigation",
-           {{"type", "object"},
-            {"properties",
-             {{"agentRadius", {{"type", "number"}, {"exclusiveMinimum", 0}, {"maximum", 100}}},
-              {"agentHeight", {{"type", "number"}, {"exclusiveMinimum", 0}, {"maximum", 100}}},
-              {"agentClimb", {{"type", "number"}, {"minimum", 0}, {"maximum", 100}}},
-              {"agentSlope", {{"type", "number"}, {"minimum", 0}, {"maximum", 90}}}}},
-            {"additionalProperties", false}}},
-          {"comfort",
-           {{"type", "object"},
-            {"properties",
-             {{"headBob", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}},
-              {"cameraShake", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}}}},
-            {"additionalProperties", false}}}}},
-        {"additionalProperties", false}};
+    defs["project"] = ProjectFileSchema();
 
     Json schema = {{"$schema", "http://json-schema.org/draft-07/schema#"},
                    {"title", "Waymark level files"},
@@ -259,6 +221,50 @@ Json BuildLevelSchema(SchemaRoot root) {
             schema["$ref"] = "#/definitions/scene";
             break;
     }
+    return schema;
+}
+
+Json StructFieldsSchema(const StructInfo& info, const void* defaults, Json properties) {
+    return FieldsSchema(info.fields, defaults, std::move(properties));
+}
+
+namespace {
+
+void CollectRefs(const Json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        for (const auto& [k, v] : j.items()) {
+            if (k == "$ref" && v.is_string()) {
+                constexpr std::string_view kPrefix = "#/definitions/";
+                const std::string& ref = v.get_ref<const std::string&>();
+                if (ref.starts_with(kPrefix)) out.push_back(ref.substr(kPrefix.size()));
+            } else {
+                CollectRefs(v, out);
+            }
+        }
+    } else if (j.is_array()) {
+        for (const auto& v : j)
+            CollectRefs(v, out);
+    }
+}
+
+}  // namespace
+
+Json BuildFileSchema(Json root, const std::string& title) {
+    const Json all = BuildLevelSchema(SchemaRoot::Scene)["definitions"];
+    Json defs = Json::object();
+    std::vector<std::string> todo;
+    CollectRefs(root, todo);
+    while (!todo.empty()) {
+        const std::string name = todo.back();
+        todo.pop_back();
+        if (defs.contains(name) || !all.contains(name)) continue;
+        defs[name] = all[name];
+        CollectRefs(defs[name], todo);
+    }
+    Json schema = {{"$schema", "http://json-schema.org/draft-07/schema#"}, {"title", title}};
+    for (auto& [k, v] : root.items())
+        schema[k] = v;
+    if (!defs.empty()) schema["definitions"] = defs;
     return schema;
 }
 

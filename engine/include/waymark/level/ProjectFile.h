@@ -42,6 +42,9 @@ bool LoadProjectFile(const std::filesystem::path& file, ProjectFile& out, LevelR
 /// Same, from parsed JSON (`root` is the project folder).
 bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, ProjectFile& out,
                       LevelReport& report);
+/// The JSON Schema of a project file (draft-07, referring to the level schema's definitions),
+/// from the registration of its fields.
+Json ProjectFileSchema();
 /// Puts the project's settings on a world (tags, layers, physics, fixed step).
 void ApplyProjectSettings(const ProjectFile& project, World& world);
 
