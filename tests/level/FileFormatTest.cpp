@@ -29,130 +29,130 @@ const BadFile kBadFiles[] = {
      "game.json: expected an object, got an array of 1"},
     {"project: misspelt section", "project",
      "{\"scenes\": [\"scenes/A.scene.json\"],\n \"phyiscs\": {}}",
-     "game.json:2:2 /phyiscs: unknown field \"phyiscs\" of Project; did you mean \"physics\"?"},
+     "game.json:2:2 [phyiscs]: unknown field \"phyiscs\" of Project; did you mean \"physics\"?"},
     {"project: step out of range", "project",
      R"({"scenes": ["scenes/A.scene.json"], "physics": {"fixedTimestep": 0}})",
-     "game.json:1:49 /physics/fixedTimestep: out of range: expected a number above 0 to 1, got "
+     "game.json:1:49 [physics.fixedTimestep]: out of range: expected a number above 0 to 1, got "
      "an integer (0)"},
     {"project: comfort not a number", "project",
      R"({"scenes": ["scenes/A.scene.json"], "comfort": {"headBob": "off"}})",
-     "game.json:1:49 /comfort/headBob: expected a number, got a string (\"off\")"},
+     "game.json:1:49 [comfort.headBob]: expected a number, got a string (\"off\")"},
     {"project: samples not a power of two", "project",
      R"({"scenes": ["scenes/A.scene.json"], "rendering": {"msaa": 3}})",
-     "game.json:1:51 /rendering/msaa: expected samples per pixel: 1 (off), 2, 4 or 8, got an "
+     "game.json:1:51 [rendering.msaa]: expected samples per pixel: 1 (off), 2, 4 or 8, got an "
      "integer (3)"},
     {"project: no scene", "project", R"({"scenes": []})",
-     "game.json:1:2 /scenes: expected a list of at least one value"},
+     "game.json:1:2 [scenes]: expected a list of at least one value"},
     {"project: missing scene file", "project", R"({"scenes": ["scenes/B.scene.json"]})",
-     "game.json:1:13 /scenes/0: scene file \"scenes/B.scene.json\" not found"},
+     "game.json:1:13 [scenes[0]]: scene file \"scenes/B.scene.json\" not found"},
     {"project: scene outside", "project", R"({"scenes": ["../A.scene.json"]})",
-     "game.json:1:13 /scenes/0: expected a path relative to the project folder, inside it"},
+     "game.json:1:13 [scenes[0]]: expected a path relative to the project folder, inside it"},
     {"project: empty tag", "project", R"({"scenes": ["scenes/A.scene.json"], "tags": ["a", ""]})",
-     "game.json:1:51 /tags/1: expected a tag name, got an empty string"},
+     "game.json:1:51 [tags[1]]: expected a tag name, got an empty string"},
     {"project: layer number", "project",
      R"({"scenes": ["scenes/A.scene.json"], "layers": {"32": "Far"}})",
-     "game.json:1:48 /layers/32: expected a layer number from 0 to 31, got \"32\""},
+     "game.json:1:48 [layers[32]]: expected a layer number from 0 to 31, got \"32\""},
     {"project: layer name not a text", "project",
      R"({"scenes": ["scenes/A.scene.json"], "layers": {"8": 3}})",
-     "game.json:1:48 /layers/8: expected a string, got an integer (3)"},
+     "game.json:1:48 [layers[8]]: expected a string, got an integer (3)"},
     {"project: no build order", "project", R"({"title": "T"})",
      "game.json: missing key \"scenes\": the build order of scene files, index 0 first"},
 
     // Materials.
     {"material: colour beyond float range", "material", R"({"color": [1e39, 0, 0]})",
-     "f.material.json:1:12 /color/0: out of range: expected a number from -3.4e38 to 3.4e38, got "
+     "f.material.json:1:12 [color[0]]: out of range: expected a number from -3.4e38 to 3.4e38, got "
      "a number (1e+39)"},
     {"material: colour of two numbers", "material", R"({"color": [1, 0]})",
-     "f.material.json:1:2 /color: expected a colour ([r, g, b], [r, g, b, a] from 0 to 1, or "
+     "f.material.json:1:2 [color]: expected a colour ([r, g, b], [r, g, b, a] from 0 to 1, or "
      "\"#RRGGBB\" / \"#RRGGBBAA\"), got an array of 2"},
     {"material: misspelt key", "material", "{\n  \"colour\": [1, 1, 1]}",
-     "f.material.json:2:3 /colour: unknown field \"colour\" of Material; did you mean "
+     "f.material.json:2:3 [colour]: unknown field \"colour\" of Material; did you mean "
      "\"color\"?"},
     {"material: texture not a path", "material", R"({"texture": 5})",
-     "f.material.json:1:2 /texture: expected the path of a texture file, got an integer (5)"},
+     "f.material.json:1:2 [texture]: expected the path of a texture file, got an integer (5)"},
     {"material: missing texture", "material", R"({"normalMap": "none.png"})",
-     "f.material.json:1:2 /normalMap: texture file \"none.png\" not found"},
+     "f.material.json:1:2 [normalMap]: texture file \"none.png\" not found"},
     {"material: tiling of 0", "material", R"({"tiling": [2, 0]})",
-     "f.material.json:1:16 /tiling/1: out of range: expected each number above 0, got an "
+     "f.material.json:1:16 [tiling[1]]: out of range: expected each number above 0, got an "
      "integer (0)"},
     {"material: negative world tiling", "material", R"({"worldTiling": -1})",
-     "f.material.json:1:2 /worldTiling: out of range: expected a number of at least 0, got an "
+     "f.material.json:1:2 [worldTiling]: out of range: expected a number of at least 0, got an "
      "integer (-1)"},
 
     // Mixers.
     {"mixer: level above a fader", "mixer", R"({"exposedParameters": {"MasterVolume": 50}})",
-     "f.mixer.json:1:24 /exposedParameters/MasterVolume: out of range: expected a number from "
+     "f.mixer.json:1:24 [exposedParameters.MasterVolume]: out of range: expected a number from "
      "-80 to 20, got an integer (50)"},
     {"mixer: level not a number", "mixer", R"({"exposedParameters": {"Music": "x"}})",
-     "f.mixer.json:1:24 /exposedParameters/Music: expected a number, got a string (\"x\")"},
+     "f.mixer.json:1:24 [exposedParameters.Music]: expected a number, got a string (\"x\")"},
     {"mixer: no parameter name", "mixer", R"({"exposedParameters": {"": 0}})",
-     "f.mixer.json:1:24 /exposedParameters/: expected a parameter name, got an empty key"},
+     "f.mixer.json:1:24 [exposedParameters.]: expected a parameter name, got an empty key"},
     {"mixer: parameters not an object", "mixer", R"({"exposedParameters": [0]})",
-     "f.mixer.json:1:2 /exposedParameters: expected an object of parameter names and levels in "
+     "f.mixer.json:1:2 [exposedParameters]: expected an object of parameter names and levels in "
      "dB, got an array of 1"},
     {"mixer: misspelt key", "mixer", R"({"nmae": "Master"})",
-     "f.mixer.json:1:2 /nmae: unknown field \"nmae\" of AudioMixer; did you mean \"name\"?"},
+     "f.mixer.json:1:2 [nmae]: unknown field \"nmae\" of AudioMixer; did you mean \"name\"?"},
 
     // State machines (the states: "A" and "B", parameters "On" a bool, "Go" a trigger, "S" a
     // float, unless the row gives its own).
     {"states: no states", "animation states", R"({"states": []})",
-     "f.animparams.json:1:2 /states: expected at least one state"},
+     "f.animparams.json:1:2 [states]: expected at least one state"},
     {"states: misspelt key of a state", "animation states",
      R"({"states": [{"name": "A", "lop": false}]})",
-     "f.animparams.json:1:27 /states/0/lop: unknown field \"lop\" of AnimStateMachine.state; did "
+     "f.animparams.json:1:27 [states[0].lop]: unknown field \"lop\" of AnimStateMachine.state; did "
      "you mean \"loop\"?"},
     {"states: speed beyond float range", "animation states",
      R"({"states": [{"name": "A", "speed": 1e39}]})",
-     "f.animparams.json:1:27 /states/0/speed: out of range: expected a number from -3.4e38 to "
+     "f.animparams.json:1:27 [states[0].speed]: out of range: expected a number from -3.4e38 to "
      "3.4e38, got a number (1e+39)"},
     {"states: state without a name", "animation states", R"({"states": [{"clip": "a"}]})",
-     "f.animparams.json:1:13 /states/0/name: missing key \"name\": expected a name"},
+     "f.animparams.json:1:13 [states[0].name]: missing key \"name\": expected a name"},
     {"states: unknown parameter type", "animation states",
      R"({"parameters": [{"name": "On", "type": "boool"}], "states": [{"name": "A"}]})",
-     "f.animparams.json:1:32 /parameters/0/type: unknown value \"boool\"; did you mean "
+     "f.animparams.json:1:32 [parameters[0].type]: unknown value \"boool\"; did you mean "
      "\"bool\"?"},
     {"states: parameter without a type", "animation states",
      R"({"parameters": [{"name": "On"}], "states": [{"name": "A"}]})",
-     "f.animparams.json:1:17 /parameters/0/type: missing key \"type\": expected bool, trigger or "
+     "f.animparams.json:1:17 [parameters[0].type]: missing key \"type\": expected bool, trigger or "
      "float"},
     {"states: bool default a number", "animation states",
      R"({"parameters": [{"name": "On", "type": "bool", "default": 1}], "states": [{"name": "A"}]})",
-     "f.animparams.json:1:48 /parameters/0/default: expected a bool, got an integer (1)"},
+     "f.animparams.json:1:48 [parameters[0].default]: expected a bool, got an integer (1)"},
     {"states: float default a bool", "animation states",
      R"({"parameters": [{"name": "S", "type": "float", "default": true}], "states": [{"name": "A"}]})",
-     "f.animparams.json:1:48 /parameters/0/default: expected a number, got a bool (true)"},
+     "f.animparams.json:1:48 [parameters[0].default]: expected a number, got a bool (true)"},
     {"states: negative blend", "animation states",
      R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1, "duration": -1}]})",
-     "f.animparams.json:1:85 /transitions/0/duration: out of range: expected a number of at "
+     "f.animparams.json:1:85 [transitions[0].duration]: out of range: expected a number of at "
      "least 0, got an integer (-1)"},
     {"states: transition to an unknown state", "animation states",
      R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "any", "to": "C", "exitTime": 1}]})",
-     "f.animparams.json:1:76 /transitions/0/to: no state \"C\"; did you mean \"A\"?"},
+     "f.animparams.json:1:76 [transitions[0].to]: no state \"C\"; did you mean \"A\"?"},
     {"states: float condition with both bounds", "animation states",
      R"({"parameters": [{"name": "S", "type": "float"}], "states": [{"name": "A"}],
          "transitions": [{"from": "A", "to": "A", "when": [{"parameter": "S", "greater": 1, "less": 2}]}]})",
-     "f.animparams.json:2:60 /transitions/0/when/0: float parameter \"S\" needs one of "
+     "f.animparams.json:2:60 [transitions[0].when[0]]: float parameter \"S\" needs one of "
      "\"greater\" or \"less\""},
     {"states: bool condition with a bound", "animation states",
      R"({"parameters": [{"name": "On", "type": "bool"}], "states": [{"name": "A"}],
          "transitions": [{"from": "A", "to": "A", "when": [{"parameter": "On", "greater": 1}]}]})",
-     "f.animparams.json:2:60 /transitions/0/when/0: bool parameter \"On\" needs \"is\": true or "
+     "f.animparams.json:2:60 [transitions[0].when[0]]: bool parameter \"On\" needs \"is\": true or "
      "false"},
 
     // Data assets.
     {"bobbing: misspelt state", "bobbing properties", R"({"SelectedState": "isWalkin"})",
-     "f.bobbing.json:1:2 /SelectedState: unknown value \"isWalkin\"; did you mean "
+     "f.bobbing.json:1:2 [SelectedState]: unknown value \"isWalkin\"; did you mean "
      "\"isWalking\"?"},
     {"footsteps: missing sound", "player audio info", R"({"audioClips": ["none.wav"]})",
-     "f.footsteps.json:1:17 /audioClips/0: sound clip file \"none.wav\" not found"},
+     "f.footsteps.json:1:17 [audioClips[0]]: sound clip file \"none.wav\" not found"},
 
     // Clip files.
     {"clip: no model", "animation clip", R"({"clip": "idle"})",
-     "f.clip.json:1:1 /model: missing key \"model\""},
+     "f.clip.json:1:1 [model]: missing key \"model\""},
     {"clip: clip not a name", "animation clip", R"({"model": "m.glb", "clip": 3})",
-     "f.clip.json:1:20 /clip: expected a string, got an integer (3)"},
+     "f.clip.json:1:20 [clip]: expected a string, got an integer (3)"},
     {"clip: misspelt clip", "animation clip", R"({"model": "m.glb", "clip": "idel"})",
-     "f.clip.json:1:20 /clip: model \"m.glb\" has no clip \"idel\"; did you mean \"idle\"?"},
+     "f.clip.json:1:20 [clip]: model \"m.glb\" has no clip \"idel\"; did you mean \"idle\"?"},
 };
 
 const char* EndingOf(std::string_view kind) {

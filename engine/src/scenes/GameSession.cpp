@@ -47,7 +47,8 @@ void LintActionSet(const ProjectFile& project, LevelReport& report) {
 // each plan without problems to `keep` with its build index.
 void CheckScenes(const ProjectFile& project, AssetStore& assets, const ProjectSettings& settings,
                  LevelReport& report,
-                 const std::function<void(int, std::shared_ptr<const ScenePlan>)>& keep) {
+                 const std::function<void(int, std::shared_ptr<const ScenePlan>,
+                                          const LevelReport&)>& keep) {
     SceneLoader loader(assets, settings);
     BuildOrderFacts facts;
     loader.CollectFacts(&facts);
@@ -56,10 +57,12 @@ void CheckScenes(const ProjectFile& project, AssetStore& assets, const ProjectSe
         const BuildScene& s = project.scenes[i];
         std::error_code ec;
         if (!std::filesystem::is_regular_file(project.root / s.path, ec)) continue;  // reported
-        auto plan = loader.PlanFile(s.path, report);
+        LevelReport own;
+        auto plan = loader.PlanFile(s.path, own);
+        report.Append(own);
         if (!plan) continue;
         plans.push_back(plan);
-        if (keep) keep(static_cast<int>(i), std::move(plan));
+        if (keep) keep(static_cast<int>(i), std::move(plan), own);
     }
     facts.Check(report);
     // A partner a scene lacks may be kept across loads by any scene of the build order.
@@ -104,18 +107,20 @@ bool GameSession::Open(const std::filesystem::path& projectFile, LevelReport& re
     // Checking a scene is planning it: with the world's assets, the plans the check makes are
     // the ones a load builds, so that the first scene is read once. Start keeps its plan; the
     // others are read again when they load, as files may change while a game runs.
-    checked_.assign(project_.scenes.size(), nullptr);
+    checked_.assign(project_.scenes.size(), {});
     CheckScenes(project_, world_->GetSystem<LevelAssets>()->store(), world_->settings(), report,
-                [&](int index, std::shared_ptr<const ScenePlan> plan) {
-                    checked_[static_cast<size_t>(index)] = std::move(plan);
+                [&](int index, std::shared_ptr<const ScenePlan> plan, const LevelReport& found) {
+                    checked_[static_cast<size_t>(index)] = {std::move(plan), found};
                 });
     return report.errors().size() == before;
 }
 
 bool GameSession::Start(int buildIndex, LevelReport& report) {
     if (buildIndex >= 0 && static_cast<size_t>(buildIndex) < checked_.size() &&
-        checked_[static_cast<size_t>(buildIndex)])
-        scenes().KeepPlan(buildIndex, std::move(checked_[static_cast<size_t>(buildIndex)]));
+        checked_[static_cast<size_t>(buildIndex)].first) {
+        auto& [plan, found] = checked_[static_cast<size_t>(buildIndex)];
+        scenes().KeepPlan(buildIndex, std::move(plan), found);
+    }
     decltype(checked_)().swap(checked_);
     return scenes().LoadNow(buildIndex, LoadSceneMode::Single, report) != nullptr;
 }

@@ -52,11 +52,13 @@ std::shared_ptr<const ScenePlan> SceneManager::Plan(int buildIndex, LevelReport&
     return cached;
 }
 
-void SceneManager::KeepPlan(int buildIndex, std::shared_ptr<const ScenePlan> plan) {
+void SceneManager::KeepPlan(int buildIndex, std::shared_ptr<const ScenePlan> plan,
+                            const LevelReport& found) {
     WAYMARK_ASSERT(BuildSceneAt(buildIndex) != nullptr, "no such scene in the build order");
-    // A plan made by the check is read no more, so its partners are warned of here, as Plan does.
+    // A plan made by the check is read no more: what its reading found is logged here, as Plan
+    // logs what it finds, so that the run shows the same warnings either way.
     if (plan) {
-        LevelReport own;
+        LevelReport own = found;
         WarnOfPartners(*plan, own);
     }
     plans_[static_cast<size_t>(buildIndex)] = std::move(plan);

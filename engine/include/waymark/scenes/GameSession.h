@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "waymark/core/World.h"
@@ -39,7 +40,8 @@ public:
 private:
     ProjectFile project_;
     std::unique_ptr<World> world_;
-    std::vector<std::shared_ptr<const ScenePlan>> checked_;  // by build index, until Start
+    // By build index, until Start: each plan the check made, with the warnings it found.
+    std::vector<std::pair<std::shared_ptr<const ScenePlan>, LevelReport>> checked_;
 };
 
 }  // namespace waymark

@@ -79,7 +79,7 @@ public:
 
     /// Takes the checked plan of the scene at a build index (made with this world's assets and
     /// settings, as a check of every scene up front makes them), so that its loads read nothing.
-    void KeepPlan(int buildIndex, std::shared_ptr<const ScenePlan> plan);
+    void KeepPlan(int buildIndex, std::shared_ptr<const ScenePlan> plan, const LevelReport& found);
 
     /// Loads a scene of the build order at once (to start a game, or in tests): Single mode
     /// unloads the loaded scenes first. Null, with the problems in `report`, when it cannot.
