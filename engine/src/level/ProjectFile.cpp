@@ -7,6 +7,7 @@
 
 #include "waymark/core/Log.h"
 #include "waymark/core/World.h"
+#include "waymark/level/PersistSetting.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {
@@ -15,7 +16,8 @@ namespace {
 
 const std::vector<std::string> kProjectKeys{"$schema",    "title",    "version",      "scenes",
                                             "tags",       "layers",   "inputActions", "physics",
-                                            "navigation", "rendering", "comfort"};
+                                            "navigation", "rendering", "comfort",
+                                            "persist"};
 const std::vector<std::string> kPhysicsKeys{"fixedTimestep", "queriesHitTriggers"};
 const std::vector<std::string> kNavigationKeys{"agentRadius", "agentHeight", "agentClimb",
                                                "agentSlope"};
@@ -253,6 +255,8 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
                     report.Add(f, rp, UnknownKey(rk, kRenderingKeys));
                 }
             }
+        } else if (key == "persist") {
+            ParsePersistSetting(v, f, ptr, out.settings.persist, report);
         } else if (key == "comfort") {
             if (!v.is_object()) {
                 report.Add(f, ptr, Concat("expected an object, got ", DescribeJsonValue(v)));

@@ -357,6 +357,15 @@ Json BuildLevelSchema(SchemaRoot root) {
             {"properties",
              {{"headBob", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}},
               {"cameraShake", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}}}},
+            {"additionalProperties", false}}},
+          {"persist",
+           {{"type", "object"},
+            {"description",
+             "Keeps the progress numbers and settings between runs, in the user's data folder"},
+            {"properties",
+             {{"file", {{"type", "string"}, {"pattern", "^[^/\\\\:]+$"}}},
+              {"folder", {{"type", "string"}, {"pattern", "^[^/\\\\:]+$"}}}}},
+            {"required", {"file"}},
             {"additionalProperties", false}}}}},
         {"additionalProperties", false}};
 

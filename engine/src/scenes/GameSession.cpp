@@ -5,6 +5,7 @@
 #include "waymark/input/InputAction.h"
 #include "waymark/level/AssetStore.h"
 #include "waymark/level/SceneLoader.h"
+#include "waymark/save/SaveKeeper.h"
 
 namespace waymark {
 
@@ -64,6 +65,8 @@ bool GameSession::Open(const std::filesystem::path& projectFile, LevelReport& re
     if (!LoadProjectFile(projectFile, project_, report)) return false;
     world_ = std::make_unique<World>();
     SceneManager::Of(*world_).SetProject(project_);
+    // Kept values come back before the first scene creates anything that reads them.
+    KeepBetweenRuns(*world_, project_);
     return true;
 }
 

@@ -7,6 +7,38 @@
 
 namespace waymark {
 
+namespace {
+
+// "Root/Child/Object": the object's names from its scene root.
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.name();
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->object().name() + "/" + path;
+    return path;
+}
+
+// The object tagged "Player" in a loaded scene (not one kept across loads, which a reload
+// leaves where it is), the outermost one when the tag is on several of a rig.
+SceneObject* FindPlayer(const World& world, const Scene* in) {
+    SceneObject* found = nullptr;
+    for (const auto& o : world.objects()) {
+        if (o->destroyPending() || o->tag() != "Player") continue;
+        const Scene& scene = o->scene();
+        if (in ? &scene != in : (scene.isPersistent() || !scene.isLoaded())) continue;
+        if (!found || PathOf(*o).size() < PathOf(*found).size()) found = o.get();
+    }
+    return found;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
 void SceneOperation::OnCompleted(std::function<void(SceneOperation&)> callback) {
     callbacks_.push_back(std::move(callback));
     // Already done: the manager runs it at the start of the next frame.
@@ -43,7 +75,9 @@ std::shared_ptr<const ScenePlan> SceneManager::Plan(int buildIndex, LevelReport&
     auto* assets = world_->GetSystem<LevelAssets>();
     if (!assets) assets = &world_->AddSystem<LevelAssets>();
     SceneLoader loader(assets->store(), world_->settings());
-    cached = loader.PlanFile(project_.scenes[static_cast<size_t>(buildIndex)].path, report);
+    const std::string& path = project_.scenes[static_cast<size_t>(buildIndex)].path;
+    assets->store().Watch(path);
+    cached = loader.PlanFile(path, report);
     return cached;
 }
 
@@ -136,6 +170,56 @@ std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
     return r.op;
 }
 
+bool SceneManager::Reload() {
+    auto* assets = world_->GetSystem<LevelAssets>();
+    if (!assets) assets = &world_->AddSystem<LevelAssets>();
+    AssetStore& store = assets->store();
+    const std::vector<std::string> changed = store.Refresh();
+    Request r;
+    r.kind = Request::Reload;
+    LevelReport report;
+    std::vector<std::string> names;
+    for (Scene* s : world_->loadedScenes()) {
+        const int index = s->buildIndex();
+        if (!BuildSceneAt(index)) continue;  // made in code: no file to read it from
+        const std::string& path = project_.scenes[static_cast<size_t>(index)].path;
+        store.Watch(path);
+        SceneLoader loader(store, world_->settings());
+        r.scenes.emplace_back(index, loader.PlanFile(path, report));
+        names.push_back(s->name());
+        if (s == world_->activeScene()) r.activeIndex = index;
+    }
+    if (r.scenes.empty()) {
+        Log::Warning("Reload: no scene of the build order is loaded");
+        return false;
+    }
+    if (!report.ok()) {
+        for (const auto& line : report.Lines())
+            Log::Error(line);
+        Log::Error(Concat("Reload of ", JoinNames(names), " refused (", report.errors().size(),
+                          report.errors().size() == 1 ? " problem" : " problems",
+                          " above): the running scene is kept"));
+        return false;
+    }
+    // Scenes not loaded now read their files again at their next load.
+    if (!changed.empty())
+        for (auto& plan : plans_)
+            plan.reset();
+    for (auto& [index, plan] : r.scenes)
+        plans_[static_cast<size_t>(index)] = plan;
+    r.op = std::make_shared<SceneOperation>(*world_);
+    requests_.push_back(std::move(r));
+    Log::Info(Concat("Reload of ", JoinNames(names),
+                     changed.empty() ? std::string(": no file changed")
+                                     : Concat(": changed ", JoinNames(changed))));
+    return true;
+}
+
+std::vector<std::string> SceneManager::ChangedFiles() const {
+    auto* assets = world_->GetSystem<LevelAssets>();
+    return assets ? assets->store().ChangedFiles() : std::vector<std::string>{};
+}
+
 bool SceneManager::SetActiveScene(Scene& scene) {
     if (scene.isPersistent() || !scene.isLoaded()) {
         Log::Error(Concat("SetActiveScene: scene \"", scene.name(), "\" is not loaded"));
@@ -153,6 +237,20 @@ void SceneManager::OnEndFrame(World&) {
             if (Scene* s = world_->FindSceneById(r.sceneId); s && s->isLoaded())
                 world_->UnloadScene(*s);
             completedOps_.push_back(r.op);
+            continue;
+        }
+        if (r.kind == Request::Reload) {
+            if (SceneObject* player = FindPlayer(*world_, nullptr))
+                r.player = PlayerPlace{PathOf(*player), player->transform().position(),
+                                       player->transform().rotation()};
+            for (Scene* s : world_->loadedScenes())
+                world_->UnloadScene(*s);
+            for (Request& earlier : toBuild_) {
+                earlier.op->failed_ = true;
+                earlier.op->done_ = true;
+            }
+            toBuild_.clear();
+            toBuild_.push_back(std::move(r));
             continue;
         }
         LevelReport report;
@@ -182,6 +280,27 @@ void SceneManager::OnFrameBegin(World&) {
     std::vector<Request> builds;
     builds.swap(toBuild_);
     for (Request& r : builds) {
+        if (r.kind == Request::Reload) {
+            for (auto& [index, plan] : r.scenes) {
+                // The player is put back before anything awakes, so that the rig, the mover and
+                // the camera start from there.
+                world_->BeginLoad();
+                Scene& scene = Build(index, *plan);
+                if (r.player) {
+                    SceneObject* player = world_->FindObject(r.player->path);
+                    if (!player || &player->scene() != &scene) player = FindPlayer(*world_, &scene);
+                    if (player) {
+                        player->transform().SetPositionAndRotation(r.player->position,
+                                                                   r.player->rotation);
+                        r.player.reset();
+                    }
+                }
+                world_->EndLoad();
+                if (index == r.activeIndex) world_->SetActiveScene(scene);
+            }
+            completedOps_.push_back(r.op);
+            continue;
+        }
         Scene& scene = Build(r.buildIndex, *r.plan);
         if (r.mode == LoadSceneMode::Single) world_->SetActiveScene(scene);
         r.op->sceneId_ = scene.id();
