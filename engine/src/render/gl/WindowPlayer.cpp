@@ -108,6 +108,9 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
                     rs.SetScreenSize(width, height);
                 }
             }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F5 && !e.key.repeat &&
+                playOptions.onReloadKey)
+                playOptions.onReloadKey();
             input.HandleEvent(e);
         }
     };
@@ -118,6 +121,7 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
         if (playOptions.maxFrames && frame >= playOptions.maxFrames) break;
         pump();
         if (!open) break;
+        if (playOptions.beforeFrame) playOptions.beforeFrame();
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
         if (playOptions.fixedFrameTime > 0.f) dt = playOptions.fixedFrameTime;

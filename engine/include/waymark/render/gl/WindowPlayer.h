@@ -9,6 +9,7 @@
 // player's keys, mouse and fingers, before that frame's input is sampled.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace waymark {
@@ -27,6 +28,10 @@ struct WindowPlayOptions {
     /// Every frame steps by this many seconds whatever the clock says (scripted window runs that
     /// must repeat exactly); 0 uses the real frame time.
     float fixedFrameTime = 0.f;
+    /// Called when F5 is pressed (hot reload); F5 does nothing when unset.
+    std::function<void()> onReloadKey;
+    /// Called before each frame (file watching).
+    std::function<void()> beforeFrame;
 };
 
 /// Runs until the window closes, the world asks to quit or maxFrames have run. Returns 0, or 1
