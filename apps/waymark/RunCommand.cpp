@@ -255,6 +255,7 @@ int PrepareRun(RunContext& ctx) {
         return kExitLoadError;
     }
     World& world = ctx.session->world();
+    PrintLoadProgress(world);
     const ProjectFile& project = ctx.session->project();
     int start = 0;
     if (!ctx.options.scene.empty()) {

@@ -68,23 +68,31 @@ const BuildScene* SceneManager::BuildSceneAt(int buildIndex) const {
     return &project_.scenes[static_cast<size_t>(buildIndex)];
 }
 
-std::shared_ptr<const ScenePlan> SceneManager::Plan(int buildIndex, LevelReport& report) {
+std::shared_ptr<LoadProgress> SceneManager::ProgressOf(int buildIndex) const {
+    return std::make_shared<LoadProgress>(
+        world_, Concat("loading ", project_.scenes[static_cast<size_t>(buildIndex)].name));
+}
+
+std::shared_ptr<const ScenePlan> SceneManager::Plan(int buildIndex, LevelReport& report,
+                                                    LoadProgress::Span progress) {
     // A checked scene is kept: loading it again (a level reloading itself) reads nothing.
     auto& cached = plans_[static_cast<size_t>(buildIndex)];
     if (cached) return cached;
     auto* assets = world_->GetSystem<LevelAssets>();
     if (!assets) assets = &world_->AddSystem<LevelAssets>();
     SceneLoader loader(assets->store(), world_->settings());
+    loader.SetProgress(progress);
     const std::string& path = project_.scenes[static_cast<size_t>(buildIndex)].path;
     assets->store().Watch(path);
     cached = loader.PlanFile(path, report);
     return cached;
 }
 
-Scene& SceneManager::Build(int buildIndex, const ScenePlan& plan) {
+Scene& SceneManager::Build(int buildIndex, const ScenePlan& plan, LoadProgress::Span progress) {
     const BuildScene& b = project_.scenes[static_cast<size_t>(buildIndex)];
     Scene& scene = world_->CreateScene(b.name, b.path, buildIndex);
     SceneLoader loader(world_->GetSystem<LevelAssets>()->store(), world_->settings());
+    loader.SetProgress(progress);
     loader.Build(plan, *world_, scene);
     return scene;
 }
@@ -102,12 +110,13 @@ Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode, LevelReport& re
                           sceneCountInBuildOrder(), " scenes)"));
         return nullptr;
     }
-    auto plan = Plan(buildIndex, report);
+    auto progress = ProgressOf(buildIndex);
+    auto plan = Plan(buildIndex, report, progress->All().Part(0.f, 0.6f));
     if (!plan) return nullptr;
     if (mode == LoadSceneMode::Single)
         for (Scene* s : world_->loadedScenes())
             world_->UnloadScene(*s);
-    Scene& scene = Build(buildIndex, *plan);
+    Scene& scene = Build(buildIndex, *plan, progress->All().Part(0.6f, 1.f));
     if (mode == LoadSceneMode::Single) world_->SetActiveScene(scene);
     return &scene;
 }
@@ -185,6 +194,8 @@ bool SceneManager::Reload() {
         const std::string& path = project_.scenes[static_cast<size_t>(index)].path;
         store.Watch(path);
         SceneLoader loader(store, world_->settings());
+        auto progress = ProgressOf(index);
+        loader.SetProgress(progress->All().Part(0.f, 0.6f));
         r.scenes.emplace_back(index, loader.PlanFile(path, report));
         names.push_back(s->name());
         if (s == world_->activeScene()) r.activeIndex = index;
@@ -254,7 +265,8 @@ void SceneManager::OnEndFrame(World&) {
             continue;
         }
         LevelReport report;
-        r.plan = Plan(r.buildIndex, report);
+        r.progress = ProgressOf(r.buildIndex);
+        r.plan = Plan(r.buildIndex, report, r.progress->All().Part(0.f, 0.6f));
         if (!r.plan) {
             // Nothing of it loads; what was loaded stays.
             Fail(report);
@@ -285,7 +297,8 @@ void SceneManager::OnFrameBegin(World&) {
                 // The player is put back before anything awakes, so that the rig, the mover and
                 // the camera start from there.
                 world_->BeginLoad();
-                Scene& scene = Build(index, *plan);
+                auto progress = ProgressOf(index);
+                Scene& scene = Build(index, *plan, progress->All().Part(0.6f, 1.f));
                 if (r.player) {
                     SceneObject* player = world_->FindObject(r.player->path);
                     if (!player || &player->scene() != &scene) player = FindPlayer(*world_, &scene);
@@ -301,7 +314,9 @@ void SceneManager::OnFrameBegin(World&) {
             completedOps_.push_back(r.op);
             continue;
         }
-        Scene& scene = Build(r.buildIndex, *r.plan);
+        Scene& scene = Build(r.buildIndex, *r.plan,
+                             r.progress ? r.progress->All().Part(0.6f, 1.f) : LoadProgress::Span{});
+        r.progress.reset();
         if (r.mode == LoadSceneMode::Single) world_->SetActiveScene(scene);
         r.op->sceneId_ = scene.id();
         completedOps_.push_back(r.op);

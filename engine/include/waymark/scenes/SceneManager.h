@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "waymark/core/LoadProgress.h"
 #include "waymark/core/World.h"
 #include "waymark/level/LevelError.h"
 #include "waymark/level/ProjectFile.h"
@@ -144,13 +145,17 @@ private:
         uint32_t sceneId = 0;  // unloads
         std::shared_ptr<const ScenePlan> plan;
         std::shared_ptr<SceneOperation> op;
+        std::shared_ptr<LoadProgress> progress;  // from its planning to the end of its build
         // Reloads: the scenes again in load order, which was active, where the player stood.
         std::vector<std::pair<int, std::shared_ptr<const ScenePlan>>> scenes;
         int activeIndex = -1;
         std::optional<PlayerPlace> player;
     };
-    std::shared_ptr<const ScenePlan> Plan(int buildIndex, LevelReport& report);
-    Scene& Build(int buildIndex, const ScenePlan& plan);
+    std::shared_ptr<const ScenePlan> Plan(int buildIndex, LevelReport& report,
+                                          LoadProgress::Span progress = {});
+    Scene& Build(int buildIndex, const ScenePlan& plan, LoadProgress::Span progress = {});
+    /// The feedback of a load of the scene at `buildIndex`; planning takes the first 60%.
+    std::shared_ptr<LoadProgress> ProgressOf(int buildIndex) const;
     void Fail(const LevelReport& report);
 
     World* world_;
