@@ -185,8 +185,7 @@ TEST_F(WindowPlayerTest, AScriptsDeviceLinesArriveAsWindowEventsInTheirOwnFrame)
     EXPECT_NEAR(world->time().time, 0.14, 1e-5) << "seven frames of the fixed frame time";
 }
 
-// F5 is the hot reload key: each press (not a held key's repeats) reaches the hook, between
-// frames; without a hook it is an ordinary key.
+// F5 is the hot reload key: each press reaches the hook once, held or tapped.
 TEST_F(WindowPlayerTest, F5CallsTheReloadHookOncePerPress) {
     InputScript script;
     std::vector<InputScriptError> errors;
