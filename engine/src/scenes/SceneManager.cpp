@@ -200,6 +200,11 @@ bool SceneManager::Reload() {
         names.push_back(s->name());
         if (s == world_->activeScene()) r.activeIndex = index;
     }
+    // Other scenes read their files again at their next load, whether this reload goes ahead
+    // or not: the files on disk are what loads from now on.
+    if (!changed.empty())
+        for (auto& plan : plans_)
+            plan.reset();
     if (r.scenes.empty()) {
         Log::Warning("Reload: no scene of the build order is loaded");
         return false;
@@ -212,10 +217,6 @@ bool SceneManager::Reload() {
                           " above): the running scene is kept"));
         return false;
     }
-    // Scenes not loaded now read their files again at their next load.
-    if (!changed.empty())
-        for (auto& plan : plans_)
-            plan.reset();
     for (auto& [index, plan] : r.scenes)
         plans_[static_cast<size_t>(index)] = plan;
     r.op = std::make_shared<SceneOperation>(*world_);
