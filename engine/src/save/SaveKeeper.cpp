@@ -60,17 +60,24 @@ void SaveKeeper::Read() {
                       ec ? std::string() : Concat(" (the file is kept as \"", aside.string(), "\")")));
 }
 
-void SaveKeeper::WriteIfChanged() {
+SaveKeeper::~SaveKeeper() {
+    WriteIfChanged(true);
+}
+
+void SaveKeeper::WriteIfChanged(bool now) {
     const auto& kept = KeptValues::All();
-    bool changed = false;
     for (size_t i = 0; i < kept.size(); ++i) {
         const double v = kept[i].Get();
         if (v != written_[i]) {
             written_[i] = v;
-            changed = true;
+            pending_ = true;
         }
     }
-    if (!changed) return;
+    if (!pending_) return;
+    const auto clock = std::chrono::steady_clock::now();
+    if (!now && clock - lastWrite_ < std::chrono::milliseconds(500)) return;
+    pending_ = false;
+    lastWrite_ = clock;
     std::string error;
     if (WriteFileAtomically(file_, SaveFileText(kept), error)) {
         lastError_.clear();
