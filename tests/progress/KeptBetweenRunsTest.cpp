@@ -130,7 +130,8 @@ TEST(KeptBetweenRunsTest, SavesSurviveARestartAndACutShortFileIsIgnored) {
     ProjectCopy data(WAYMARK_SOURCE_DIR "/tests/data/save/scenes");
     const std::string env = "XDG_DATA_HOME='" + (data / "data").string() + "' ";
     auto run = [&](const std::string& args) {
-        return RunCommand("cd '" WAYMARK_SOURCE_DIR "' && " + env + "'" WAYMARK_BINARY_DIR
+        return RunCommand("cd '" WAYMARK_SOURCE_DIR "' && " + env +
+                          "'" WAYMARK_BINARY_DIR
                           "/apps/waymark/waymark-headless' run tests/data/save/game.json " +
                           args);
     };

@@ -37,7 +37,9 @@ protected:
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }
-    const Material* SwitchMaterial() { return Object("Switch").GetComponent<Renderer>()->sharedMaterial; }
+    const Material* SwitchMaterial() {
+        return Object("Switch").GetComponent<Renderer>()->sharedMaterial;
+    }
 
     MemoryLogSink log;
     ProjectCopy project;
@@ -57,8 +59,8 @@ TEST_F(HotReloadTest, AChangedFileIsReadAgainWhileThePlayerAndKeptObjectsStay) {
     EXPECT_EQ(session.scenes().ChangedFiles(),
               std::vector<std::string>{"materials/Switch.material.json"});
     ASSERT_TRUE(session.scenes().Reload());
-    EXPECT_TRUE(log.Contains(LogLevel::Info,
-                             "Reload of Room: changed materials/Switch.material.json"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "Reload of Room: changed materials/Switch.material.json"));
     Step(2);
 
     EXPECT_NE(&Object("Switch"), oldSwitch) << "the scene was built again";
@@ -103,7 +105,8 @@ TEST_F(HotReloadTest, AFileWithProblemsIsReportedAndTheRunningSceneKept) {
         std::string text;
         const char* error;
     } cases[] = {
-        {"materials/Switch.material.json", R"({"color": [0, 0, 1)", "materials/Switch.material.json:1:"},
+        {"materials/Switch.material.json", R"({"color": [0, 0, 1)",
+         "materials/Switch.material.json:1:"},
         {"materials/Switch.material.json", R"({"colour": [0, 0, 1]})", "unknown key \"colour\""},
         {"materials/Switch.material.json", R"({"texture": "textures/none.png"})", "not found"},
         {"scenes/Room.scene.json", misspelt, "DoorSistem"},
@@ -117,7 +120,8 @@ TEST_F(HotReloadTest, AFileWithProblemsIsReportedAndTheRunningSceneKept) {
         log.Clear();
         project.Write(c.file, c.text);
         EXPECT_FALSE(session.scenes().Reload());
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << ::testing::PrintToString(log.Texts());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error))
+            << ::testing::PrintToString(log.Texts());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Reload of Room refused"));
         Step(3);
         EXPECT_EQ(&Object("Switch"), running) << "the running scene is kept";

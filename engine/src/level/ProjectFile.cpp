@@ -14,10 +14,9 @@ namespace waymark {
 
 namespace {
 
-const std::vector<std::string> kProjectKeys{"$schema",    "title",    "version",      "scenes",
-                                            "tags",       "layers",   "inputActions", "physics",
-                                            "navigation", "rendering", "comfort",
-                                            "persist"};
+const std::vector<std::string> kProjectKeys{"$schema",    "title",     "version",      "scenes",
+                                            "tags",       "layers",    "inputActions", "physics",
+                                            "navigation", "rendering", "comfort",      "persist"};
 const std::vector<std::string> kPhysicsKeys{"fixedTimestep", "queriesHitTriggers"};
 const std::vector<std::string> kNavigationKeys{"agentRadius", "agentHeight", "agentClimb",
                                                "agentSlope"};

@@ -141,8 +141,7 @@ std::vector<SceneObject*> SceneLoader::Build(const ScenePlan& plan, World& world
     SceneWriter w(plan, *assets_, built, &world);
     done = 0;
     for (int i : plan.buildOrder) {
-        if ((++done & 1023) == 0)
-            progress_.Report(0.5f + 0.4f * static_cast<float>(done) / count);
+        if ((++done & 1023) == 0) progress_.Report(0.5f + 0.4f * static_cast<float>(done) / count);
         const PlannedObject& p = plan.objects[static_cast<size_t>(i)];
         SceneObject* o = built[static_cast<size_t>(i)];
         const auto components = plan.ComponentsOf(p);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "LoaderCommon.h"
-#include "waymark/core/LoadProgress.h"
 #include "ScenePlan.h"
 #include "ValueChecker.h"
+#include "waymark/core/LoadProgress.h"
 
 namespace waymark::loader {
 

@@ -81,8 +81,7 @@ bool ParseSaveFile(std::string_view text, const std::string& shown,
         problems.push_back(Concat(shown, ": missing \"waymarkSave\": ", kFormat));
     } else if (format->get<int64_t>() != kFormat) {
         problems.push_back(Concat(shown, ": /waymarkSave: expected ", kFormat,
-                                  " (a save file of another version), got ",
-                                  format->dump()));
+                                  " (a save file of another version), got ", format->dump()));
     }
     auto values = doc->find("values");
     if (values == doc->end() || !values->is_object()) {
@@ -100,12 +99,11 @@ bool ParseSaveFile(std::string_view text, const std::string& shown,
         }
         double d = 0.0;
         if (!ReadValue(v, kept[i], d)) {
-            problems.push_back(Concat(shown, ": /values/", PointerToken(name), ": expected ",
-                                      KindPhrase(kept[i].kind),
-                                      kept[i].kind == KeptKind::Bool
-                                          ? std::string()
-                                          : Concat(" from ", kept[i].min, " to ", kept[i].max),
-                                      ", got ", v.dump()));
+            problems.push_back(Concat(
+                shown, ": /values/", PointerToken(name), ": expected ", KindPhrase(kept[i].kind),
+                kept[i].kind == KeptKind::Bool ? std::string()
+                                               : Concat(" from ", kept[i].min, " to ", kept[i].max),
+                ", got ", v.dump()));
             continue;
         }
         out.present[i] = true;
@@ -240,8 +238,7 @@ std::string GameFolderName(const ProjectSettings& settings) {
     std::string name;
     for (char c : settings.title) {
         const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == ' ' || c == '-' || c == '_' || c == '.' || u >= 0x80)
-            name += c;
+        if (std::isalnum(u) || c == ' ' || c == '-' || c == '_' || c == '.' || u >= 0x80) name += c;
     }
     while (!name.empty() && (name.front() == ' ' || name.front() == '.'))
         name.erase(0, 1);

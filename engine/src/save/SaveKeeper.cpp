@@ -56,8 +56,9 @@ void SaveKeeper::Read() {
     std::filesystem::rename(file_, aside, ec);
     for (const std::string& p : problems)
         Log::Error(Concat("Save file damaged: ", p));
-    Log::Error(Concat("Save file \"", shown, "\" is ignored: the game starts from the defaults",
-                      ec ? std::string() : Concat(" (the file is kept as \"", aside.string(), "\")")));
+    Log::Error(
+        Concat("Save file \"", shown, "\" is ignored: the game starts from the defaults",
+               ec ? std::string() : Concat(" (the file is kept as \"", aside.string(), "\")")));
 }
 
 SaveKeeper::~SaveKeeper() {

@@ -42,8 +42,7 @@ public:
     /// Builds the mesh; nullptr with a message when the geometry gives no walkable surface or
     /// cannot be built.
     static std::shared_ptr<NavMesh> Build(const NavGeometry& geometry,
-                                          const NavigationSettings& settings,
-                                          std::string* error,
+                                          const NavigationSettings& settings, std::string* error,
                                           LoadProgress::Span progress = {});
 
     dtNavMesh& detour() const { return *mesh_; }

@@ -44,6 +44,6 @@ public:
 
 #define WAYMARK_KEPT_CAT_(a, b) a##b
 #define WAYMARK_KEPT_CAT(a, b) WAYMARK_KEPT_CAT_(a, b)
-#define WAYMARK_KEPT_VALUE(Name, ...)                                               \
+#define WAYMARK_KEPT_VALUE(Name, ...)                                                  \
     [[maybe_unused]] static const bool WAYMARK_KEPT_CAT(waymarkKeptValue_, __LINE__) = \
         ::waymark::KeptValues::Add(Name, __VA_ARGS__)

@@ -43,7 +43,8 @@ bool OpenWithSdl(const std::string& url, std::string* error) {
 // shader, no state of the renderer's touched), the line in the window's title.
 class LoadingScreen {
 public:
-    LoadingScreen(GlContext& context, std::string title) : context_(context), title_(std::move(title)) {}
+    LoadingScreen(GlContext& context, std::string title)
+        : context_(context), title_(std::move(title)) {}
     void Show(std::string_view what, int percent, int width, int height) {
         const Uint64 now = SDL_GetTicks64();
         // A frame's worth of time between pictures: drawing must not slow the load down.
@@ -65,8 +66,8 @@ public:
         rect(x, y, w, h, 0.1f);
         rect(x, y, w * percent / 100, h, 0.85f);
         glDisable(GL_SCISSOR_TEST);
-        const std::string line = percent < 100 ? Concat(title_, " - ", what, ": ", percent, "%")
-                                               : title_;
+        const std::string line =
+            percent < 100 ? Concat(title_, " - ", what, ": ", percent, "%") : title_;
         SDL_SetWindowTitle(context_.window(), line.c_str());
         context_.SwapBuffers();
         SDL_PumpEvents();  // the window stays alive; the events wait for the next frame
