@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set model data_asset sound wiring"}
+targets=${FUZZ_TARGETS:-"project scene template material texture input_script action_set model data_asset sound save_file wiring"}
 out=build/fuzz
 bin=$out/fuzz
 
@@ -33,6 +33,7 @@ seeds_of() {
         data_asset) find "${sources[@]}" -name '*.bobbing.json' -o -name '*.footsteps.json' \
                         -o -name '*.mixer.json' -o -name '*.animparams.json' -o -name '*.clip.json' ;;
         sound) find "${sources[@]}" \( -iname '*.wav' -o -iname '*.ogg' \) -size -64k ;;
+        save_file) find "${sources[@]}" -name '*.save.json' ;;
         # Its input is no file format (any bytes choose a level); the scenes give it long ones.
         wiring) find "${sources[@]}" -name '*.scene.json' -size -16k ;;
     esac

@@ -102,6 +102,8 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunContext& ctx, st
 /// Opens and checks the project, applies seed, platform, trace and input script, and loads the
 /// starting scene. Returns kExitOk when the game is ready to step, else the exit status.
 int PrepareRun(RunContext& ctx);
+/// Prints the progress of loads that take over a second on standard error.
+void PrintLoadProgress(World& world);
 /// Steps the frames of a prepared run headless, with the hooks; returns the exit status.
 int RunFrames(RunContext& ctx);
 /// After a run: prints each input script line that could not be played as written (an object

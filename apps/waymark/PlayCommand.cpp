@@ -6,6 +6,7 @@
 #include "Command.h"
 #include "waymark/audio/AudioSystem.h"
 #include "waymark/render/gl/WindowPlayer.h"
+#include "waymark/scenes/SceneFileWatch.h"
 
 namespace waymark::app {
 
@@ -29,8 +30,13 @@ bool ParseSize(const std::string& s, int& width, int& height) {
 int RunPlay(const std::vector<std::string>& given) {
     std::vector<std::string> args;
     WindowPlayOptions options;
+    bool watchFiles = false;
     for (size_t i = 0; i < given.size(); ++i) {
         std::string a = given[i], value;
+        if (a == "--watch-files") {
+            watchFiles = true;
+            continue;
+        }
         const bool inlineValue = a.starts_with("--size=");
         if (a != "--size" && !inlineValue) {
             args.push_back(a);
@@ -57,6 +63,8 @@ int RunPlay(const std::vector<std::string>& given) {
             "display or no OpenGL 3.3. Pictures of frames: waymark run --screenshot.\n\n");
         PrintRunOptions(stdout, true);
         std::printf("  %-28s %s\n", "--size WIDTHxHEIGHT", "the window's size (default 1280x720)");
+        std::printf("  %-28s %s\n", "--watch-files",
+                    "reload the scene when one of its files changes (F5 reloads it always)");
         return kExitOk;
     }
     // Offscreen pictures belong to `run`: a window shows what it draws.
@@ -93,6 +101,11 @@ int RunPlay(const std::vector<std::string>& given) {
         for (auto& hook : ctx.afterFrame)
             hook(ctx, frame);
     };
+    // Hot reload: F5, and with --watch-files any change of a file the game was read from.
+    SceneManager& scenes = ctx.session->scenes();
+    options.onReloadKey = [&scenes] { scenes.Reload(); };
+    SceneFileWatch watch(scenes);
+    if (watchFiles) options.beforeFrame = [&watch] { watch.Poll(); };
     ctx.exitCode = PlayInWindow(ctx.session->world(), options) == 0 ? kExitOk : kExitFailed;
     FailOnScriptProblems(ctx);
     return ctx.exitCode;

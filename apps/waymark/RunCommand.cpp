@@ -249,6 +249,7 @@ int PrepareRun(RunContext& ctx) {
 
     ctx.session = std::make_unique<GameSession>();
     LevelReport report;
+    PrintLoadProgress(ctx.session->world());
     if (!ctx.session->Open(ctx.options.project, report)) {
         for (const auto& line :
              report.PlacedLines(std::filesystem::path(ctx.options.project).parent_path()))

@@ -185,6 +185,27 @@ TEST_F(WindowPlayerTest, AScriptsDeviceLinesArriveAsWindowEventsInTheirOwnFrame)
     EXPECT_NEAR(world->time().time, 0.14, 1e-5) << "seven frames of the fixed frame time";
 }
 
+// F5 is the hot reload key: each press reaches the hook once, held or tapped.
+TEST_F(WindowPlayerTest, F5CallsTheReloadHookOncePerPress) {
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(script.Parse("2 key tap f5\n4 key down f5\n5 key up f5\n", errors));
+    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
+    std::vector<uint64_t> reloads;
+    int frames = 0;
+    WindowPlayOptions options;
+    options.width = 200;
+    options.height = 100;
+    options.maxFrames = 6;
+    options.fixedFrameTime = 0.02f;
+    options.onReloadKey = [&] { reloads.push_back(world->time().frameCount); };
+    options.beforeFrame = [&] { ++frames; };
+    driver->SetEnabled(false);
+    EXPECT_EQ(PlayInWindow(*world, options), 0);
+    EXPECT_EQ(reloads, (std::vector<uint64_t>{2, 4})) << "the tap, then the held key once";
+    EXPECT_EQ(frames, 6);
+}
+
 // `waymark play --touch`: the left mouse button is a finger, scripted or real.
 TEST_F(WindowPlayerTest, WithTheMouseAsAFingerAScriptedLeftButtonTouches) {
     InputScript script;

@@ -1,5 +1,7 @@
 #include "waymark/level/AssetStore.h"
 
+#include <algorithm>
+
 #include "waymark/core/Log.h"
 #include "waymark/level/AssetKinds.h"
 #include "waymark/level/Json.h"
@@ -43,6 +45,7 @@ public:
         return store_.Load(kind, relativePath, report_, path_, "");
     }
     std::filesystem::path Resolve(std::string_view relativePath) override {
+        store_.Watch(relativePath);
         std::filesystem::path p = store_.Resolve(relativePath);
         if (p.empty()) {
             report_.Add(path_, "", Concat("path \"", relativePath, "\" leaves the project folder"));
@@ -100,6 +103,11 @@ Asset* AssetStore::Load(std::string_view kind, std::string_view path, LevelRepor
                         const std::string& fromFile, const std::string& fromPointer) {
     const std::string norm = NormalisePath(path);
     Key key{std::string(kind), norm};
+    // Whatever is being read now uses this asset: when it changes, that one is read again too.
+    if (!loadStack_.empty()) {
+        auto& used = uses_[loadStack_.back()].assets;
+        if (std::find(used.begin(), used.end(), key) == used.end()) used.push_back(key);
+    }
     if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
     if (failed_.count(key)) {
         report.Add(fromFile, fromPointer,
@@ -129,6 +137,9 @@ Asset* AssetStore::Load(std::string_view kind, std::string_view path, LevelRepor
         return nullptr;
     }
     loading_.insert(key);
+    loadStack_.push_back(key);
+    uses_[key] = Uses{{norm}, {}};
+    Remember(norm);
     LevelReport own;
     StoreContext ctx(*this, norm, own);
     std::unique_ptr<Asset> asset;
@@ -145,6 +156,7 @@ Asset* AssetStore::Load(std::string_view kind, std::string_view path, LevelRepor
         asset = info->loadFile(file, ctx);
     }
     loading_.erase(key);
+    loadStack_.pop_back();
     if (!own.ok() || !asset) {
         if (own.ok()) own.Add(norm, "", Concat("could not be read as a ", kind));
         report.Append(own);
@@ -157,6 +169,72 @@ Asset* AssetStore::Load(std::string_view kind, std::string_view path, LevelRepor
     Asset* raw = asset.get();
     assets_[key] = std::move(asset);
     return raw;
+}
+
+AssetStore::FileStamp AssetStore::StampOf(const std::string& path) const {
+    FileStamp s;
+    std::error_code ec;
+    const std::filesystem::path file = Resolve(path);
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return s;
+    const auto time = std::filesystem::last_write_time(file, ec);
+    if (ec) return s;
+    s.exists = true;
+    s.time = static_cast<int64_t>(time.time_since_epoch().count());
+    s.size = std::filesystem::file_size(file, ec);
+    return s;
+}
+
+void AssetStore::Remember(const std::string& path) {
+    stamps_[path] = StampOf(path);
+}
+
+void AssetStore::Watch(std::string_view path) {
+    const std::string norm = NormalisePath(path);
+    if (Resolve(norm).empty()) return;
+    Remember(norm);
+    if (!loadStack_.empty()) {
+        auto& files = uses_[loadStack_.back()].files;
+        if (std::find(files.begin(), files.end(), norm) == files.end()) files.push_back(norm);
+    }
+}
+
+std::vector<std::string> AssetStore::ChangedFiles() const {
+    std::vector<std::string> changed;
+    for (const auto& [path, stamp] : stamps_)
+        if (!(StampOf(path) == stamp)) changed.push_back(path);
+    return changed;  // the map keeps them sorted
+}
+
+std::vector<std::string> AssetStore::Refresh() {
+    std::vector<std::string> changed = ChangedFiles();
+    const std::set<std::string> changedSet(changed.begin(), changed.end());
+    // An asset is stale when one of its files changed or an asset it uses is stale; an asset
+    // never uses itself (the store refuses that), so the walk ends.
+    std::map<Key, bool> stale;
+    auto isStale = [&](auto& self, const Key& key) -> bool {
+        if (auto it = stale.find(key); it != stale.end()) return it->second;
+        stale[key] = false;
+        bool result = false;
+        if (auto u = uses_.find(key); u != uses_.end()) {
+            for (const std::string& f : u->second.files)
+                if (changedSet.count(f)) result = true;
+            for (const Key& used : u->second.assets)
+                if (!result && self(self, used)) result = true;
+        }
+        return stale[key] = result;
+    };
+    std::vector<Key> forget;
+    for (const auto& [key, asset] : assets_)
+        if (isStale(isStale, key)) forget.push_back(key);
+    for (const Key& key : forget) {
+        retired_.push_back(std::move(assets_[key]));
+        assets_.erase(key);
+        uses_.erase(key);
+    }
+    failed_.clear();
+    for (const std::string& path : changed)
+        Remember(path);
+    return changed;
 }
 
 }  // namespace waymark

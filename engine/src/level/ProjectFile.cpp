@@ -10,6 +10,7 @@
 #include "waymark/level/AssetStore.h"
 #include "waymark/level/DataAsset.h"
 #include "waymark/level/JsonTree.h"
+#include "waymark/level/PersistSetting.h"
 #include "waymark/level/Schema.h"
 #include "waymark/reflect/TypeRegistry.h"
 
@@ -38,6 +39,7 @@ struct ProjectDocument {
     NavigationSettings navigation;
     ProjectRendering rendering;
     ComfortSettings comfort;
+    PersistSettings persist;
 };
 
 WAYMARK_STRUCT(ProjectPhysics, "Project.physics") {
@@ -80,6 +82,14 @@ WAYMARK_STRUCT(ComfortSettings, "Project.comfort") {
         .Doc("Strength of camera shakes, 0 (off) to 1 (as designed).");
 }
 
+WAYMARK_STRUCT(PersistSettings, "Project.persist") {
+    type.Field<&PersistSettings::file>("file").Doc(
+        "The save file's name in the user's data folder, such as save.json: a plain name, no "
+        "folders.");
+    type.Field<&PersistSettings::folder>("folder").Doc(
+        "The game's folder in the user's data folder; the title when empty. A plain name.");
+}
+
 WAYMARK_STRUCT(ProjectDocument, "Project") {
     type.Field<&ProjectDocument::title>("title").Doc("The game's title.");
     type.Field<&ProjectDocument::version>("version").Doc("The game's version text.");
@@ -95,6 +105,8 @@ WAYMARK_STRUCT(ProjectDocument, "Project") {
     type.Field<&ProjectDocument::rendering>("rendering").Doc("Rendering choices.");
     type.Field<&ProjectDocument::comfort>("comfort").Doc(
         "How strongly the camera moves by itself, for players who get motion sick.");
+    type.Field<&ProjectDocument::persist>("persist").Doc(
+        "Keeps the progress numbers and settings between runs, in the user's data folder.");
 }
 
 // "layers" maps layer numbers to names: the registry reads each name (ProjectLayer), the
@@ -185,6 +197,31 @@ void CheckInputActions(const std::string& path, const std::string& f, ProjectFil
         out.settings.inputActionsFile = (out.root / path).string();
 }
 
+// The save file and its folder are names inside the user's data folder, never paths. The
+// registry has read their kinds; what is written is checked here.
+void CheckPersist(const JsonNode& written, const PersistSettings& read, const std::string& f,
+                  PersistSettings& out, LevelReport& report) {
+    if (!written.is_object()) return;
+    const JsonNode* file = written.find("file");
+    if (!file) {
+        report.Add(f, "/persist", "missing key \"file\": the save file's name, such as save.json");
+        return;
+    }
+    bool ok = file->is_string();
+    for (auto [key, name] : {std::pair<std::string_view, const std::string*>{"file", &read.file},
+                             {"folder", &read.folder}}) {
+        const JsonNode* node = written.find(key);
+        if (!node || !node->is_string()) continue;
+        if (std::string problem = PlainFileNameProblem(*name); !problem.empty()) {
+            report.Add(f, Concat("/persist/", key),
+                       Concat("expected a plain ", key, " name (no folders, no \"..\"); \"", *name,
+                              "\" ", problem));
+            ok = false;
+        }
+    }
+    if (ok) out = read;
+}
+
 }  // namespace
 
 std::string SceneNameOfPath(std::string_view path) {
@@ -250,6 +287,8 @@ bool ParseProjectFile(const Json& doc, const std::filesystem::path& file, Projec
         report.Add(
             f, "/rendering/msaa",
             Concat("expected samples per pixel: 1 (off), 2, 4 or 8, got an integer (", m, ")"));
+    if (const JsonNode* persist = tree.root().find("persist"))
+        CheckPersist(*persist, d.persist, f, s.persist, report);
     CheckScenes(d.scenes, f, out, report);
     CheckInputActions(d.inputActions, f, out, report);
     if (!doc.contains("scenes"))
@@ -265,6 +304,10 @@ Json ProjectFileSchema() {
     s["required"] = {"scenes"};
     Json& p = s["properties"];
     p["tags"]["items"]["minLength"] = 1;
+    Json& persist = p["persist"];
+    persist["required"] = {"file"};
+    for (const char* name : {"file", "folder"})
+        persist["properties"][name]["pattern"] = "^[^/\\\\:]+$";
     p["layers"] = {{"type", "object"},
                    {"description", "Names of physics layers by number, 0 to 31."},
                    {"propertyNames", {{"pattern", "^([0-9]|[12][0-9]|3[01])$"}}},

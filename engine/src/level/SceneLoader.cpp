@@ -75,6 +75,7 @@ std::shared_ptr<const ScenePlan> SceneLoader::PlanFile(const std::string& path,
     }
     auto doc = JsonTree::Read(file, path, report);
     if (!doc) return nullptr;
+    progress_.Report(0.3f);  // reading is about a third of planning
     return PlanTree(std::move(doc), path, report, false);
 }
 
@@ -99,7 +100,9 @@ std::shared_ptr<const ScenePlan> SceneLoader::PlanTree(std::unique_ptr<JsonTree>
     plan->doc = std::move(doc);
     plan->isTemplate = isTemplate;
     LevelReport own;
-    ScenePlanner(*plan, *assets_, *settings_, own, checks_.get(), facts_).Run();
+    ScenePlanner planner(*plan, *assets_, *settings_, own, checks_.get(), facts_);
+    planner.SetProgress(progress_.Part(0.3f, 1.f));
+    planner.Run();
     if (own.ok()) CheckPartners(*plan, *assets_, own);
     report.Append(own);
     if (!own.ok()) return nullptr;
@@ -112,7 +115,10 @@ std::vector<SceneObject*> SceneLoader::Build(const ScenePlan& plan, World& world
     std::vector<SceneObject*> built(plan.objects.size(), nullptr);
     std::vector<SceneObject*> roots;
     world.BeginLoad();
+    const float count = static_cast<float>(plan.buildOrder.size());
+    size_t done = 0;
     for (int i : plan.buildOrder) {
+        if ((++done & 1023) == 0) progress_.Report(0.5f * static_cast<float>(done) / count);
         const PlannedObject& p = plan.objects[static_cast<size_t>(i)];
         SceneObject* o;
         if (p.parent >= 0)
@@ -135,7 +141,9 @@ std::vector<SceneObject*> SceneLoader::Build(const ScenePlan& plan, World& world
         built[static_cast<size_t>(i)] = o;
     }
     SceneWriter w(plan, *assets_, built, &world);
+    done = 0;
     for (int i : plan.buildOrder) {
+        if ((++done & 1023) == 0) progress_.Report(0.5f + 0.4f * static_cast<float>(done) / count);
         const PlannedObject& p = plan.objects[static_cast<size_t>(i)];
         SceneObject* o = built[static_cast<size_t>(i)];
         const auto components = plan.ComponentsOf(p);

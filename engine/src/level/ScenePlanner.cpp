@@ -24,8 +24,10 @@ void ScenePlanner::Run() {
         return Error("/objects", Concat("expected an array of objects", Got(objects)));
     plan_.objects.resize(objects.size());
     plan_.children.resize(objects.size());
-    for (size_t i = 0; i < objects.size(); ++i)
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if ((i & 1023) == 1023) progress_.Report(0.5f * static_cast<float>(i) / objects.size());
         Object(i, objects[i]);
+    }
     Parents(objects);
     if (plan_.isTemplate && plan_.roots.size() != 1 && report_.ok())
         Error("/objects",
@@ -358,7 +360,9 @@ void ScenePlanner::FieldsPass() {
     w.SetSettings(&settings_);
     w.SetChecks(checks_, facts_);
     std::vector<FieldRecipe> fields;
-    for (size_t i = 0; i < plan_.objects.size(); ++i)
+    for (size_t i = 0; i < plan_.objects.size(); ++i) {
+        if ((i & 1023) == 1023)
+            progress_.Report(0.5f + 0.5f * static_cast<float>(i) / plan_.objects.size());
         for (PlannedComponent& c : plan_.ComponentsOf(plan_.objects[i])) {
             if (!c.type) continue;
             fields.clear();
@@ -369,6 +373,7 @@ void ScenePlanner::FieldsPass() {
             c.fieldCount = static_cast<uint32_t>(fields.size());
             plan_.fields.insert(plan_.fields.end(), fields.begin(), fields.end());
         }
+    }
     // After every field, so that the assets of the components referred to are loaded.
     for (size_t i = 0; i < plan_.objects.size(); ++i)
         for (const PlannedComponent& c : plan_.ComponentsOf(plan_.objects[i]))

@@ -10,6 +10,7 @@
 #include "LoaderCommon.h"
 #include "ScenePlan.h"
 #include "ValueChecker.h"
+#include "waymark/core/LoadProgress.h"
 
 namespace waymark::loader {
 
@@ -28,6 +29,8 @@ public:
     void Error(const Path& at, std::string message) { Error(at.Pointer(), std::move(message)); }
 
     void Run();
+    /// Where the planning of a long file reports how far it got.
+    void SetProgress(LoadProgress::Span progress) { progress_ = progress; }
 
 private:
     // The objects this scene keeps across loads: each root (with its subtree) that holds a
@@ -47,6 +50,7 @@ private:
     void Parents(const JsonNode& objects);
 
     static constexpr int kMaxNesting = 256;
+    LoadProgress::Span progress_;
 
     /// Depth of each object below its root (0 for a root), or -1 when its chain of parents does
     /// not reach a root (an unresolved parent or a cycle).

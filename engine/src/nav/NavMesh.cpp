@@ -132,7 +132,8 @@ NavMesh::~NavMesh() {
 }
 
 std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
-                                        const NavigationSettings& settings, std::string* error) {
+                                        const NavigationSettings& settings, std::string* error,
+                                        LoadProgress::Span progress) {
     const auto started = std::chrono::steady_clock::now();
     auto fail = [error](std::string message) -> std::shared_ptr<NavMesh> {
         if (error) *error = std::move(message);
@@ -186,12 +187,19 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
     rcMarkWalkableTriangles(&ctx, std::max(cfg.walkableSlopeAngle, kLevelSlope), verts, nverts,
                             tris, ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid,
-                              cfg.walkableClimb))
-        return fail("could not rasterise the level geometry");
+    // In slices, to say how far a large level got; the result is the same as in one call.
+    constexpr int kSlice = 1 << 15;
+    for (int first = 0; first < ntris; first += kSlice) {
+        const int count = std::min(kSlice, ntris - first);
+        if (!rcRasterizeTriangles(&ctx, verts, nverts, tris + 3 * first, areas.data() + first,
+                                  count, *solid, cfg.walkableClimb))
+            return fail("could not rasterise the level geometry");
+        progress.Report(0.4f * static_cast<float>(first + count) / static_cast<float>(ntris));
+    }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    progress.Report(0.5f);
 
     Compact chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
@@ -202,6 +210,7 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
         !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail("could not build walkable regions");
+    progress.Report(0.75f);
     Contours cset(rcAllocContourSet());
     if (!cset ||
         !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
@@ -209,6 +218,7 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
     PolyMesh pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
         return fail("could not build polygons");
+    progress.Report(0.85f);
     Detail dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
                                          cfg.detailSampleMaxError, *dmesh))

@@ -187,7 +187,8 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
     }
     if (!out->mesh) {
         std::string error;
-        out->mesh = NavMesh::Build(geometry, settings, &error);
+        LoadProgress progress(&world, Concat("building navigation for ", scene.name()));
+        out->mesh = NavMesh::Build(geometry, settings, &error, progress.All());
         if (!out->mesh) {
             Log::Error(
                 ProblemLine(ScenePlace(scene), "", "", Concat("no navigation mesh: ", error)));

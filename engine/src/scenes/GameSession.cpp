@@ -2,13 +2,17 @@
 
 #include <charconv>
 #include <functional>
+#include <optional>
 
+#include "waymark/core/LoadProgress.h"
+#include "waymark/core/Log.h"
 #include "waymark/input/InputAction.h"
 #include "waymark/level/AssetStore.h"
 #include "waymark/level/LevelAssets.h"
 #include "waymark/level/PartnerCheck.h"
 #include "waymark/level/SceneLoader.h"
 #include "waymark/reflect/TypeRegistry.h"
+#include "waymark/save/SaveKeeper.h"
 
 namespace waymark {
 
@@ -45,10 +49,11 @@ void LintActionSet(const ProjectFile& project, LevelReport& report) {
 
 // Plans every scene of the build order through `assets` (which is what checks them), handing
 // each plan without problems to `keep` with its build index.
-void CheckScenes(const ProjectFile& project, AssetStore& assets, const ProjectSettings& settings,
-                 LevelReport& report,
-                 const std::function<void(int, std::shared_ptr<const ScenePlan>,
-                                          const LevelReport&)>& keep) {
+void CheckScenes(
+    const ProjectFile& project, AssetStore& assets, const ProjectSettings& settings,
+    LevelReport& report,
+    const std::function<void(int, std::shared_ptr<const ScenePlan>, const LevelReport&)>& keep,
+    const World* shownIn = nullptr) {
     SceneLoader loader(assets, settings);
     BuildOrderFacts facts;
     loader.CollectFacts(&facts);
@@ -58,6 +63,8 @@ void CheckScenes(const ProjectFile& project, AssetStore& assets, const ProjectSe
         std::error_code ec;
         if (!std::filesystem::is_regular_file(project.root / s.path, ec)) continue;  // reported
         LevelReport own;
+        LoadProgress progress(shownIn, Concat("checking ", s.name));
+        loader.SetProgress(progress.All());
         auto plan = loader.PlanFile(s.path, own);
         report.Append(own);
         if (!plan) continue;
@@ -102,16 +109,25 @@ bool GameSession::Open(const std::filesystem::path& projectFile, LevelReport& re
     }
     LintActionSet(project, report);
     project_ = project;
+    // Whoever shows load progress was told before the open: the check reads the scenes.
+    std::optional<std::pair<LoadFeedback::Sink, double>> feedback;
+    if (const LoadFeedback* f = world_->GetSystem<LoadFeedback>())
+        feedback.emplace(f->sink(), f->after());
     world_ = std::make_unique<World>();
+    if (feedback) world_->EnsureSystem<LoadFeedback>().SetSink(feedback->first, feedback->second);
     SceneManager::Of(*world_).SetProject(std::move(project));
+    // Kept values come back before the first scene creates anything that reads them.
+    KeepBetweenRuns(*world_, project_);
     // Checking a scene is planning it: with the world's assets, the plans the check makes are
     // the ones a load builds, so that the first scene is read once. Start keeps its plan; the
     // others are read again when they load, as files may change while a game runs.
     checked_.assign(project_.scenes.size(), {});
-    CheckScenes(project_, world_->GetSystem<LevelAssets>()->store(), world_->settings(), report,
-                [&](int index, std::shared_ptr<const ScenePlan> plan, const LevelReport& found) {
-                    checked_[static_cast<size_t>(index)] = {std::move(plan), found};
-                });
+    CheckScenes(
+        project_, world_->GetSystem<LevelAssets>()->store(), world_->settings(), report,
+        [&](int index, std::shared_ptr<const ScenePlan> plan, const LevelReport& found) {
+            checked_[static_cast<size_t>(index)] = {std::move(plan), found};
+        },
+        world_.get());
     return report.errors().size() == before;
 }
 

@@ -9,6 +9,38 @@
 
 namespace waymark {
 
+namespace {
+
+// "Root/Child/Object": the object's names from its scene root.
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.name();
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->object().name() + "/" + path;
+    return path;
+}
+
+// The object tagged "Player" in a loaded scene (not one kept across loads, which a reload
+// leaves where it is), the outermost one when the tag is on several of a rig.
+SceneObject* FindPlayer(const World& world, const Scene* in) {
+    SceneObject* found = nullptr;
+    for (const auto& o : world.objects()) {
+        if (o->destroyPending() || o->tag() != "Player") continue;
+        const Scene& scene = o->scene();
+        if (in ? &scene != in : (scene.isPersistent() || !scene.isLoaded())) continue;
+        if (!found || PathOf(*o).size() < PathOf(*found).size()) found = o.get();
+    }
+    return found;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
 void SceneOperation::OnCompleted(std::function<void(SceneOperation&)> callback) {
     callbacks_.push_back(std::move(callback));
     // Already done: the manager runs it at the start of the next frame.
@@ -38,15 +70,24 @@ const BuildScene* SceneManager::BuildSceneAt(int buildIndex) const {
     return &project_.scenes[static_cast<size_t>(buildIndex)];
 }
 
-std::shared_ptr<const ScenePlan> SceneManager::Plan(int buildIndex, LevelReport& report) {
+std::shared_ptr<LoadProgress> SceneManager::ProgressOf(int buildIndex) const {
+    return std::make_shared<LoadProgress>(
+        world_, Concat("loading ", project_.scenes[static_cast<size_t>(buildIndex)].name));
+}
+
+std::shared_ptr<const ScenePlan> SceneManager::Plan(int buildIndex, LevelReport& report,
+                                                    LoadProgress::Span progress) {
     // A checked scene is kept: loading it again (a level reloading itself) reads nothing.
     auto& cached = plans_[static_cast<size_t>(buildIndex)];
     if (cached) return cached;
     auto* assets = world_->GetSystem<LevelAssets>();
     if (!assets) assets = &world_->AddSystem<LevelAssets>();
     SceneLoader loader(assets->store(), world_->settings());
+    loader.SetProgress(progress);
+    const std::string& path = project_.scenes[static_cast<size_t>(buildIndex)].path;
+    assets->store().Watch(path);
     LevelReport own;
-    cached = loader.PlanFile(project_.scenes[static_cast<size_t>(buildIndex)].path, own);
+    cached = loader.PlanFile(path, own);
     if (cached) WarnOfPartners(*cached, own);
     report.Append(own);
     return cached;
@@ -60,6 +101,9 @@ void SceneManager::KeepPlan(int buildIndex, std::shared_ptr<const ScenePlan> pla
     if (plan) {
         LevelReport own = found;
         WarnOfPartners(*plan, own);
+        // Its file is the one a reload compares against, as when Plan reads it.
+        if (auto* assets = world_->GetSystem<LevelAssets>())
+            assets->store().Watch(project_.scenes[static_cast<size_t>(buildIndex)].path);
     }
     plans_[static_cast<size_t>(buildIndex)] = std::move(plan);
 }
@@ -78,10 +122,11 @@ void SceneManager::WarnOfPartners(const ScenePlan& plan, LevelReport& report) {
         Log::Warning(line);
 }
 
-Scene& SceneManager::Build(int buildIndex, const ScenePlan& plan) {
+Scene& SceneManager::Build(int buildIndex, const ScenePlan& plan, LoadProgress::Span progress) {
     const BuildScene& b = project_.scenes[static_cast<size_t>(buildIndex)];
     Scene& scene = world_->CreateScene(b.name, b.path, buildIndex);
     SceneLoader loader(world_->GetSystem<LevelAssets>()->store(), world_->settings());
+    loader.SetProgress(progress);
     loader.Build(plan, *world_, scene);
     return scene;
 }
@@ -99,12 +144,15 @@ Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode, LevelReport& re
                           sceneCountInBuildOrder(), " scenes)"));
         return nullptr;
     }
-    auto plan = Plan(buildIndex, report);
+    auto progress = ProgressOf(buildIndex);
+    // A plan the check kept is read already: the build is the whole of this load.
+    const float planned = plans_[static_cast<size_t>(buildIndex)] ? 0.f : 0.6f;
+    auto plan = Plan(buildIndex, report, progress->All().Part(0.f, planned));
     if (!plan) return nullptr;
     if (mode == LoadSceneMode::Single)
         for (Scene* s : world_->loadedScenes())
             world_->UnloadScene(*s);
-    Scene& scene = Build(buildIndex, *plan);
+    Scene& scene = Build(buildIndex, *plan, progress->All().Part(planned, 1.f));
     if (mode == LoadSceneMode::Single) world_->SetActiveScene(scene);
     return &scene;
 }
@@ -167,6 +215,59 @@ std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
     return r.op;
 }
 
+bool SceneManager::Reload() {
+    auto* assets = world_->GetSystem<LevelAssets>();
+    if (!assets) assets = &world_->AddSystem<LevelAssets>();
+    AssetStore& store = assets->store();
+    const std::vector<std::string> changed = store.Refresh();
+    Request r;
+    r.kind = Request::Reload;
+    LevelReport report;
+    std::vector<std::string> names;
+    for (Scene* s : world_->loadedScenes()) {
+        const int index = s->buildIndex();
+        if (!BuildSceneAt(index)) continue;  // made in code: no file to read it from
+        const std::string& path = project_.scenes[static_cast<size_t>(index)].path;
+        store.Watch(path);
+        SceneLoader loader(store, world_->settings());
+        auto progress = ProgressOf(index);
+        loader.SetProgress(progress->All().Part(0.f, 0.6f));
+        r.scenes.emplace_back(index, loader.PlanFile(path, report));
+        names.push_back(s->name());
+        if (s == world_->activeScene()) r.activeIndex = index;
+    }
+    // Other scenes read their files again at their next load, whether this reload goes ahead
+    // or not: the files on disk are what loads from now on.
+    if (!changed.empty())
+        for (auto& plan : plans_)
+            plan.reset();
+    if (r.scenes.empty()) {
+        Log::Warning("Reload: no scene of the build order is loaded");
+        return false;
+    }
+    if (!report.ok()) {
+        for (const auto& line : report.Lines())
+            Log::Error(line);
+        Log::Error(Concat("Reload of ", JoinNames(names), " refused (", report.errors().size(),
+                          report.errors().size() == 1 ? " problem" : " problems",
+                          " above): the running scene is kept"));
+        return false;
+    }
+    for (auto& [index, plan] : r.scenes)
+        plans_[static_cast<size_t>(index)] = plan;
+    r.op = std::make_shared<SceneOperation>(*world_);
+    requests_.push_back(std::move(r));
+    Log::Info(Concat("Reload of ", JoinNames(names),
+                     changed.empty() ? std::string(": no file changed")
+                                     : Concat(": changed ", JoinNames(changed))));
+    return true;
+}
+
+std::vector<std::string> SceneManager::ChangedFiles() const {
+    auto* assets = world_->GetSystem<LevelAssets>();
+    return assets ? assets->store().ChangedFiles() : std::vector<std::string>{};
+}
+
 bool SceneManager::SetActiveScene(Scene& scene) {
     if (scene.isPersistent() || !scene.isLoaded()) {
         Log::Error(Concat("SetActiveScene: scene \"", scene.name(), "\" is not loaded"));
@@ -186,8 +287,23 @@ void SceneManager::OnEndFrame(World&) {
             completedOps_.push_back(r.op);
             continue;
         }
+        if (r.kind == Request::Reload) {
+            if (SceneObject* player = FindPlayer(*world_, nullptr))
+                r.player = PlayerPlace{PathOf(*player), player->transform().position(),
+                                       player->transform().rotation()};
+            for (Scene* s : world_->loadedScenes())
+                world_->UnloadScene(*s);
+            for (Request& earlier : toBuild_) {
+                earlier.op->failed_ = true;
+                earlier.op->done_ = true;
+            }
+            toBuild_.clear();
+            toBuild_.push_back(std::move(r));
+            continue;
+        }
         LevelReport report;
-        r.plan = Plan(r.buildIndex, report);
+        r.progress = ProgressOf(r.buildIndex);
+        r.plan = Plan(r.buildIndex, report, r.progress->All().Part(0.f, 0.6f));
         if (!r.plan) {
             // Nothing of it loads; what was loaded stays.
             Fail(report);
@@ -213,7 +329,31 @@ void SceneManager::OnFrameBegin(World&) {
     std::vector<Request> builds;
     builds.swap(toBuild_);
     for (Request& r : builds) {
-        Scene& scene = Build(r.buildIndex, *r.plan);
+        if (r.kind == Request::Reload) {
+            for (auto& [index, plan] : r.scenes) {
+                // The player is put back before anything awakes, so that the rig, the mover and
+                // the camera start from there.
+                world_->BeginLoad();
+                auto progress = ProgressOf(index);
+                Scene& scene = Build(index, *plan, progress->All().Part(0.6f, 1.f));
+                if (r.player) {
+                    SceneObject* player = world_->FindObject(r.player->path);
+                    if (!player || &player->scene() != &scene) player = FindPlayer(*world_, &scene);
+                    if (player) {
+                        player->transform().SetPositionAndRotation(r.player->position,
+                                                                   r.player->rotation);
+                        r.player.reset();
+                    }
+                }
+                world_->EndLoad();
+                if (index == r.activeIndex) world_->SetActiveScene(scene);
+            }
+            completedOps_.push_back(r.op);
+            continue;
+        }
+        Scene& scene = Build(r.buildIndex, *r.plan,
+                             r.progress ? r.progress->All().Part(0.6f, 1.f) : LoadProgress::Span{});
+        r.progress.reset();
         if (r.mode == LoadSceneMode::Single) world_->SetActiveScene(scene);
         r.op->sceneId_ = scene.id();
         completedOps_.push_back(r.op);

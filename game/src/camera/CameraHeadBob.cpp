@@ -4,6 +4,7 @@
 #include "waymark/core/SceneObject.h"
 #include "waymark/core/World.h"
 #include "waymark/game/player/PlayerControlerManager.h"
+#include "waymark/save/KeptValues.h"
 
 namespace waymark::game {
 
@@ -87,6 +88,9 @@ void CameraHeadBob::applyRotationOffset(CurveAxis axis, float value) {
     }
     cameraHeadBobPos.Get()->transform().SetLocalRotation(restRotation * turn);
 }
+
+// The player's comfort choice is a setting: kept between runs when the project keeps saves.
+WAYMARK_KEPT_VALUE("CameraHeadBob.comfort", CameraHeadBob::Comfort().stored(), -1.f, 1.f);
 
 WAYMARK_COMPONENT(CameraHeadBob, "CameraHeadBob") {
     type.Summary(

@@ -4,6 +4,7 @@
 
 #include "waymark/core/Log.h"
 #include "waymark/core/World.h"
+#include "waymark/save/KeptValues.h"
 
 namespace waymark::game {
 
@@ -88,6 +89,9 @@ Routine CameraShakeSystem::runShakes(std::vector<uint32_t> shakes) {
         co_await NextFrame{};
     }
 }
+
+// The player's comfort choice is a setting: kept between runs when the project keeps saves.
+WAYMARK_KEPT_VALUE("CameraShakeSystem.comfort", CameraShakeSystem::Comfort().stored(), -1.f, 1.f);
 
 WAYMARK_COMPONENT(CameraShakeSystem, "CameraShakeSystem") {
     type.Summary(

@@ -2,6 +2,7 @@
 
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
+#include "waymark/save/KeptValues.h"
 
 namespace waymark::game {
 
@@ -30,6 +31,9 @@ void SaveSystem::Save(int32_t n) {
     Log::Info(Concat("Saved: ", n));
     InputsaveNo = n;
 }
+
+// Between runs too, when the project keeps saves.
+WAYMARK_KEPT_VALUE("SaveSystem.saveNo", SaveSystem::saveNo);
 
 WAYMARK_COMPONENT(SaveSystem, "SaveSystem") {
     type.Summary(

@@ -8,6 +8,7 @@
 #include "waymark/game/progress/LevelManager.h"
 #include "waymark/game/progress/LevelProtector.h"
 #include "waymark/level/LintView.h"
+#include "waymark/save/KeptValues.h"
 
 namespace waymark::game {
 
@@ -80,6 +81,11 @@ void CheckSliderRanges(LintView& v) {
 }
 
 }  // namespace
+// Between runs too, when the project keeps saves. Slider ranges are level data, so any finite
+// value comes back.
+WAYMARK_KEPT_VALUE("SettingsSystem.Sensitivity", SettingsSystem::Sensitivity, -1e9f, 1e9f);
+WAYMARK_KEPT_VALUE("SettingsSystem.Audio", SettingsSystem::Audio, -1e9f, 1e9f);
+WAYMARK_KEPT_VALUE("SettingsSystem.LoudJumpscares", SettingsSystem::LoudJumpscares);
 
 WAYMARK_COMPONENT(SettingsSystem, "SettingsSystem") {
     type.AwakesFirst();

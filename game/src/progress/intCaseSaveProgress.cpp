@@ -2,6 +2,7 @@
 
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
+#include "waymark/save/KeptValues.h"
 
 namespace waymark::game {
 
@@ -28,6 +29,9 @@ void intCaseSaveProgress::_SaveProgress() {
     savedIntNum = router->intNo;
     Log::Info(Concat(object().name(), " / ", *savedIntNum));
 }
+
+// Between runs too, when the project keeps saves.
+WAYMARK_KEPT_VALUE("intCaseSaveProgress.savedIntNum", intCaseSaveProgress::savedIntNum);
 
 WAYMARK_COMPONENT(intCaseSaveProgress, "intCaseSaveProgress") {
     type.AwakesLast();

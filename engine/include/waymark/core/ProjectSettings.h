@@ -29,6 +29,15 @@ struct ComfortSettings {
     float cameraShake = 1.f;
 };
 
+/// Where the progress numbers and settings are kept between runs (the project file's "persist");
+/// an empty file name keeps them for the run only.
+struct PersistSettings {
+    /// A plain file name in the game's folder of the user's data folder ("save.json").
+    std::string file;
+    /// The game's folder there; empty: named after the title.
+    std::string folder;
+};
+
 struct ProjectSettings {
     std::string title;
     std::string version;
@@ -47,6 +56,7 @@ struct ProjectSettings {
     std::string inputActionsFile;
     NavigationSettings navigation;
     ComfortSettings comfort;
+    PersistSettings persist;
 
     /// The layer with that name, or -1.
     int LayerIndex(std::string_view name) const {

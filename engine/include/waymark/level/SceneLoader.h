@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "waymark/core/LoadProgress.h"
 #include "waymark/level/AssetStore.h"
 #include "waymark/level/Json.h"
 #include "waymark/level/LevelError.h"
@@ -92,6 +93,8 @@ public:
     /// Planning from now on adds what it learns to `facts` (nullptr stops it); lint sets this
     /// for the scenes of a build order, then calls BuildOrderFacts::Check.
     void CollectFacts(BuildOrderFacts* facts) { facts_ = facts; }
+    /// Reading, planning and building from now on report how far they got to `progress`.
+    void SetProgress(LoadProgress::Span progress) { progress_ = progress; }
 
 private:
     std::shared_ptr<const ScenePlan> PlanTree(std::unique_ptr<JsonTree> doc,
@@ -102,6 +105,7 @@ private:
     const ProjectSettings* settings_;
     std::shared_ptr<LevelChecks> checks_;
     BuildOrderFacts* facts_ = nullptr;
+    LoadProgress::Span progress_;
 };
 
 }  // namespace waymark

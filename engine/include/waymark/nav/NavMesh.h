@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "waymark/core/LoadProgress.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/ProjectSettings.h"
 
@@ -41,8 +42,8 @@ public:
     /// Builds the mesh; nullptr with a message when the geometry gives no walkable surface or
     /// cannot be built.
     static std::shared_ptr<NavMesh> Build(const NavGeometry& geometry,
-                                          const NavigationSettings& settings,
-                                          std::string* error);
+                                          const NavigationSettings& settings, std::string* error,
+                                          LoadProgress::Span progress = {});
 
     dtNavMesh& detour() const { return *mesh_; }
     int polygonCount() const { return polygons_; }

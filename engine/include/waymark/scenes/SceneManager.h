@@ -19,13 +19,20 @@
 // the first time it loads and kept for later loads of it. A scene whose file has problems
 // loads nothing: its problems go to the error log, the scenes that were loaded stay loaded, and
 // `failures()` keeps them.
+//
+// Reload (hot reload, for designers) reads the loaded scenes again from their files as they are
+// now, with every asset whose file changed: checked at once, then swapped in like a single load
+// (unloaded at the end of this frame, built at the start of the next). The persistent area stays,
+// and the object tagged "Player" starts where the player stood.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "waymark/core/LoadProgress.h"
 #include "waymark/core/World.h"
 #include "waymark/level/LevelError.h"
 #include "waymark/level/ProjectFile.h"
@@ -113,6 +120,14 @@ public:
     /// The scene an object belongs to (the persistent area for objects kept across loads).
     static Scene& SceneOf(const SceneObject& object) { return object.scene(); }
 
+    /// Hot reload: reads the loaded scenes of the build order again from their files (and every
+    /// asset whose file, or an asset it uses, changed) and swaps them in, keeping the persistent
+    /// area and the player's place. Files with problems are reported on the error log and the
+    /// running scenes stay as they are (false). The same for the window's key and a console line.
+    bool Reload();
+    /// Files the loaded game was read from (scenes and assets) that changed on disk since.
+    std::vector<std::string> ChangedFiles() const;
+
     /// Problems of scene loads that failed while the game ran.
     const LevelReport& failures() const { return failures_; }
 
@@ -121,17 +136,31 @@ public:
 
 private:
     friend class SceneOperation;
+    /// Where the player stood when a reload was asked for.
+    struct PlayerPlace {
+        std::string path;
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+    };
     struct Request {
-        enum Kind { Load, Unload } kind = Load;
+        enum Kind { Load, Unload, Reload } kind = Load;
         LoadSceneMode mode = LoadSceneMode::Single;
         int buildIndex = -1;
         uint32_t sceneId = 0;  // unloads
         std::shared_ptr<const ScenePlan> plan;
         std::shared_ptr<SceneOperation> op;
+        std::shared_ptr<LoadProgress> progress;  // from its planning to the end of its build
+        // Reloads: the scenes again in load order, which was active, where the player stood.
+        std::vector<std::pair<int, std::shared_ptr<const ScenePlan>>> scenes;
+        int activeIndex = -1;
+        std::optional<PlayerPlace> player;
     };
-    std::shared_ptr<const ScenePlan> Plan(int buildIndex, LevelReport& report);
+    std::shared_ptr<const ScenePlan> Plan(int buildIndex, LevelReport& report,
+                                          LoadProgress::Span progress = {});
     void WarnOfPartners(const ScenePlan& plan, LevelReport& report);
-    Scene& Build(int buildIndex, const ScenePlan& plan);
+    Scene& Build(int buildIndex, const ScenePlan& plan, LoadProgress::Span progress = {});
+    /// The feedback of a load of the scene at `buildIndex`; planning takes the first 60%.
+    std::shared_ptr<LoadProgress> ProgressOf(int buildIndex) const;
     void Fail(const LevelReport& report);
 
     World* world_;

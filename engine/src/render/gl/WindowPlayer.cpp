@@ -1,6 +1,7 @@
 #include "waymark/render/gl/WindowPlayer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <optional>
 
 #include "waymark/app/Links.h"
+#include "waymark/core/LoadProgress.h"
+#include "waymark/core/Log.h"
 #include "waymark/core/World.h"
 #include "waymark/input/InputSystem.h"
 #include "waymark/input/ScriptedInput.h"
@@ -37,6 +40,46 @@ bool OpenWithSdl(const std::string& url, std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
 }
+
+// A loading screen for a load that takes a while: the bar drawn with scissored clears (no
+// shader, no state of the renderer's touched), the line in the window's title.
+class LoadingScreen {
+public:
+    LoadingScreen(GlContext& context, std::string title)
+        : context_(context), title_(std::move(title)) {}
+    void Show(std::string_view what, int percent, int width, int height) {
+        const Uint64 now = SDL_GetTicks64();
+        // A frame's worth of time between pictures: drawing must not slow the load down.
+        if (percent < 100 && now - lastDraw_ < 33) return;
+        lastDraw_ = now;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(0.05f, 0.055f, 0.06f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        const int w = width / 2, h = std::max(6, height / 60), x = (width - w) / 2,
+                  y = height / 2 - h / 2;
+        auto rect = [](int rx, int ry, int rw, int rh, float grey) {
+            glScissor(rx, ry, std::max(rw, 0), std::max(rh, 0));
+            glClearColor(grey, grey, grey * 0.95f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        };
+        rect(x - 2, y - 2, w + 4, h + 4, 0.55f);
+        rect(x, y, w, h, 0.1f);
+        rect(x, y, w * percent / 100, h, 0.85f);
+        glDisable(GL_SCISSOR_TEST);
+        const std::string line =
+            percent < 100 ? Concat(title_, " - ", what, ": ", percent, "%") : title_;
+        SDL_SetWindowTitle(context_.window(), line.c_str());
+        context_.SwapBuffers();
+        SDL_PumpEvents();  // the window stays alive; the events wait for the next frame
+    }
+
+private:
+    GlContext& context_;
+    std::string title_;
+    Uint64 lastDraw_ = 0;
+};
 
 // An input script's device lines, as the window's own events: pushed onto SDL's queue and taken
 // off it at once by the window's event loop, so that they are handled before the frame's sample.
@@ -115,9 +158,23 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
                     rs.SetScreenSize(width, height);
                 }
             }
-            if (!console.HandleEvent(e)) input.HandleEvent(e);
+            if (console.HandleEvent(e)) continue;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F5 && !e.key.repeat &&
+                playOptions.onReloadKey)
+                playOptions.onReloadKey();
+            input.HandleEvent(e);
         }
     };
+    // A long load (a level, a navigation mesh) shows a bar, besides what the command prints.
+    LoadFeedback& feedback = world.EnsureSystem<LoadFeedback>();
+    const LoadFeedback::Sink previousFeedback = feedback.sink();
+    LoadingScreen loading(*context, playOptions.title);
+    feedback.SetSink(
+        [&](std::string_view what, int percent) {
+            if (previousFeedback) previousFeedback(what, percent);
+            loading.Show(what, percent, width, height);
+        },
+        feedback.after());
     InputSystem& inputSystem = world.EnsureSystem<InputSystem>();
     SdlScriptRouter router(input, pump);
     inputSystem.SetScriptRouter(&router);
@@ -125,6 +182,7 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
         if (playOptions.maxFrames && frame >= playOptions.maxFrames) break;
         pump();
         if (!open) break;
+        if (playOptions.beforeFrame) playOptions.beforeFrame();
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
         if (playOptions.fixedFrameTime > 0.f) dt = playOptions.fixedFrameTime;
@@ -135,6 +193,7 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
         context->SwapBuffers();
     }
     inputSystem.SetScriptRouter(nullptr);
+    feedback.SetSink(previousFeedback, feedback.after());
     rs.SetBackend(nullptr);
     Links::SetHandler(previousLinks);
     return 0;

@@ -33,6 +33,10 @@ struct WindowPlayOptions {
     std::vector<std::string> watches;
     /// Called after each frame with its number (the run options' hooks: watches, stats).
     std::function<void(uint64_t frame)> afterFrame;
+    /// Called when F5 is pressed (hot reload); F5 does nothing when unset.
+    std::function<void()> onReloadKey;
+    /// Called before each frame (file watching).
+    std::function<void()> beforeFrame;
 };
 
 /// Runs until the window closes, the world asks to quit or maxFrames have run. Returns 0, or 1

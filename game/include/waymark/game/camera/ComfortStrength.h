@@ -14,6 +14,9 @@ public:
     /// The player's choice, held within 0 to 1; a value that is not a number turns it off.
     void Set(float strength);
 
+    /// The stored choice (below 0: none), kept between runs with the other settings.
+    ClassWide<float>& stored() { return chosen_; }
+
 private:
     ClassWide<float> chosen_{-1.f};  // below 0: not chosen yet
 };
