@@ -9,6 +9,7 @@
 // player's keys, mouse and fingers, before that frame's input is sampled.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace waymark {
@@ -27,6 +28,9 @@ struct WindowPlayOptions {
     /// Every frame steps by this many seconds whatever the clock says (scripted window runs that
     /// must repeat exactly); 0 uses the real frame time.
     float fixedFrameTime = 0.f;
+    /// The time an input script gives frame N (a recording's dt lines), 0 where it gives none;
+    /// it wins over the clock and over fixedFrameTime.
+    std::function<float(uint64_t frame)> scriptFrameTime;
 };
 
 /// Runs until the window closes, the world asks to quit or maxFrames have run. Returns 0, or 1
