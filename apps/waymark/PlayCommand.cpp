@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <tuple>
 #include <string>
 
 #include "Command.h"
@@ -50,6 +51,7 @@ int RunPlay(const std::vector<std::string>& given) {
     std::vector<std::string> args;
     WindowPlayOptions options;
     std::string recordFile;
+    bool sizeGiven = false;
     for (size_t i = 0; i < given.size(); ++i) {
         std::string a = given[i], value;
         if (a == "--record" || a.starts_with("--record=")) {
@@ -72,6 +74,7 @@ int RunPlay(const std::vector<std::string>& given) {
             value = a.substr(7);
         else if (i + 1 < given.size())
             value = given[++i];
+        sizeGiven = true;
         if (!ParseSize(value, options.width, options.height)) {
             std::fprintf(stderr,
                          "waymark play: --size needs WIDTHxHEIGHT in pixels, such as 640x360\n");
@@ -143,6 +146,9 @@ int RunPlay(const std::vector<std::string>& given) {
             if (c.verb == "quit") return;
             if (c.verb == "pointer" || !IsDeviceScriptVerb(c.verb)) recorder->WriteCommand(c.text);
         });
+    // A recording plays in a window of the size it was made in.
+    if (player && player->script().screen() && !sizeGiven)
+        std::tie(options.width, options.height) = *player->script().screen();
     if (player && player->script().hasFrameTimes())
         options.scriptFrameTime = [player](uint64_t frame) {
             return player->script().FrameTime(frame, 0.f);

@@ -12,6 +12,8 @@
 #include "waymark/app/InputScript.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Random.h"
+#include "waymark/input/InputSystem.h"
+#include "waymark/render/RenderSystem.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark::app {
@@ -293,6 +295,13 @@ int PrepareRun(RunContext& ctx) {
                          start, project.scenes.size() - 1);
             return kExitUsage;
         }
+    }
+    // A recording's screen is the window it was made in: positions and the interface's layout
+    // are that size's.
+    if (script && script->screen()) {
+        const auto [w, h] = *script->screen();
+        world.EnsureSystem<InputSystem>().SetScreenSize(Vec2(float(w), float(h)));
+        world.EnsureSystem<RenderSystem>().SetScreenSize(w, h);
     }
     // The script runs first at the start of each frame, after the scene services' loads.
     if (script) world.AddSystem<InputScriptPlayer>().Play(std::move(*script));

@@ -114,6 +114,7 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
     commands_.clear();
     frameTimes_.clear();
     seed_.reset();
+    screen_.reset();
     quitFrame_ = 0;
     int lineNo = 0;
     size_t pos = 0;
@@ -144,6 +145,16 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
                 errors.push_back({lineNo, "a second seed line; a script has one seed"});
             else
                 seed_ = value;
+            continue;
+        }
+        // `screen W H`: the screen (window) size in pixels the positions of the script are in.
+        if (!quoted[0] && words[0] == "screen") {
+            int64_t w = 0, h = 0;
+            if (words.size() != 3 || !ParseInt(words[1], w) || !ParseInt(words[2], h) || w < 16 ||
+                h < 16 || w > 16384 || h > 16384)
+                errors.push_back({lineNo, "expected: screen <width> <height> (16 to 16384 pixels)"});
+            else
+                screen_ = {static_cast<int>(w), static_cast<int>(h)};
             continue;
         }
         int64_t frame = 0;

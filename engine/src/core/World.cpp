@@ -249,12 +249,18 @@ void RemapValue(const TypeDesc& t, void* value, const Remap& map) {
         case ValueKind::Struct:
             if (const StructInfo* s = t.structInfo()) RemapFields(s->fields, value, map);
             break;
-        case ValueKind::EventList:
-            for (EventEntry& e : static_cast<EventList*>(value)->entries()) {
+        case ValueKind::EventList: {
+            auto* list = static_cast<EventList*>(value);
+            // The copy's list is the copy's, in traces and messages too.
+            if (const Component* owner = list->owner())
+                if (auto it = map.find(owner); it != map.end())
+                    list->Reown(static_cast<Component*>(it->second));
+            for (EventEntry& e : list->entries()) {
                 RemapRef(e.target, map);
                 if (e.arg.kind == ArgKind::Object) RemapRef(e.arg.object, map);
             }
             break;
+        }
         default:
             break;
     }

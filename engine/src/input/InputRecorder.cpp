@@ -141,6 +141,12 @@ void InputRecorder::OnDeviceChange(const DeviceChange& c) {
 
 void InputRecorder::OnDevicesSampled() {
     FlushHeldPosition();
+    if (!wroteScreen_) {
+        // Known once the window is there (its backend gives the size before the first frame).
+        const Vec2 screen = input_->screenSize();
+        out_ << "screen " << int(screen.x) << ' ' << int(screen.y) << '\n';
+        wroteScreen_ = true;
+    }
     const uint64_t frame = world_.time().frameCount;
     const float dt = world_.time().unscaledDeltaTime;
     if (!lastDt_ || *lastDt_ != dt) {

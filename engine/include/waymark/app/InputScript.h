@@ -8,8 +8,9 @@
 //
 // Each verb is registered by the module that owns it (this file: `call`, `quit` and `where`; the
 // input module: devices; `call` is parsed in ScriptCall.h, for other takers of such lines).
-// Two lines set up a run rather than act in a frame: `seed N` and `FRAME dt SECONDS` (the frame
-// time from that frame on), which recordings of a window (`waymark play --record`) write. Lines are checked when the script is read, so a bad line is reported with its
+// Three lines set up a run rather than act in a frame: `seed N`, `screen W H` and `FRAME dt
+// SECONDS` (the frame time from that frame on), which recordings of a window (`waymark play
+// --record`) write. Lines are checked when the script is read, so a bad line is reported with its
 // number before the game runs; each command then runs at the start of its frame, before any
 // component of that frame (InputScriptPlayer, added before the other systems, runs them in
 // its OnFrameBegin). See docs/input-script.md.
@@ -86,6 +87,8 @@ public:
     /// The frame time of `frame` as the script's `FRAME dt SECONDS` lines give it (the last
     /// such line at or before the frame), or `otherwise` before the first one.
     float FrameTime(uint64_t frame, float otherwise) const;
+    /// The screen size of a `screen W H` line (the window a recording was made in), if any.
+    std::optional<std::pair<int, int>> screen() const { return screen_; }
     /// True when the script gives frame times.
     bool hasFrameTimes() const { return !frameTimes_.empty(); }
     /// The frame of the last `quit` line; 0 when there is none.
@@ -95,6 +98,7 @@ private:
     std::vector<Command> commands_;
     std::vector<std::pair<uint64_t, float>> frameTimes_;  // by frame
     std::optional<uint64_t> seed_;
+    std::optional<std::pair<int, int>> screen_;
     uint64_t quitFrame_ = 0;
 };
 

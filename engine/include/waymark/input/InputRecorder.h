@@ -3,6 +3,7 @@
 // that `waymark run --input FILE` replays to the same log, frame for frame:
 //
 //     seed 1
+//     screen 1280 720
 //     1 dt 0.016667
 //     12 key down w
 //     40 mouse delta 12 -3
@@ -12,7 +13,7 @@
 // It watches the input system's device changes, so it keeps what the backends made of the
 // devices (a stick past its dead zone, a finger in pixels, the mouse as a finger), each as the
 // device line that makes the same change, at the frame whose sample sees it; every frame's time
-// (a `dt` line when it differs from the last one); and the seed of the run.
+// (a `dt` line when it differs from the last one); the seed of the run; and the window's size.
 
 #include <cstdint>
 #include <optional>
@@ -56,6 +57,7 @@ private:
     std::ostream& out_;
     std::string frameLines_;  // lines of the changes since the last sample
     std::optional<float> lastDt_;
+    bool wroteScreen_ = false;
     Vec2 mouse_{0.f};  // the pointer where the recorded changes have put it
     std::optional<Vec2> heldPosition_;  // a `mouse at` waiting to see whether motion follows
 };
