@@ -296,15 +296,18 @@ int PrepareRun(RunContext& ctx) {
             return kExitUsage;
         }
     }
-    // A recording's screen is the window it was made in: positions and the interface's layout
-    // are that size's.
-    if (script && script->screen()) {
-        const auto [w, h] = *script->screen();
-        world.EnsureSystem<InputSystem>().SetScreenSize(Vec2(float(w), float(h)));
-        world.EnsureSystem<RenderSystem>().SetScreenSize(w, h);
+    // The script runs first at the start of each frame, after the scene services' loads (so it
+    // is added before the input system, whose sample must see the frame's device lines).
+    if (script) {
+        const auto screen = script->screen();
+        world.AddSystem<InputScriptPlayer>().Play(std::move(*script));
+        // A recording's screen is the window it was made in: positions and the interface's
+        // layout are that size's.
+        if (screen) {
+            world.EnsureSystem<InputSystem>().SetScreenSize(Vec2(float(screen->first), float(screen->second)));
+            world.EnsureSystem<RenderSystem>().SetScreenSize(screen->first, screen->second);
+        }
     }
-    // The script runs first at the start of each frame, after the scene services' loads.
-    if (script) world.AddSystem<InputScriptPlayer>().Play(std::move(*script));
     if (!ctx.session->Start(start, report)) {
         for (const auto& line : report.Lines())
             Log::Error(line);
