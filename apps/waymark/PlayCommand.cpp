@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "Command.h"
 #include "waymark/app/InputScript.h"
@@ -34,10 +34,9 @@ bool ParseSize(const std::string& s, int& width, int& height) {
 std::string RecordingNote(const RunContext& ctx, int width, int height) {
     std::string note = "Recorded by waymark play from " + ctx.options.project;
     if (!ctx.options.scene.empty()) note += " --scene " + ctx.options.scene;
-    if (ctx.options.buildIndex >= 0) note += " --build-index " + std::to_string(ctx.options.buildIndex);
+    if (ctx.options.buildIndex >= 0)
+        note += " --build-index " + std::to_string(ctx.options.buildIndex);
     note += ", in a " + std::to_string(width) + "x" + std::to_string(height) + " window.";
-    if (width != 1280 || height != 720)
-        note += "\nHeadless runs have a 1280x720 screen: positions here are the window's.";
     note += "\nReplay: waymark run " + ctx.options.project +
             (ctx.options.scene.empty() ? "" : " --scene " + ctx.options.scene) +
             (ctx.options.touch ? " --touch" : "") + " --input FILE";
@@ -134,9 +133,8 @@ int RunPlay(const std::vector<std::string>& given) {
     std::unique_ptr<InputRecorder> recorder;
     if (recordStream.is_open())
         recorder = std::make_unique<InputRecorder>(
-            ctx.session->world(), ctx.session->world().EnsureSystem<InputSystem>(),
-            recordStream, ctx.options.seed,
-            RecordingNote(ctx, options.width, options.height));
+            ctx.session->world(), ctx.session->world().EnsureSystem<InputSystem>(), recordStream,
+            ctx.options.seed, RecordingNote(ctx, options.width, options.height));
     // A script played while recording: its device lines come back as the window's events, its
     // other lines (calls, logs) are kept as they are.
     auto* player = ctx.session->world().GetSystem<InputScriptPlayer>();

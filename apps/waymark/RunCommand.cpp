@@ -13,8 +13,8 @@
 #include "waymark/core/Log.h"
 #include "waymark/core/Random.h"
 #include "waymark/input/InputSystem.h"
-#include "waymark/render/RenderSystem.h"
 #include "waymark/reflect/TypeRegistry.h"
+#include "waymark/render/RenderSystem.h"
 
 namespace waymark::app {
 
@@ -260,7 +260,8 @@ int PrepareRun(RunContext& ctx) {
         if (script->seed() && !ctx.options.seedSet) ctx.options.seed = *script->seed();
         // A script that quits runs until it does, unless --frames says otherwise.
         if (!ctx.options.framesSet && script->quitFrame() > uint64_t(ctx.options.frames))
-            ctx.options.frames = static_cast<int>(std::min<uint64_t>(script->quitFrame(), 100000000));
+            ctx.options.frames =
+                static_cast<int>(std::min<uint64_t>(script->quitFrame(), 100000000));
     }
     Random::Global().Seed(ctx.options.seed);
     if (ctx.options.platform) Platform::SetOverride(*ctx.options.platform);
@@ -304,7 +305,8 @@ int PrepareRun(RunContext& ctx) {
         // A recording's screen is the window it was made in: positions and the interface's
         // layout are that size's.
         if (screen) {
-            world.EnsureSystem<InputSystem>().SetScreenSize(Vec2(float(screen->first), float(screen->second)));
+            world.EnsureSystem<InputSystem>().SetScreenSize(
+                Vec2(float(screen->first), float(screen->second)));
             world.EnsureSystem<RenderSystem>().SetScreenSize(screen->first, screen->second);
         }
     }

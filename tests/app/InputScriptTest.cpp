@@ -212,9 +212,10 @@ TEST_F(InputScriptTest, CallPassesAnAssetByItsPathInTheProject) {
     auto& t = Create("Target").AddComponent<TestScriptTarget>();
     InputScript script;
     std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Parse("1 call Target TestScriptTarget _Paint materials/Ball.material.json\n"
-                             "2 call Target TestScriptTarget _Paint materials/Nope.material.json\n",
-                             errors))
+    ASSERT_TRUE(
+        script.Parse("1 call Target TestScriptTarget _Paint materials/Ball.material.json\n"
+                     "2 call Target TestScriptTarget _Paint materials/Nope.material.json\n",
+                     errors))
         << errors.front().message;
     auto& player = world->AddSystem<InputScriptPlayer>();
     player.Play(std::move(script));
@@ -237,14 +238,16 @@ TEST_F(InputScriptTest, AnObjectDestroyedThisFrameIsReachedUntilTheFrameEnds) {
     Create("Doomed").AddComponent<TestScriptTarget>().keepCalls = &calls;
     InputScript script;
     std::vector<InputScriptError> errors;
-    ASSERT_TRUE(script.Parse("2 call Doomed TestScriptTarget _Vanish\n"
-                             "2 call Doomed TestScriptTarget _Hit\n"
-                             "3 call Doomed TestScriptTarget _Hit\n",
-                             errors));
+    ASSERT_TRUE(
+        script.Parse("2 call Doomed TestScriptTarget _Vanish\n"
+                     "2 call Doomed TestScriptTarget _Hit\n"
+                     "3 call Doomed TestScriptTarget _Hit\n",
+                     errors));
     world->AddSystem<InputScriptPlayer>().Play(std::move(script));
     Step(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"vanish@2", "hit@2"}));
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Input script line 3: no object at path \"Doomed\""});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"Input script line 3: no object at path \"Doomed\""});
 }
 
 }  // namespace

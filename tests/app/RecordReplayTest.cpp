@@ -22,8 +22,8 @@ const std::string kSession =
     " demo/game.json --scene Interaction --input demo/input/interaction.txt --frames 480";
 
 WaymarkRun Sh(const std::string& command) {
-    return RunCommand("cd '" WAYMARK_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                      command);
+    return RunCommand(
+        "cd '" WAYMARK_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + command);
 }
 
 std::string Read(const std::string& file) {
@@ -53,8 +53,8 @@ TEST(RecordReplayTest, AWindowSessionOnTheClockReplaysHeadlessToTheSameLog) {
         if (line.find(" dt ") != std::string::npos) times.insert(line.substr(line.find(" dt ")));
     EXPECT_GT(times.size(), 1u) << script;
 
-    WaymarkRun replayed = Sh(kWaymark + " run demo/game.json --scene Interaction --input " +
-                             recording);
+    WaymarkRun replayed =
+        Sh(kWaymark + " run demo/game.json --scene Interaction --input " + recording);
     EXPECT_EQ(replayed.status, 0) << replayed.output;
     EXPECT_EQ(replayed.output, played.output);
 }
@@ -68,15 +68,16 @@ TEST(RecordReplayTest, AReplayDrawsWhatTheSameInputDrawsHeadless) {
         Sh(kWaymark + " play" + kSession + dt + " --size 320x180 --record " + recording);
     ASSERT_EQ(played.status, 0) << played.output;
     const std::string source = kOut + "source.txt";
-    std::ofstream(source) << "screen 320 180\n" << Read(WAYMARK_SOURCE_DIR "/demo/input/interaction.txt");
+    std::ofstream(source) << "screen 320 180\n"
+                          << Read(WAYMARK_SOURCE_DIR "/demo/input/interaction.txt");
 
     const int frames[] = {100, 420};
     std::string shots[2][2];
     const std::string inputs[2] = {recording, source};
     WaymarkRun runs[2];
     for (int i = 0; i < 2; ++i) {
-        std::string args = " run demo/game.json --scene Interaction --frames 480" + dt +
-                           " --input " + inputs[i];
+        std::string args =
+            " run demo/game.json --scene Interaction --frames 480" + dt + " --input " + inputs[i];
         for (int f = 0; f < 2; ++f) {
             shots[i][f] = kOut + std::to_string(i) + "-" + std::to_string(frames[f]) + ".png";
             args += " --screenshot " + std::to_string(frames[f]) + ":" + shots[i][f];

@@ -147,12 +147,13 @@ TEST_F(SceneLoaderTest, TracesNameObjectsByTheirPathAndACopyByItsOwnName) {
     copy.GetComponent<TestKinds>()->OnFire.Raise();
     crate.transform().Find("Lid")->object().GetComponent<TestKinds>()->OnFire.Raise();
     Log::SetTraceEnabled(false);
-    EXPECT_EQ(log.Texts(LogLevel::Trace),
-              (std::vector<std::string>{
-                  "raise Hall/Sens.TestKinds.OnFire", "call Hall/Sens.TestTarget._Ping",
-                  "raise Yard/Sens.TestKinds.OnFire", "call Yard/Sens.TestTarget._Ping",
-                  "raise Ball(Clone).TestKinds.OnFire", "call Ball(Clone).TestTarget._Ping",
-                  "raise Crate(Clone)/Lid.TestKinds.OnFire", "call Crate(Clone).TestTarget._Ping"}));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Trace),
+        (std::vector<std::string>{
+            "raise Hall/Sens.TestKinds.OnFire", "call Hall/Sens.TestTarget._Ping",
+            "raise Yard/Sens.TestKinds.OnFire", "call Yard/Sens.TestTarget._Ping",
+            "raise Ball(Clone).TestKinds.OnFire", "call Ball(Clone).TestTarget._Ping",
+            "raise Crate(Clone)/Lid.TestKinds.OnFire", "call Crate(Clone).TestTarget._Ping"}));
 }
 
 TEST_F(SceneLoaderTest, EntriesSetFieldsAreTracedAndCopiedWithTheirObject) {

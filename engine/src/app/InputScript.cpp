@@ -71,8 +71,7 @@ bool ParseWhere(const InputScriptLine& line, InputCommand& out, std::string& err
 
 }  // namespace
 
-WAYMARK_INPUT_VERB("call", "call <object path> <Component> <operation> [argument]",
-                   &ParseCallLine);
+WAYMARK_INPUT_VERB("call", "call <object path> <Component> <operation> [argument]", &ParseCallLine);
 WAYMARK_INPUT_VERB("quit", "quit", &ParseQuit);
 WAYMARK_INPUT_VERB("where", "where <object path>", &ParseWhere);
 
@@ -152,7 +151,8 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
             int64_t w = 0, h = 0;
             if (words.size() != 3 || !ParseInt(words[1], w) || !ParseInt(words[2], h) || w < 16 ||
                 h < 16 || w > 16384 || h > 16384)
-                errors.push_back({lineNo, "expected: screen <width> <height> (16 to 16384 pixels)"});
+                errors.push_back(
+                    {lineNo, "expected: screen <width> <height> (16 to 16384 pixels)"});
             else
                 screen_ = {static_cast<int>(w), static_cast<int>(h)};
             continue;

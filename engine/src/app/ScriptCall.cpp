@@ -203,8 +203,8 @@ bool ParseCallLine(const InputScriptLine& line, InputCommand& out, std::string& 
             std::string why = "no asset store";
             Asset* asset = gAssetFinder ? gAssetFinder(world, kind, named, why) : nullptr;
             if (!asset) {
-                problem(Concat("no ", ArgKindName(kind), " \"", named, "\" (", why,
-                               "); not called"));
+                problem(
+                    Concat("no ", ArgKindName(kind), " \"", named, "\" (", why, "); not called"));
                 return;
             }
             a = Arg::AssetRef(kind, asset);

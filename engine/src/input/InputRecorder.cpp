@@ -19,7 +19,9 @@ std::string Pair(Vec2 v) {
 }
 
 const char* MouseName(int b) {
-    return b == int(MouseButton::Right) ? "right" : b == int(MouseButton::Middle) ? "middle" : "left";
+    return b == int(MouseButton::Right)    ? "right"
+           : b == int(MouseButton::Middle) ? "middle"
+                                           : "left";
 }
 
 }  // namespace

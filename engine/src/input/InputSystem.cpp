@@ -125,9 +125,9 @@ bool InputSystem::MustWait(const DeviceChange& c) const {
             return c.down && c.code < kGamepadButtonCount &&
                    secondPress(GamepadButtonControl(GamepadButton(c.code)).index, 1.f);
         case Kind::GamepadTrigger:
-            return secondPress(
-                c.code == int(GamepadTrigger::Left) ? control::kLeftTrigger : control::kRightTrigger,
-                c.value.x);
+            return secondPress(c.code == int(GamepadTrigger::Left) ? control::kLeftTrigger
+                                                                   : control::kRightTrigger,
+                               c.value.x);
         case Kind::MouseTo:
         case Kind::MouseAt:
             // The sample has one pointer position: a click made before the pointer moved on is

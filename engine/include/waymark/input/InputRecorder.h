@@ -39,7 +39,10 @@ public:
 
     /// Writes a line of another kind (an input script's `call` played while recording) in the
     /// current frame, in order with the device changes.
-    void WriteCommand(std::string_view line) { FlushHeldPosition(); Write(std::string(line)); }
+    void WriteCommand(std::string_view line) {
+        FlushHeldPosition();
+        Write(std::string(line));
+    }
 
     /// Stops watching and ends the script with a `quit` line at the last frame run (a replay
     /// ends where the recording did). Later changes are not written.
@@ -58,7 +61,7 @@ private:
     std::string frameLines_;  // lines of the changes since the last sample
     std::optional<float> lastDt_;
     bool wroteScreen_ = false;
-    Vec2 mouse_{0.f};  // the pointer where the recorded changes have put it
+    Vec2 mouse_{0.f};                   // the pointer where the recorded changes have put it
     std::optional<Vec2> heldPosition_;  // a `mouse at` waiting to see whether motion follows
 };
 
