@@ -1,8 +1,8 @@
 #include "AllocCounter.h"
 
+#include <malloc.h>
 #include <atomic>
 #include <cstdlib>
-#include <malloc.h>
 #include <new>
 
 namespace {
@@ -24,8 +24,7 @@ void Counted(void* p) {
 
 void Release(void* p) {
     if (p && gCountBytes.load(std::memory_order_relaxed))
-        gNetBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)),
-                            std::memory_order_relaxed);
+        gNetBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
     std::free(p);
 }
 

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -21,8 +23,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <malloc.h>
-#include <unistd.h>
 
 #include "AllocCounter.h"
 #include "waymark/core/Log.h"
@@ -57,13 +57,14 @@ std::string ThreeScene(int n) {
     std::string out = "{\"objects\": [\n";
     for (int i = 0; i < n; ++i) {
         Placed(out, i);
-        out += Concat(", \"components\": [{\"type\": \"Renderer\", \"mesh\": \"Box\", "
-                      "\"castShadows\": ",
-                      i % 2 == 0 ? "true" : "false",
-                      "}, {\"type\": \"CouldDown\", \"TimeDelay\": ", 1.5 + i % kGroup,
-                      ", \"customEvent\": [{\"target\": \"", PathOf(i - i % kGroup),
-                      "\", \"component\": \"CouldDown\", \"operation\": \"_ResetTimer\"}]}]}",
-                      i + 1 < n ? ",\n" : "\n");
+        out += Concat(
+            ", \"components\": [{\"type\": \"Renderer\", \"mesh\": \"Box\", "
+            "\"castShadows\": ",
+            i % 2 == 0 ? "true" : "false",
+            "}, {\"type\": \"CouldDown\", \"TimeDelay\": ", 1.5 + i % kGroup,
+            ", \"customEvent\": [{\"target\": \"", PathOf(i - i % kGroup),
+            "\", \"component\": \"CouldDown\", \"operation\": \"_ResetTimer\"}]}]}",
+            i + 1 < n ? ",\n" : "\n");
     }
     return out + "]}\n";
 }
@@ -99,9 +100,9 @@ const std::filesystem::path& Project(const std::string& kind, int n) {
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / (name + ".scene.json"))
         << (kind == "three" ? ThreeScene(n) : TimerScene(n));
-    std::ofstream(dir / "game.json") << Concat("{\"title\": \"", name,
-                                               "\", \"version\": \"1\", \"scenes\": [\"scenes/",
-                                               name, ".scene.json\"]}");
+    std::ofstream(dir / "game.json")
+        << Concat("{\"title\": \"", name, "\", \"version\": \"1\", \"scenes\": [\"scenes/", name,
+                  ".scene.json\"]}");
     path = dir / "game.json";
     return path;
 }
@@ -158,7 +159,8 @@ void BM_LoadScene(benchmark::State& state, const std::string& kind) {
 int64_t StatusBytes(const char* key) {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
-        if (line.starts_with(key) && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
+        if (line.starts_with(key) && line.size() > std::strlen(key) &&
+            line[std::strlen(key)] == ':')
             return std::stoll(line.substr(std::strlen(key) + 1)) * 1024;
     return -1;
 }

@@ -45,8 +45,10 @@ struct Field {
             agents.push_back(&o.AddComponent<NavAgent>());
         }
         world.Step(kDt);  // builds the mesh and seats the agents
-        for (size_t i = 0; i < agents.size(); ++i) Retarget(i, 0);
-        for (int f = 0; f < 30; ++f) world.Step(kDt);
+        for (size_t i = 0; i < agents.size(); ++i)
+            Retarget(i, 0);
+        for (int f = 0; f < 30; ++f)
+            world.Step(kDt);
     }
     void Retarget(size_t i, int round) {
         const float s = (round + static_cast<int>(i)) % 2 ? 1.f : -1.f;
@@ -62,13 +64,13 @@ void BM_NavAgentsFrame(benchmark::State& state) {
     for (auto _ : state) {
         // Every agent gets a new goal every 4 seconds, staggered, as game logic would give.
         const size_t turn = static_cast<size_t>(frame % 240);
-        for (size_t i = turn; i < field.agents.size(); i += 240) field.Retarget(i, frame / 240);
+        for (size_t i = turn; i < field.agents.size(); i += 240)
+            field.Retarget(i, frame / 240);
         field.world.Step(kDt);
         ++frame;
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(AllocationCount() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / frames;
     // Seconds per agent per frame (printed with an SI prefix: 6u is 6 microseconds).
     state.counters["time_per_agent"] = benchmark::Counter(
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

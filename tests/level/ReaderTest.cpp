@@ -60,8 +60,8 @@ TEST(FastReader, ReadsValuesAsTheExactReaderDoesAndLeavesTheRestToIt) {
         bool loads;
     };
     const Case cases[] = {
-        {"{\"a\": -0}", true},                        // a signed zero
-        {"\xEF\xBB\xBF{\"a\": 1}", true},             // a byte order mark
+        {"{\"a\": -0}", true},                              // a signed zero
+        {"\xEF\xBB\xBF{\"a\": 1}", true},                   // a byte order mark
         {"{\"a\": 123456789012345678901234567890}", true},  // beyond 64 bits: a double
         {"{\"a\": 1, \"a\": 2}", false},
         {"{\"a\": 1e400}", false},

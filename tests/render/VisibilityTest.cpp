@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "support/WorldFixture.h"
-#include "waymark/render/VisibilityListener.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
+#include "waymark/render/VisibilityListener.h"
 
 namespace waymark::test {
 namespace {

@@ -72,9 +72,28 @@ static SharedText Label(std::string_view prefix, std::string_view object,
     return SharedText(text);
 }
 
+void EventList::SetName(std::string_view name) {
+    owner_ = Ref<Component>();
+    name_ = SharedText(name);
+}
+
+void EventList::SetOwner(const Component* owner, std::string_view name) {
+    owner_ = Ref<Component>(const_cast<Component*>(owner));
+    name_ = SharedText(name);
+}
+
+void EventList::Reown(const Component* owner) {
+    owner_ = Ref<Component>(const_cast<Component*>(owner));
+}
+
+const Component* EventList::owner() const {
+    return owner_.Get();
+}
+
 std::string EventList::name() const {
-    if (!owner_) return name_.str();
-    return Concat(owner_->object().path(), ".", name_.str());
+    const Component* owner = owner_.Get();
+    if (!owner) return name_.str();
+    return Concat(owner->object().path(), ".", name_.str());
 }
 
 EventList::~EventList() = default;

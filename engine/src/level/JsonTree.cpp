@@ -353,8 +353,8 @@ std::unique_ptr<JsonTree> JsonTree::Parse(std::string_view text, const std::stri
     return tree;
 }
 
-std::unique_ptr<JsonTree> JsonTree::Read(const std::filesystem::path& path,
-                                         const std::string& file, LevelReport& report) {
+std::unique_ptr<JsonTree> JsonTree::Read(const std::filesystem::path& path, const std::string& file,
+                                         LevelReport& report) {
     if (std::string problem = FileProblem(path); !problem.empty()) {
         report.Add(file, "", problem);
         return nullptr;

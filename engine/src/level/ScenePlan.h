@@ -54,11 +54,11 @@ struct ValueRun {
 /// A decoded field value. Which member means something depends on the field's type.
 struct ValueRecipe {
     union {
-        int64_t number;                    // bool, int, enum value, layer bits
+        int64_t number;                     // bool, int, enum value, layer bits
         float f[4] = {0.f, 0.f, 0.f, 0.f};  // float, vectors, rotation (a Quat), colour
-        PlanString text;                   // string, asset path (empty for none)
-        ValueRun run;                      // list, struct, event list
-        int32_t index;                     // the object a reference names (-1: none)
+        PlanString text;                    // string, asset path (empty for none)
+        ValueRun run;                       // list, struct, event list
+        int32_t index;                      // the object a reference names (-1: none)
     };
 };
 

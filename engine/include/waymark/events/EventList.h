@@ -101,18 +101,13 @@ public:
     /// it stands now (so a spawned copy's list names the copy).
     std::string name() const;
     /// Names a list that belongs to no component.
-    void SetName(std::string_view name) {
-        owner_ = nullptr;
-        name_ = SharedText(name);
-    }
+    void SetName(std::string_view name);
     /// Names a list held by `owner`: `name` is the part after the object ("Component.Field").
-    void SetOwner(const Component* owner, std::string_view name) {
-        owner_ = owner;
-        name_ = SharedText(name);
-    }
-    const Component* owner() const { return owner_; }
+    void SetOwner(const Component* owner, std::string_view name);
+    /// The holder, or nullptr (none, or destroyed).
+    const Component* owner() const;
     /// Hands the list to another holder, its name kept (the copy of a component).
-    void Reown(const Component* owner) { owner_ = owner; }
+    void Reown(const Component* owner);
     bool named() const { return !name_.empty(); }
 
     /// Deepest nesting of raises before a raise is refused as runaway recursion (which ends
@@ -142,8 +137,9 @@ private:
 
     CompactVector<EventEntry> entries_;
     SharedText name_;
-    // The component that holds the list (copied with it: a copy of a component remaps it).
-    const Component* owner_ = nullptr;
+    // The component that holds the list (copied with it: a copy of a component remaps it). A
+    // reference, so that a list copied away from its holder never names a destroyed one.
+    Ref<Component> owner_;
     std::unique_ptr<Extra> extra_;
     static inline uint64_t nextListenerId_ = 1;
     // The lists being raised, outermost first: a list knows it is being raised by finding itself
