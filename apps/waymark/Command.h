@@ -59,6 +59,7 @@ struct RunOptions {
     bool framesSet = false;  // --frames or --dt given (play refuses --dt, stops on --frames)
     bool dtSet = false;
     uint64_t seed = 1;
+    bool seedSet = false;  // --seed given: it wins over an input script's seed line
     std::string inputScript;
     std::optional<RuntimePlatform> platform;
     bool trace = false;

@@ -1,10 +1,16 @@
 // waymark play: the game in a desktop window.
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "Command.h"
+#include "waymark/app/InputScript.h"
 #include "waymark/audio/AudioSystem.h"
+#include "waymark/input/InputRecorder.h"
+#include "waymark/input/ScriptedInput.h"
 #include "waymark/render/gl/WindowPlayer.h"
 #include "waymark/scenes/SceneFileWatch.h"
 
@@ -25,16 +31,43 @@ bool ParseSize(const std::string& s, int& width, int& height) {
     return width >= 16 && width <= 16384 && height >= 16 && height <= 16384;
 }
 
+// The comment at the top of a recording: what was played and how to play it again.
+std::string RecordingNote(const RunContext& ctx, int width, int height) {
+    std::string note = "Recorded by waymark play from " + ctx.options.project;
+    if (!ctx.options.scene.empty()) note += " --scene " + ctx.options.scene;
+    if (ctx.options.buildIndex >= 0)
+        note += " --build-index " + std::to_string(ctx.options.buildIndex);
+    note += ", in a " + std::to_string(width) + "x" + std::to_string(height) + " window.";
+    note += "\nReplay: waymark run " + ctx.options.project +
+            (ctx.options.scene.empty() ? "" : " --scene " + ctx.options.scene) +
+            (ctx.options.touch ? " --touch" : "") + " --input FILE";
+    return note;
+}
+
 // `--touch` makes the left mouse button a finger on the touch screen; `--size WxH` sets the
-// window's size (the window option alone; everything else is run's).
+// window's size and `--record FILE` writes the player's input as a script (the window's options
+// alone; everything else is run's).
 int RunPlay(const std::vector<std::string>& given) {
     std::vector<std::string> args;
     WindowPlayOptions options;
     bool watchFiles = false;
+    std::string recordFile;
+    bool sizeGiven = false;
     for (size_t i = 0; i < given.size(); ++i) {
         std::string a = given[i], value;
         if (a == "--watch-files") {
             watchFiles = true;
+            continue;
+        }
+        if (a == "--record" || a.starts_with("--record=")) {
+            if (a.size() > 8)
+                recordFile = a.substr(9);
+            else if (i + 1 < given.size())
+                recordFile = given[++i];
+            if (recordFile.empty()) {
+                std::fprintf(stderr, "waymark play: --record needs a file to write\n");
+                return kExitUsage;
+            }
             continue;
         }
         const bool inlineValue = a.starts_with("--size=");
@@ -46,6 +79,7 @@ int RunPlay(const std::vector<std::string>& given) {
             value = a.substr(7);
         else if (i + 1 < given.size())
             value = given[++i];
+        sizeGiven = true;
         if (!ParseSize(value, options.width, options.height)) {
             std::fprintf(stderr,
                          "waymark play: --size needs WIDTHxHEIGHT in pixels, such as 640x360\n");
@@ -65,6 +99,9 @@ int RunPlay(const std::vector<std::string>& given) {
         std::printf("  %-28s %s\n", "--size WIDTHxHEIGHT", "the window's size (default 1280x720)");
         std::printf("  %-28s %s\n", "--watch-files",
                     "reload the scene when one of its files changes (F5 reloads it always)");
+        std::printf("  %-28s %s\n", "--record FILE",
+                    "write what the player does as an input script (waymark run --input FILE "
+                    "replays it)");
         return kExitOk;
     }
     // Offscreen pictures belong to `run`: a window shows what it draws.
@@ -88,9 +125,40 @@ int RunPlay(const std::vector<std::string>& given) {
     }
     // A window plays through the sound device; headless runs stay silent.
     AudioSystem::SetDefaultOutput(AudioOutput::Device);
+    // Opened before the game, so that a file that cannot be written costs no play.
+    std::ofstream recordStream;
+    if (!recordFile.empty()) {
+        recordStream.open(recordFile, std::ios::binary | std::ios::trunc);
+        if (!recordStream) {
+            std::fprintf(stderr, "waymark play: cannot write the recording %s\n",
+                         recordFile.c_str());
+            return kExitFailed;
+        }
+    }
     if (int status = PrepareRun(ctx); status != kExitOk) return status;
     for (auto& hook : ctx.beforeFirstFrame)
         hook(ctx);
+    std::unique_ptr<InputRecorder> recorder;
+    if (recordStream.is_open())
+        recorder = std::make_unique<InputRecorder>(
+            ctx.session->world(), ctx.session->world().EnsureSystem<InputSystem>(), recordStream,
+            ctx.options.seed, RecordingNote(ctx, options.width, options.height));
+    // A script played while recording: its device lines come back as the window's events, its
+    // other lines (calls, logs) are kept as they are.
+    auto* player = ctx.session->world().GetSystem<InputScriptPlayer>();
+    if (player && recorder)
+        player->SetCommandObserver([&recorder](const InputScript::Command& c) {
+            // The recording ends with its own quit line, at the last frame.
+            if (c.verb == "quit") return;
+            if (c.verb == "pointer" || !IsDeviceScriptVerb(c.verb)) recorder->WriteCommand(c.text);
+        });
+    // A recording plays in a window of the size it was made in.
+    if (player && player->script().screen() && !sizeGiven)
+        std::tie(options.width, options.height) = *player->script().screen();
+    if (player && player->script().hasFrameTimes())
+        options.scriptFrameTime = [player](uint64_t frame) {
+            return player->script().FrameTime(frame, 0.f);
+        };
     options.mouseAsTouch = ctx.options.touch;
     if (!ctx.session->project().settings.title.empty())
         options.title = ctx.session->project().settings.title;
@@ -107,6 +175,13 @@ int RunPlay(const std::vector<std::string>& given) {
     SceneFileWatch watch(scenes);
     if (watchFiles) options.beforeFrame = [&watch] { watch.Poll(); };
     ctx.exitCode = PlayInWindow(ctx.session->world(), options) == 0 ? kExitOk : kExitFailed;
+    if (player) player->SetCommandObserver(nullptr);
+    if (recorder) {
+        recorder->Finish();
+        if (!recordStream.flush())
+            std::fprintf(stderr, "waymark play: the recording %s was not written whole\n",
+                         recordFile.c_str());
+    }
     FailOnScriptProblems(ctx);
     return ctx.exitCode;
 }

@@ -1,16 +1,20 @@
 // waymark run: the game headless, with a fixed frame time, a seed and an optional input script;
 // every log line is printed as "[frame N] LEVEL text".
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "Command.h"
 #include "waymark/app/InputScript.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Random.h"
+#include "waymark/input/InputSystem.h"
 #include "waymark/reflect/TypeRegistry.h"
+#include "waymark/render/RenderSystem.h"
 
 namespace waymark::app {
 
@@ -64,6 +68,7 @@ bool ApplyBuiltin(const std::string& name, const std::string& value, RunOptions&
     } else if (name == "--seed") {
         if (!ParseUnsigned(value, u)) return error = "--seed needs a number 0 or more", false;
         o.seed = u;
+        o.seedSet = true;
     } else if (name == "--input") {
         if (value.empty()) return error = "--input needs a script file", false;
         o.inputScript = value;
@@ -242,6 +247,22 @@ int PrepareRun(RunContext& ctx) {
     Log::AddSink(&gStdout);
     Log::SetTraceEnabled(ctx.options.trace);
     Log::SetFrame(0);
+    // The script first: a recording's seed line is the seed of the whole run.
+    std::optional<InputScript> script;
+    if (!ctx.options.inputScript.empty()) {
+        script.emplace();
+        std::vector<InputScriptError> errors;
+        if (!script->Load(ctx.options.inputScript, errors)) {
+            for (const auto& e : errors)
+                Log::Error(e.ToString(ctx.options.inputScript));
+            return kExitLoadError;
+        }
+        if (script->seed() && !ctx.options.seedSet) ctx.options.seed = *script->seed();
+        // A script that quits runs until it does, unless --frames says otherwise.
+        if (!ctx.options.framesSet && script->quitFrame() > uint64_t(ctx.options.frames))
+            ctx.options.frames =
+                static_cast<int>(std::min<uint64_t>(script->quitFrame(), 100000000));
+    }
     Random::Global().Seed(ctx.options.seed);
     if (ctx.options.platform) Platform::SetOverride(*ctx.options.platform);
     // Only a command that says so has a touch screen; otherwise the runtime decides (phones).
@@ -278,16 +299,18 @@ int PrepareRun(RunContext& ctx) {
             return kExitUsage;
         }
     }
-    // The script runs first at the start of each frame, after the scene services' loads.
-    if (!ctx.options.inputScript.empty()) {
-        InputScript script;
-        std::vector<InputScriptError> errors;
-        if (!script.Load(ctx.options.inputScript, errors)) {
-            for (const auto& e : errors)
-                Log::Error(e.ToString(ctx.options.inputScript));
-            return kExitLoadError;
+    // The script runs first at the start of each frame, after the scene services' loads (so it
+    // is added before the input system, whose sample must see the frame's device lines).
+    if (script) {
+        const auto screen = script->screen();
+        world.AddSystem<InputScriptPlayer>().Play(std::move(*script));
+        // A recording's screen is the window it was made in: positions and the interface's
+        // layout are that size's.
+        if (screen) {
+            world.EnsureSystem<InputSystem>().SetScreenSize(
+                Vec2(float(screen->first), float(screen->second)));
+            world.EnsureSystem<RenderSystem>().SetScreenSize(screen->first, screen->second);
         }
-        world.AddSystem<InputScriptPlayer>().Play(std::move(script));
     }
     if (!ctx.session->Start(start, report)) {
         for (const auto& line :
@@ -310,8 +333,12 @@ int RunFrames(RunContext& ctx) {
     for (auto& hook : ctx.beforeFirstFrame)
         hook(ctx);
     World& world = ctx.session->world();
+    const auto* player = world.GetSystem<InputScriptPlayer>();
     for (int i = 0; i < ctx.options.frames && !world.quitRequested(); ++i) {
-        ctx.session->Step(ctx.options.dt);
+        // A recording's dt lines give each frame the time it had in the window.
+        const uint64_t frame = world.time().frameCount + 1;
+        ctx.session->Step(player ? player->script().FrameTime(frame, ctx.options.dt)
+                                 : ctx.options.dt);
         for (auto& hook : ctx.afterFrame)
             hook(ctx, world.time().frameCount);
     }

@@ -91,16 +91,16 @@ const Step kSteps[] = {
 
 // Sounds the game must make on the way, as the trace names them (clip, then source).
 const char* const kSounds[] = {
-    "sound step-stone-1 from Feet.SoundSource",  // the stone path and the hall's floor
-    "sound step-wood-1 from Feet.SoundSource",   // the wooden porch
-    "sound door-creak from Sfx.SoundSource",     // the shed door, the lodge door, the back door
-    "sound unlock from Sfx.SoundSource",         // the key turning
-    "sound pickup from Sfx.SoundSource",         // the crate, the horn
-    "sound thud from Sfx.SoundSource",           // the crate put down
-    "sound growl from Awake.SoundSource",        // the hound, awake
-    "sound horn from Horn.SoundSource",          // the horn blown
-    "sound lever from Sfx.SoundSource",          // the lever
-    "sound click from Sounds.SoundSource",       // the interface
+    "sound step-stone-1 from Player/Feet.SoundSource",  // the stone path and the hall's floor
+    "sound step-wood-1 from Player/Feet.SoundSource",   // the wooden porch
+    "sound door-creak from Sfx.SoundSource",  // the shed door, the lodge door, the back door
+    "sound unlock from Sfx.SoundSource",      // the key turning
+    "sound pickup from Sfx.SoundSource",      // the crate, the horn
+    "sound thud from Sfx.SoundSource",        // the crate put down
+    "sound growl from Hall/Hound/Awake.SoundSource",  // the hound, awake
+    "sound horn from Hall/Horn.SoundSource",          // the horn blown
+    "sound lever from Sfx.SoundSource",               // the lever
+    "sound click from Sounds.SoundSource",            // the interface
 };
 
 TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {

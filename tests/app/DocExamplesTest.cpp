@@ -1,6 +1,7 @@
 // Every JSON example in docs/ is what a designer copies: each must pass `waymark lint`. A block
 // preceded by `<!-- file: PATH -->` is a file of its document's example game, linted together
-// (and a "$ waymark run game.json ..." block after them is run and must print what it shows);
+// (plain blocks tagged so, such as input scripts, are written beside them, and a "$ waymark run
+// game.json ..." block after them is run and must print what it shows);
 // any other block is linted on its own: a project (or a key of one), a scene, an object or a
 // component (with an object for every target its lists name) or a material.
 
@@ -235,6 +236,8 @@ TEST_F(DocExamplesTest, EveryJsonExampleInTheDocsPassesLint) {
         bool hasGame = false;
         for (size_t i = 0; i < blocks.size(); ++i) {
             const Block& b = blocks[i];
+            // Other files of the example game (an input script) are written as they stand.
+            if (b.info != "json" && !b.file.empty()) Write(gameDir / b.file, b.text);
             if (b.info != "json") continue;
             ++checked;
             Json doc = Json::parse(b.text, nullptr, false, true);

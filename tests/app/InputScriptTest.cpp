@@ -2,6 +2,8 @@
 
 #include "support/WorldFixture.h"
 #include "waymark/app/InputScript.h"
+#include "waymark/level/LevelAssets.h"
+#include "waymark/render/Material.h"
 
 namespace waymark::test {
 namespace {
@@ -15,7 +17,16 @@ public:
     void _Take(std::string s) { calls.push_back(Concat("string ", s)); }
     void _Speed(float f) { calls.push_back(Concat("float ", f)); }
     void _Aim(SceneObject* o) { calls.push_back(Concat("object ", o ? o->name() : "none")); }
+    void _Paint(Material* m) { calls.push_back(Concat("material ", m ? m->name() : "none")); }
+    void _Vanish() {
+        calls.push_back(Concat("vanish@", time().frameCount));
+        world().Destroy(object());
+    }
+    ~TestScriptTarget() override {
+        if (keepCalls) *keepCalls = calls;
+    }
     std::vector<std::string> calls, seen;
+    std::vector<std::string>* keepCalls = nullptr;  // where the calls go when it is destroyed
 };
 
 WAYMARK_COMPONENT(TestScriptTarget, "TestScriptTarget") {
@@ -26,6 +37,8 @@ WAYMARK_COMPONENT(TestScriptTarget, "TestScriptTarget") {
         "_Take");
     type.Operation<&TestScriptTarget::_Speed>("_Speed");
     type.Operation<&TestScriptTarget::_Aim>("_Aim");
+    type.Operation<&TestScriptTarget::_Paint>("_Paint");
+    type.Operation<&TestScriptTarget::_Vanish>("_Vanish");
 }
 
 // A verb registered from outside, the way the input module adds its device verbs.
@@ -163,6 +176,78 @@ x quit
     EXPECT_EQ(Problems("1 call Target TestScriptTarget _Take\n"),
               std::vector<std::string>{"s.txt:1: operation TestScriptTarget._Take takes an int or "
                                        "a string; no argument given"});
+}
+
+TEST_F(InputScriptTest, SeedScreenAndFrameTimeLinesSetUpTheRun) {
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(script.Parse("seed 42\nscreen 320 180\n5 dt 0.1\n1 dt 0.02\n9 quit\n", errors))
+        << errors.front().message;
+    EXPECT_EQ(script.seed(), std::optional<uint64_t>(42));
+    EXPECT_EQ(script.screen(), (std::optional<std::pair<int, int>>({320, 180})));
+    EXPECT_EQ(script.quitFrame(), 9u);
+    EXPECT_EQ(script.commands().size(), 1u) << "only the quit runs in a frame";
+    // Each dt line holds from its frame until the next one, whatever their order in the file.
+    const std::pair<uint64_t, float> times[] = {{1, 0.02f}, {4, 0.02f}, {5, 0.1f}, {900, 0.1f}};
+    for (auto [frame, dt] : times)
+        EXPECT_EQ(script.FrameTime(frame, 0.5f), dt) << frame;
+    ASSERT_TRUE(script.Parse("3 dt 0.1\n", errors));
+    EXPECT_EQ(script.FrameTime(2, 0.5f), 0.5f) << "before the first dt line: the run's own";
+    EXPECT_FALSE(script.seed()) << "a script read again starts afresh";
+
+    EXPECT_EQ(Problems("seed x\nseed 1\nseed 2\nscreen 10 10\n2 dt 0\n2 dt 2\n2 dt\n"),
+              (std::vector<std::string>{
+                  "s.txt:1: expected: seed <number 0 or more>",
+                  "s.txt:3: a second seed line; a script has one seed",
+                  "s.txt:4: expected: screen <width> <height> (16 to 16384 pixels)",
+                  "s.txt:5: expected: dt <seconds above 0 and at most 1>",
+                  "s.txt:6: expected: dt <seconds above 0 and at most 1>",
+                  "s.txt:7: expected: dt <seconds above 0 and at most 1>",
+              }));
+}
+
+// A material, a sound or a clip is named by its path in the project, as level files name it.
+TEST_F(InputScriptTest, CallPassesAnAssetByItsPathInTheProject) {
+    world->EnsureSystem<LevelAssets>().SetRoot(WAYMARK_SOURCE_DIR "/demo");
+    auto& t = Create("Target").AddComponent<TestScriptTarget>();
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(
+        script.Parse("1 call Target TestScriptTarget _Paint materials/Ball.material.json\n"
+                     "2 call Target TestScriptTarget _Paint materials/Nope.material.json\n",
+                     errors))
+        << errors.front().message;
+    auto& player = world->AddSystem<InputScriptPlayer>();
+    player.Play(std::move(script));
+    Step(2);
+    ASSERT_EQ(t.calls.size(), 1u) << "a material that is not there is no call";
+    EXPECT_EQ(t.calls[0], "material Ball");
+    ASSERT_EQ(player.problems().size(), 1u);
+    EXPECT_TRUE(player.problems()[0].ToString("s.txt").starts_with(
+        "s.txt:2: no material \"materials/Nope.material.json\" ("))
+        << player.problems()[0].message;
+    EXPECT_EQ(Problems("1 call Target TestScriptTarget _Paint\n"),
+              std::vector<std::string>{"s.txt:1: operation TestScriptTarget._Paint takes a "
+                                       "material; no argument given"});
+}
+
+// Destroying takes effect at the end of the frame: until then a call reaches the object, as
+// an event list's entry does.
+TEST_F(InputScriptTest, AnObjectDestroyedThisFrameIsReachedUntilTheFrameEnds) {
+    std::vector<std::string> calls;
+    Create("Doomed").AddComponent<TestScriptTarget>().keepCalls = &calls;
+    InputScript script;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(
+        script.Parse("2 call Doomed TestScriptTarget _Vanish\n"
+                     "2 call Doomed TestScriptTarget _Hit\n"
+                     "3 call Doomed TestScriptTarget _Hit\n",
+                     errors));
+    world->AddSystem<InputScriptPlayer>().Play(std::move(script));
+    Step(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"vanish@2", "hit@2"}));
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"Input script line 3: no object at path \"Doomed\""});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/WorldFixture.h"
 #include "waymark/game/input/CursorLock.h"
 #include "waymark/game/input/InputManager.h"
+#include "waymark/input/ScriptedInput.h"
 #include "waymark/input/SdlInputBackend.h"
 
 namespace waymark::test {
@@ -164,6 +165,47 @@ TEST_F(SdlBackendTest, FocusLossReleasesHeldKeys) {
     Push(e);
     PumpAndStep();
     EXPECT_FALSE(manager->GetRunButtonHold());
+}
+
+// The lines a recording adds, played in a window, become events that make the same changes.
+TEST_F(SdlBackendTest, RecordingLinesBecomeEventsThatMakeTheirChangesAgain) {
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    struct Seen final : DeviceChangeObserver {
+        void OnDeviceChange(const DeviceChange& c) override { changes.push_back(c); }
+        void OnDevicesSampled() override {}
+        std::vector<DeviceChange> changes;
+    } seen;
+    input->SetDeviceObserver(&seen);
+    using Kind = DeviceChange::Kind;
+    struct Case {
+        const char* verb;
+        std::vector<std::string_view> args;
+        std::vector<std::pair<Kind, Vec2>> changes;
+    } cases[] = {
+        {"mouse", {"at", "30", "40"}, {{Kind::MouseAt, {30.f, 40.f}}, {Kind::MouseDelta, {}}}},
+        {"mouse",
+         {"delta", "4", "-1"},
+         {{Kind::MouseAt, {30.f, 40.f}}, {Kind::MouseDelta, {4.f, -1.f}}}},
+        {"release", {"all"}, {{Kind::ReleaseAll, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.verb + (" " + std::string(c.args[0])));
+        DeviceScriptEvent event;
+        std::string error;
+        ASSERT_TRUE(ParseDeviceScriptLine(c.verb, c.args, event, error)) << error;
+        SDL_Event events[SdlInputBackend::kMaxScriptEvents];
+        const int n = backend->ScriptEventsToSdl(event, events);
+        for (int i = 0; i < n; ++i)
+            Push(events[i]);
+        seen.changes.clear();
+        PumpAndStep();
+        ASSERT_EQ(seen.changes.size(), c.changes.size());
+        for (size_t i = 0; i < c.changes.size(); ++i) {
+            EXPECT_EQ(seen.changes[i].kind, c.changes[i].first);
+            EXPECT_EQ(seen.changes[i].value, c.changes[i].second);
+        }
+    }
+    input->SetDeviceObserver(nullptr);
 }
 
 TEST_F(SdlBackendTest, MouseAsTouchTurnsTheLeftButtonIntoAFinger) {

@@ -122,6 +122,40 @@ TEST_F(SceneLoaderTest, TemplatesSpawnCopiesWithTheirOwnReferences) {
     EXPECT_TRUE(b.GetComponent<TestTarget>()->calls.empty());
 }
 
+// Two objects of one name are told apart by their paths, and a copy's lists are the copy's.
+TEST_F(SceneLoaderTest, TracesNameObjectsByTheirPathAndACopyByItsOwnName) {
+    auto errors = Load(R"({"objects": [
+        {"name": "Hall"}, {"name": "Yard"},
+        {"name": "Sens", "parent": "Hall", "components": [{"type": "TestKinds", "OnFire": [
+          {"target": "Hall/Sens", "component": "TestTarget", "operation": "_Ping"}]},
+          {"type": "TestTarget"}]},
+        {"name": "Sens", "parent": "Yard", "components": [{"type": "TestKinds", "OnFire": [
+          {"target": "Yard/Sens", "component": "TestTarget", "operation": "_Ping"}]},
+          {"type": "TestTarget"}]},
+        {"name": "Ball", "components": [{"type": "TestKinds", "OnFire": [
+          {"target": "Ball", "component": "TestTarget", "operation": "_Ping"}]},
+          {"type": "TestTarget"}]},
+        {"name": "Spawner", "components": [
+          {"type": "TestKinds", "spawn": "level/crate.template.json"}]}]})");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    SceneObject& ball = *world->FindObject("Ball");
+    SceneObject& copy = world->Instantiate(ball);
+    SceneObject& crate = Get<TestKinds>("Spawner").spawn->Spawn(*world);
+    Log::SetTraceEnabled(true);
+    for (const char* path : {"Hall/Sens", "Yard/Sens"})
+        Get<TestKinds>(path).OnFire.Raise();
+    copy.GetComponent<TestKinds>()->OnFire.Raise();
+    crate.transform().Find("Lid")->object().GetComponent<TestKinds>()->OnFire.Raise();
+    Log::SetTraceEnabled(false);
+    EXPECT_EQ(
+        log.Texts(LogLevel::Trace),
+        (std::vector<std::string>{
+            "raise Hall/Sens.TestKinds.OnFire", "call Hall/Sens.TestTarget._Ping",
+            "raise Yard/Sens.TestKinds.OnFire", "call Yard/Sens.TestTarget._Ping",
+            "raise Ball(Clone).TestKinds.OnFire", "call Ball(Clone).TestTarget._Ping",
+            "raise Crate(Clone)/Lid.TestKinds.OnFire", "call Crate(Clone).TestTarget._Ping"}));
+}
+
 TEST_F(SceneLoaderTest, EntriesSetFieldsAreTracedAndCopiedWithTheirObject) {
     auto errors = Load(R"({"objects": [
         {"name": "A", "components": [{"type": "TestKinds", "OnFire": [

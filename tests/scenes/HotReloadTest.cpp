@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ProjectCopy.h"
+#include "waymark/console/Console.h"
 #include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
@@ -144,6 +145,24 @@ TEST_F(HotReloadTest, WatchingReloadsOnceAChangeHasSettled) {
     EXPECT_EQ(SwitchMaterial()->color, (Color{1.f, 0.f, 0.f, 1.f}));
     EXPECT_FALSE(watch.PollNow());
     EXPECT_FALSE(watch.PollNow()) << "a reload takes the files as they are";
+}
+
+// The console's reload is F5's: taken when the files are sound, refused with the reason when not.
+TEST_F(HotReloadTest, TheConsolesReloadReadsTheFilesAsF5Does) {
+    Console console;
+    SceneObject* running = &Object("Switch");
+    project.Write("materials/Switch.material.json", R"({"color": [0, 0, 1]})");
+    EXPECT_TRUE(console.Submit(world(), "reload"));
+    Step(2);
+    EXPECT_NE(&Object("Switch"), running);
+    EXPECT_EQ(SwitchMaterial()->color, (Color{0.f, 0.f, 1.f, 1.f}));
+
+    running = &Object("Switch");
+    project.Write("materials/Switch.material.json", R"({"color": [0, 0, 1)");
+    EXPECT_FALSE(console.Submit(world(), "reload"));
+    EXPECT_NE(console.lines().back().text.find("reload refused"), std::string::npos);
+    Step(2);
+    EXPECT_EQ(&Object("Switch"), running);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "waymark/app/ScriptCall.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
@@ -27,173 +28,9 @@ std::vector<Verb>& Verbs() {
     return verbs;
 }
 
-// Splits a line into words; false when a quote is not closed.
-bool Split(std::string_view text, std::vector<std::string>& words, std::vector<bool>& quoted) {
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r'))
-            ++i;
-        if (i >= text.size()) break;
-        std::string word;
-        if (text[i] == '"') {
-            ++i;
-            bool closed = false;
-            while (i < text.size()) {
-                char c = text[i++];
-                if (c == '\\' && i < text.size() && (text[i] == '"' || text[i] == '\\')) {
-                    word += text[i++];
-                } else if (c == '"') {
-                    closed = true;
-                    break;
-                } else {
-                    word += c;
-                }
-            }
-            if (!closed) return false;
-            words.push_back(std::move(word));
-            quoted.push_back(true);
-        } else {
-            while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
-                word += text[i++];
-            words.push_back(std::move(word));
-            quoted.push_back(false);
-        }
-    }
-    return true;
-}
-
 bool ParseInt(std::string_view s, int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool ParseFloat(std::string_view s, float& out) {
-    std::string copy(s);
-    char* end = nullptr;
-    double d = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(d)) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-// call <object path> <Component> <operation> [argument]
-bool ParseCall(const InputScriptLine& line, InputCommand& out, std::string& error) {
-    if (line.args.size() < 3 || line.args.size() > 4) {
-        error = "expected: call <object path> <Component> <operation> [argument]";
-        return false;
-    }
-    const std::string path = line.args[0];
-    const std::string typeName = line.args[1];
-    const std::string opName = line.args[2];
-    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
-    if (!type) {
-        std::vector<std::string> names;
-        for (const TypeInfo* t : TypeRegistry::Get().types())
-            names.push_back(t->name);
-        std::string near = TypeRegistry::Nearest(typeName, names);
-        error = Concat("unknown component type \"", typeName, "\"",
-                       near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
-        return false;
-    }
-    std::vector<ArgKind> offered;
-    std::vector<std::string> opNames;
-    for (const auto& op : type->operations) {
-        if (op.name == opName) offered.push_back(op.arg);
-        opNames.push_back(op.name);
-    }
-    if (offered.empty()) {
-        std::string near = TypeRegistry::Nearest(opName, opNames);
-        error = Concat("unknown operation \"", opName, "\" of ", typeName,
-                       near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
-        return false;
-    }
-    auto offers = [&](ArgKind k) {
-        return std::find(offered.begin(), offered.end(), k) != offered.end();
-    };
-    Arg arg;
-    std::string objectArg;
-    ArgKind kind = ArgKind::None;
-    if (line.args.size() == 4) {
-        const std::string& a = line.args[3];
-        const bool q = line.quoted[3];
-        int64_t i = 0;
-        float f = 0.f;
-        if (!q && (a == "true" || a == "false") && offers(ArgKind::Bool)) {
-            kind = ArgKind::Bool;
-            arg = Arg::Bool(a == "true");
-        } else if (!q && ParseInt(a, i) && offers(ArgKind::Int) && i >= INT32_MIN &&
-                   i <= INT32_MAX) {
-            kind = ArgKind::Int;
-            arg = Arg::Int(static_cast<int32_t>(i));
-        } else if (!q && ParseFloat(a, f) && offers(ArgKind::Int) && !offers(ArgKind::Float) &&
-                   f == std::floor(f) && f >= -2147483648.f && f < 2147483648.f) {
-            // 3.0 is an integer written as a number.
-            kind = ArgKind::Int;
-            arg = Arg::Int(static_cast<int32_t>(f));
-        } else if (!q && ParseFloat(a, f) && offers(ArgKind::Float)) {
-            kind = ArgKind::Float;
-            arg = Arg::Float(f);
-        } else if (offers(ArgKind::String)) {
-            kind = ArgKind::String;
-            arg = Arg::String(a);
-        } else if (offers(ArgKind::Object)) {
-            kind = ArgKind::Object;
-            objectArg = a;
-        } else {
-            kind = ArgKind::Material;  // reported below: no form takes this argument
-        }
-    }
-    if (!offers(kind) || kind == ArgKind::Material || kind == ArgKind::SoundClip ||
-        kind == ArgKind::AnimationClip) {
-        std::string forms;
-        for (ArgKind k : offered) {
-            const char* n = ArgKindName(k);
-            const bool vowel = std::string_view("aeiou").find(n[0]) != std::string_view::npos;
-            if (!forms.empty()) forms += " or ";
-            forms +=
-                k == ArgKind::None ? std::string("no argument") : Concat(vowel ? "an " : "a ", n);
-        }
-        error = Concat("operation ", typeName, ".", opName, " takes ", forms,
-                       line.args.size() == 4 ? Concat("; \"", line.args[3], "\" does not fit")
-                                             : std::string("; no argument given"));
-        return false;
-    }
-    arg.kind = kind;
-    const int lineNo = line.line;
-    out = [path, type, opName, kind, arg, objectArg, lineNo](World& world) {
-        auto problem = [&](std::string message) {
-            if (auto* player = world.GetSystem<InputScriptPlayer>())
-                player->ReportProblem(lineNo, world.time().frameCount, std::move(message));
-            else
-                Log::Error(Concat("Input script line ", lineNo, ": ", message));
-        };
-        SceneObject* o = world.FindObject(path);
-        if (!o) {
-            problem(Concat("no object at path \"", path, "\""));
-            return;
-        }
-        Component* target = nullptr;
-        for (const auto& c : o->components())
-            if (!c->destroyPending() && c->type().IsA(*type)) {
-                target = c.get();
-                break;
-            }
-        if (!target) {
-            problem(Concat("object \"", path, "\" has no component ", type->name));
-            return;
-        }
-        const OperationInfo* op = target->type().FindOperation(opName, kind);
-        Arg a = arg;
-        if (kind == ArgKind::Object) {
-            a = Arg::ObjectRef(world.FindObject(objectArg));
-            if (!a.object) problem(Concat("no object at path \"", objectArg, "\"; passing none"));
-        }
-        if (Log::TraceEnabled())
-            Log::Trace(Concat("call ", path, ".", type->name, ".", opName,
-                              a.kind == ArgKind::None ? "" : " ", a.ToString()));
-        op->invoke(target, a);
-    };
-    return true;
 }
 
 bool ParseQuit(const InputScriptLine& line, InputCommand& out, std::string& error) {
@@ -225,8 +62,9 @@ bool ParseWhere(const InputScriptLine& line, InputCommand& out, std::string& err
         const float heading = std::atan2(f.x, f.z) * 57.29578f;
         const float pitch = -std::asin(std::clamp(f.y, -1.f, 1.f)) * 57.29578f;
         char text[160];
-        std::snprintf(text, sizeof text, "Where: %s at (%.2f, %.2f, %.2f), heading %.1f, pitch %.1f",
-                      path.c_str(), p.x, p.y, p.z, heading, pitch);
+        std::snprintf(text, sizeof text,
+                      "Where: %s at (%.2f, %.2f, %.2f), heading %.1f, pitch %.1f", path.c_str(),
+                      p.x, p.y, p.z, heading, pitch);
         Log::Info(text);
     };
     return true;
@@ -234,13 +72,21 @@ bool ParseWhere(const InputScriptLine& line, InputCommand& out, std::string& err
 
 }  // namespace
 
-WAYMARK_INPUT_VERB("call", "call <object path> <Component> <operation> [argument]", &ParseCall);
+WAYMARK_INPUT_VERB("call", "call <object path> <Component> <operation> [argument]", &ParseCallLine);
 WAYMARK_INPUT_VERB("quit", "quit", &ParseQuit);
 WAYMARK_INPUT_VERB("where", "where <object path>", &ParseWhere);
 
-bool SplitScriptWords(std::string_view text, std::vector<std::string>& words,
-                      std::vector<bool>& quoted) {
-    return Split(text, words, quoted);
+std::string ScriptWord(std::string_view word, bool quoted) {
+    const bool plain = !quoted && !word.empty() &&
+                       word.find_first_of(" \t\r\"") == std::string_view::npos &&
+                       word.front() != '#';
+    if (plain) return std::string(word);
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
 }
 
 std::string InputScriptError::ToString(std::string_view file) const {
@@ -266,6 +112,10 @@ std::vector<std::pair<std::string, std::string>> InputScript::Verbs() {
 bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& errors) {
     const size_t before = errors.size();
     commands_.clear();
+    frameTimes_.clear();
+    seed_.reset();
+    screen_.reset();
+    quitFrame_ = 0;
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -279,11 +129,35 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
         if (first != std::string_view::npos && raw[first] == '#') continue;
         std::vector<std::string> words;
         std::vector<bool> quoted;
-        if (!Split(raw, words, quoted)) {
+        if (!SplitScriptWords(raw, words, quoted)) {
             errors.push_back({lineNo, "a quote is not closed"});
             continue;
         }
         if (words.empty() || (!quoted[0] && words[0].starts_with("#"))) continue;
+        // `seed N`: the seed of the random numbers the run was recorded with.
+        if (!quoted[0] && words[0] == "seed") {
+            uint64_t value = 0;
+            const std::string& w = words.size() == 2 ? words[1] : words[0];
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+            if (words.size() != 2 || quoted[1] || ec != std::errc() || p != w.data() + w.size())
+                errors.push_back({lineNo, "expected: seed <number 0 or more>"});
+            else if (seed_)
+                errors.push_back({lineNo, "a second seed line; a script has one seed"});
+            else
+                seed_ = value;
+            continue;
+        }
+        // `screen W H`: the screen (window) size in pixels the positions of the script are in.
+        if (!quoted[0] && words[0] == "screen") {
+            int64_t w = 0, h = 0;
+            if (words.size() != 3 || !ParseInt(words[1], w) || !ParseInt(words[2], h) || w < 16 ||
+                h < 16 || w > 16384 || h > 16384)
+                errors.push_back(
+                    {lineNo, "expected: screen <width> <height> (16 to 16384 pixels)"});
+            else
+                screen_ = {static_cast<int>(w), static_cast<int>(h)};
+            continue;
+        }
         int64_t frame = 0;
         if (quoted[0] || !ParseInt(words[0], frame) || frame < 1) {
             errors.push_back({lineNo, Concat("expected a frame number (1 or more) first, got \"",
@@ -300,8 +174,21 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
         line.verb = words[1];
         line.args.assign(words.begin() + 2, words.end());
         line.quoted.assign(quoted.begin() + 2, quoted.end());
+        // `FRAME dt SECONDS`: the frame time from that frame on, until the next dt line.
+        if (line.verb == "dt") {
+            float seconds = 0.f;
+            const std::string& w = line.args.empty() ? line.verb : line.args[0];
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), seconds);
+            if (line.args.size() != 1 || line.quoted[0] || ec != std::errc() ||
+                p != w.data() + w.size() || !(seconds > 0.f) || seconds > 1.f)
+                errors.push_back({lineNo, "expected: dt <seconds above 0 and at most 1>"});
+            else
+                frameTimes_.emplace_back(line.frame, seconds);
+            continue;
+        }
+        if (line.verb == "quit") quitFrame_ = std::max(quitFrame_, line.frame);
         const Verb* verb = nullptr;
-        std::vector<std::string> names;
+        std::vector<std::string> names = {"dt"};
         for (const auto& v : waymark::Verbs()) {
             names.push_back(v.name);
             if (v.name == line.verb) verb = &v;
@@ -321,6 +208,10 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
         Command c;
         c.frame = line.frame;
         c.line = lineNo;
+        c.verb = line.verb;
+        c.text = line.verb;
+        for (size_t i = 0; i < line.args.size(); ++i)
+            c.text += " " + ScriptWord(line.args[i], line.quoted[i]);
         std::string error;
         if (!verb->parser(line, c.run, error) || !c.run) {
             errors.push_back({lineNo, error.empty() ? Concat("expected: ", verb->usage) : error});
@@ -330,6 +221,8 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
     }
     std::stable_sort(commands_.begin(), commands_.end(),
                      [](const Command& a, const Command& b) { return a.frame < b.frame; });
+    std::stable_sort(frameTimes_.begin(), frameTimes_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return errors.size() == before;
 }
 
@@ -353,6 +246,13 @@ bool InputScript::Load(const std::filesystem::path& file, std::vector<InputScrip
     return Parse(text.str(), errors);
 }
 
+float InputScript::FrameTime(uint64_t frame, float otherwise) const {
+    // The last dt line at or before the frame; lines of one frame: the last one.
+    auto after = std::upper_bound(frameTimes_.begin(), frameTimes_.end(), frame,
+                                  [](uint64_t f, const auto& t) { return f < t.first; });
+    return after == frameTimes_.begin() ? otherwise : std::prev(after)->second;
+}
+
 void InputScriptPlayer::Play(InputScript script) {
     script_ = std::move(script);
     next_ = 0;
@@ -370,8 +270,11 @@ void InputScriptPlayer::OnFrameBegin(World& world) {
     // Commands of frames already past (a script started late) are skipped, not run late.
     while (next_ < commands.size() && commands[next_].frame < frame)
         ++next_;
-    while (next_ < commands.size() && commands[next_].frame == frame)
-        commands[next_++].run(world);
+    while (next_ < commands.size() && commands[next_].frame == frame) {
+        const InputScript::Command& c = commands[next_++];
+        if (observer_) observer_(c);
+        c.run(world);
+    }
 }
 
 }  // namespace waymark

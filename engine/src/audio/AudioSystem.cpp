@@ -117,7 +117,7 @@ void AudioSystem::Play(SoundSource& source) {
     if (records_.size() < kMaxRecords)
         records_.push_back({clip, Ref<SoundSource>(&source), source.volume(), frame});
     if (Log::TraceEnabled())
-        Log::Trace(Concat("sound ", clip->name(), " from ", source.object().name(),
+        Log::Trace(Concat("sound ", clip->name(), " from ", source.object().path(),
                           ".SoundSource at volume ", source.volume()));
 }
 

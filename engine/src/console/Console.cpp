@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "waymark/app/InputScript.h"
+#include "waymark/app/ScriptCall.h"
 #include "waymark/core/Assert.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/SceneObject.h"

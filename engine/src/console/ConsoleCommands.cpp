@@ -271,7 +271,8 @@ bool Unwatch(ConsoleCall& c, std::string& error) {
     return true;
 }
 
-// --- load, help, clear --------------------------------------------------------------------------
+// --- load, reload, help, clear
+// --------------------------------------------------------------------------
 
 bool Load(ConsoleCall& c, std::string& error) {
     if (c.args.size() != 1) return error = "expected: load <scene>", false;
@@ -291,6 +292,15 @@ bool Load(ConsoleCall& c, std::string& error) {
     }
     scenes.LoadScene(c.args[0]);
     c.console.Reply(Concat("loading ", c.args[0]));
+    return true;
+}
+
+// As F5: the loaded scenes read again from their files; a refused reload keeps them and logs why.
+bool Reload(ConsoleCall& c, std::string& error) {
+    if (!c.args.empty()) return error = "expected: reload", false;
+    if (!SceneManager::Of(c.world).Reload())
+        return error = "reload refused; the log says why and the running scene is kept", false;
+    c.console.Reply("reloading the loaded scenes from their files");
     return true;
 }
 
@@ -330,6 +340,8 @@ WAYMARK_CONSOLE_COMMAND("watch", "watch [Object.Component.field]",
 WAYMARK_CONSOLE_COMMAND("unwatch", "unwatch <Object.Component.field>|all", "stop watching",
                         &Unwatch, W::Watched);
 WAYMARK_CONSOLE_COMMAND("load", "load <scene>", "load a scene of the build order", &Load, W::Scene);
+WAYMARK_CONSOLE_COMMAND("reload", "reload", "read the loaded scenes again from their files",
+                        &Reload);
 WAYMARK_CONSOLE_COMMAND("help", "help [command]", "list the commands", &Help, W::Command);
 WAYMARK_CONSOLE_COMMAND("clear", "clear", "clear the console's lines", &ClearLines);
 

@@ -61,6 +61,21 @@ void SceneObject::MarkActiveInHierarchy(bool active, std::vector<SceneObject*>& 
     }
 }
 
+std::string SceneObject::path() const {
+    size_t length = 0;
+    for (const Transform* t = &transform_; t; t = t->parent())
+        length += t->object().name_.size() + 1;
+    std::string out(length - 1, '/');
+    size_t end = out.size();
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        const std::string& n = t->object().name_;
+        end -= n.size();
+        out.replace(end, n.size(), n);
+        if (end > 0) --end;
+    }
+    return out;
+}
+
 Component& SceneObject::AddComponent(const TypeInfo& type) {
     WAYMARK_ASSERT(type.create != nullptr, "cannot add an abstract component type");
     return Attach(type.create(), type);
@@ -77,7 +92,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, const TypeInfo& typ
     for (const FieldInfo& f : type.fields)
         if (f.type->kind == ValueKind::EventList) {
             auto* list = static_cast<EventList*>(f.address(static_cast<Component*>(&ref)));
-            if (list->name().empty()) list->SetName(name_ + "." + type.name + "." + f.name);
+            if (!list->named()) list->SetOwner(&ref, type.name + "." + f.name);
         }
     world().OnComponentAttached(ref);
     return ref;

@@ -177,20 +177,33 @@ void World::MoveToScene(SceneObject& object, Scene& scene) {
 }
 
 SceneObject* World::FindObject(std::string_view path) const {
+    return FindByPath(path, false);
+}
+
+SceneObject* World::FindObjectToCall(std::string_view path) const {
+    return FindByPath(path, true);
+}
+
+SceneObject* World::FindByPath(std::string_view path, bool destroying) const {
     if (path.empty()) return nullptr;
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
-    auto search = [&](const Scene* scene) -> SceneObject* {
+    auto search = [&](const Scene* scene, bool pending) -> SceneObject* {
         for (SceneObject* r : scene->rootObjects()) {
-            if (r->name() != rootName || r->destroyPending()) continue;
+            if (r->name() != rootName || r->destroyPending() != pending) continue;
             if (Transform* t = r->transform().Find(rest)) return &t->object();
         }
         return nullptr;
     };
-    for (Scene* s : loadedScenes())
-        if (SceneObject* o = search(s)) return o;
-    return search(persistent_);
+    // An object destroyed this frame comes after any that is not being destroyed.
+    for (bool pending : {false, true}) {
+        if (pending && !destroying) break;
+        for (Scene* s : loadedScenes())
+            if (SceneObject* o = search(s, pending)) return o;
+        if (SceneObject* o = search(persistent_, pending)) return o;
+    }
+    return nullptr;
 }
 
 SceneObject* World::FindPersistentObject(std::string_view path) const {

@@ -58,26 +58,60 @@ static std::string ListProblem(const std::string& name, const std::string& messa
     Log::Trace(Concat("raise ", name.empty() ? "(unnamed)" : name));
 }
 
-[[gnu::cold, gnu::noinline]] static void TraceCall(const EventEntry& e) {
+// The target is named by its path as it stands (two objects of one name differ, a spawned copy
+// is the copy); an entry kept across loads already names its path.
+[[gnu::cold, gnu::noinline]] static void TraceCall(const EventEntry& e, const Component& target) {
     const char* verb = e.setsField ? "set " : "call ";
+    const std::string& label = e.label.str();
+    std::string name = e.kept || e.objectEnd > label.size()
+                           ? label
+                           : Concat(target.object().path(), label.substr(e.objectEnd));
     if (e.arg.kind == ArgKind::None)
-        Log::Trace(Concat(verb, e.label.str()));
+        Log::Trace(Concat(verb, name));
     else
-        Log::Trace(Concat(verb, e.label.str(), " ",
+        Log::Trace(Concat(verb, name, " ",
                           e.setType ? KindInfo(e.setType->kind).argText(e.arg) : e.arg.ToString()));
 }
 
 // "<prefix><object>.<component>.<operation>", built in a buffer kept for the next entry.
 static SharedText Label(std::string_view prefix, std::string_view object,
-                        std::string_view component, std::string_view operation) {
+                        std::string_view component, std::string_view operation,
+                        uint16_t& objectEnd) {
     static std::string text;
-    text.assign(prefix).append(object).append(".").append(component).append(".").append(operation);
+    text.assign(prefix).append(object);
+    objectEnd = static_cast<uint16_t>(std::min<size_t>(text.size(), UINT16_MAX));
+    text.append(".").append(component).append(".").append(operation);
     return SharedText(text);
+}
+
+void EventList::SetName(std::string_view name) {
+    owner_ = Ref<Component>();
+    name_ = SharedText(name);
+}
+
+void EventList::SetOwner(const Component* owner, std::string_view name) {
+    owner_ = Ref<Component>(const_cast<Component*>(owner));
+    name_ = SharedText(name);
+}
+
+void EventList::Reown(const Component* owner) {
+    owner_ = Ref<Component>(const_cast<Component*>(owner));
+}
+
+const Component* EventList::owner() const {
+    return owner_.Get();
+}
+
+std::string EventList::name() const {
+    const Component* owner = owner_.Get();
+    if (!owner) return name_.str();
+    return Concat(owner->object().path(), ".", name_.str());
 }
 
 EventList::~EventList() = default;
 
-EventList::EventList(const EventList& other) : entries_(other.entries_), name_(other.name_) {
+EventList::EventList(const EventList& other)
+    : entries_(other.entries_), name_(other.name_), owner_(other.owner_) {
     if (other.extra_)
         entries_.insert(entries_.end(), other.extra_->addedEntries.begin(),
                         other.extra_->addedEntries.end());
@@ -91,6 +125,7 @@ EventList& EventList::operator=(const EventList& other) {
             entries_.insert(entries_.end(), other.extra_->addedEntries.begin(),
                             other.extra_->addedEntries.end());
         name_ = other.name_;
+        owner_ = other.owner_;
     }
     return *this;
 }
@@ -110,13 +145,13 @@ void EventList::Raise() {
     if (depth_ >= kMaxDepth) [[unlikely]] {
         // The whole cascade stops, not just this branch: lists that raise each other more than
         // once per call would otherwise make 2^64 calls within the depth limit.
-        if (!runaway_) ReportDepth(name_.str());
+        if (!runaway_) ReportDepth(name());
         runaway_ = true;
         return;
     }
     const bool trace = Log::TraceEnabled();
     if (trace) [[unlikely]]
-        TraceRaise(name_.str());
+        TraceRaise(name());
     // Unwound however the raise ends: an entry or a listener that throws (a routine swallows
     // it) must not leave the list marked as raising, holding back every later change.
     struct Unwind {
@@ -164,16 +199,16 @@ void EventList::CallEntries(bool trace) {
     for (EventEntry* e = first; e != end && !runaway_; ++e) {
         Component* target = e->target.Get();
         if (!target) [[unlikely]] {
-            target = e->kept ? FindKept(name_.str(), size_t(e - first), *e) : nullptr;
+            target = e->kept ? FindKept(name(), size_t(e - first), *e) : nullptr;
             if (!target) {
-                if (!e->kept) ReportDestroyed(name_.str(), size_t(e - first), *e);
+                if (!e->kept) ReportDestroyed(name(), size_t(e - first), *e);
                 continue;
             }
         }
         if (!e->invoke) [[unlikely]]
             continue;
         if (trace) [[unlikely]]
-            TraceCall(*e);
+            TraceCall(*e, *target);
         e->invoke(target, e->arg);
     }
 }
@@ -193,7 +228,7 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     e.target = Ref<Component>(&target);
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
-    e.label = Label("", target.object().name(), target.type().name, operation.name);
+    e.label = Label("", target.object().name(), target.type().name, operation.name, e.objectEnd);
     Append(std::move(e));
 }
 
@@ -203,7 +238,7 @@ void EventList::AddKeptEntry(World& world, std::string path, const TypeInfo& typ
     EventEntry e;
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
-    e.label = Label("(persistent) ", path, type.name, operation.name);
+    e.label = Label("(persistent) ", path, type.name, operation.name, e.objectEnd);
     e.kept = CopiedPtr<const EventEntry::Kept>(EventEntry::Kept{&world, std::move(path), &type});
     Append(std::move(e));
 }
@@ -214,7 +249,7 @@ void EventList::AddSetEntry(Component& target, const FieldInfo& field, Arg value
     e.target = Ref<Component>(&target);
     e.invoke = field.set;
     e.arg = std::move(value);
-    e.label = Label("", target.object().name(), target.type().name, field.name);
+    e.label = Label("", target.object().name(), target.type().name, field.name, e.objectEnd);
     e.setsField = true;
     e.setType = field.type;
     Append(std::move(e));
@@ -226,7 +261,7 @@ void EventList::AddKeptSetEntry(World& world, std::string path, const TypeInfo& 
     EventEntry e;
     e.invoke = field.set;
     e.arg = std::move(value);
-    e.label = Label("(persistent) ", path, type.name, field.name);
+    e.label = Label("(persistent) ", path, type.name, field.name, e.objectEnd);
     e.kept = CopiedPtr<const EventEntry::Kept>(EventEntry::Kept{&world, std::move(path), &type});
     e.setsField = true;
     e.setType = field.type;

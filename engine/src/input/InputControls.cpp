@@ -131,6 +131,11 @@ std::optional<MouseButton> MouseButtonByName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view GamepadButtonName(GamepadButton button) {
+    int i = static_cast<int>(button);
+    return i >= 0 && i < kGamepadButtonCount ? kGamepadButtonNames[i] : "unknown";
+}
+
 std::optional<GamepadButton> GamepadButtonByName(std::string_view name) {
     int i = IndexByName(kGamepadButtonNames, name);
     if (i >= 0) return GamepadButton(i);

@@ -27,7 +27,8 @@ bool ParseDevice(const InputScriptLine& line, InputCommand& out, std::string& er
 
 WAYMARK_INPUT_VERB("key", "key down|up|tap <name>", &ParseDevice);
 WAYMARK_INPUT_VERB("mouse",
-                   "mouse move <dx> <dy> | mouse to <x> <y> | mouse scroll <dx> <dy> | "
+                   "mouse move <dx> <dy> | mouse to <x> <y> | mouse at <x> <y> | "
+                   "mouse delta <dx> <dy> | mouse scroll <dx> <dy> | "
                    "mouse down|up|tap left|right|middle",
                    &ParseDevice);
 WAYMARK_INPUT_VERB("gamepad",
@@ -39,5 +40,6 @@ WAYMARK_INPUT_VERB("touch",
                    "touch cancel <finger>",
                    &ParseDevice);
 WAYMARK_INPUT_VERB("pointer", "pointer", &ParseDevice);
+WAYMARK_INPUT_VERB("release", "release all", &ParseDevice);
 
 }  // namespace waymark

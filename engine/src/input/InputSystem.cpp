@@ -36,6 +36,8 @@ InputSystem::InputSystem() {
     // these lists inside a frame.
     enabled_.reserve(64);
     firing_.reserve(64);
+    waiting_.reserve(32);
+    replaying_.reserve(32);
 }
 
 InputSystem::~InputSystem() {
@@ -49,99 +51,193 @@ InputSystem::~InputSystem() {
 // Device changes
 
 void InputSystem::SetKey(Key key, bool down) {
-    if (key >= Key::Count) return;
-    real_.SetButton(KeyControl(key).index, down ? 1.f : 0.f);
+    Change({DeviceChange::Kind::Key, int(key), down});
 }
-
 void InputSystem::SetMouseButton(MouseButton button, bool down) {
-    if (button >= MouseButton::Count) return;
-    real_.SetButton(MouseButtonControl(button).index, down ? 1.f : 0.f);
+    Change({DeviceChange::Kind::MouseButton, int(button), down});
 }
-
-void InputSystem::MoveMouseTo(Vec2 position) {
-    real_.vector[control::kMouseDelta] += position - real_.vector[control::kMousePosition];
-    real_.vector[control::kMousePosition] = position;
-}
-
-void InputSystem::AddMouseDelta(Vec2 delta) {
-    real_.vector[control::kMouseDelta] += delta;
-}
-
-void InputSystem::AddMouseScroll(Vec2 scroll) {
-    real_.vector[control::kMouseScroll] += scroll;
-}
-
-void InputSystem::SetGamepadStick(GamepadStick stick, Vec2 value) {
-    const float len = glm::length(value);
-    if (!(len <= 1.f)) value = len > 0.f && std::isfinite(len) ? value / len : Vec2(0.f);
-    real_.vector[stick == GamepadStick::Left ? control::kLeftStick : control::kRightStick] = value;
-}
-
 void InputSystem::SetGamepadButton(GamepadButton button, bool down) {
-    if (button >= GamepadButton::Count) return;
-    real_.SetButton(GamepadButtonControl(button).index, down ? 1.f : 0.f);
+    Change({DeviceChange::Kind::GamepadButton, int(button), down});
+}
+void InputSystem::SetGamepadTrigger(GamepadTrigger trigger, float value) {
+    Change({DeviceChange::Kind::GamepadTrigger, int(trigger), false, 0, Vec2(value, 0.f)});
+}
+void InputSystem::SetGamepadStick(GamepadStick stick, Vec2 value) {
+    Change({DeviceChange::Kind::GamepadStick, int(stick), false, 0, value});
+}
+void InputSystem::MoveMouseTo(Vec2 position) {
+    Change({DeviceChange::Kind::MouseTo, 0, false, 0, position});
+}
+void InputSystem::MoveMouseBy(Vec2 delta) {
+    Change({DeviceChange::Kind::MouseBy, 0, false, 0, delta});
+}
+void InputSystem::SetMousePosition(Vec2 position) {
+    Change({DeviceChange::Kind::MouseAt, 0, false, 0, position});
+}
+void InputSystem::AddMouseDelta(Vec2 delta) {
+    Change({DeviceChange::Kind::MouseDelta, 0, false, 0, delta});
+}
+void InputSystem::AddMouseScroll(Vec2 scroll) {
+    Change({DeviceChange::Kind::MouseScroll, 0, false, 0, scroll});
+}
+void InputSystem::TouchDown(int64_t fingerId, Vec2 position) {
+    Change({DeviceChange::Kind::TouchDown, 0, false, fingerId, position});
+}
+void InputSystem::TouchMove(int64_t fingerId, Vec2 position) {
+    Change({DeviceChange::Kind::TouchMove, 0, false, fingerId, position});
+}
+void InputSystem::TouchUp(int64_t fingerId, Vec2 position) {
+    Change({DeviceChange::Kind::TouchUp, 0, false, fingerId, position});
+}
+void InputSystem::TouchUp(int64_t fingerId) {
+    Change({DeviceChange::Kind::TouchLift, 0, false, fingerId});
+}
+void InputSystem::TouchCancel(int64_t fingerId) {
+    Change({DeviceChange::Kind::TouchCancel, 0, false, fingerId});
+}
+void InputSystem::ReleaseAll() {
+    Change({DeviceChange::Kind::ReleaseAll});
 }
 
-void InputSystem::SetGamepadTrigger(GamepadTrigger trigger, float value) {
-    if (!std::isfinite(value)) value = 0.f;
-    real_.SetButton(
-        trigger == GamepadTrigger::Left ? control::kLeftTrigger : control::kRightTrigger, value);
+void InputSystem::Change(const DeviceChange& change) {
+    if (observer_) observer_->OnDeviceChange(change);
+    if (!waiting_.empty() || MustWait(change))
+        waiting_.push_back(change);
+    else
+        Apply(change);
+}
+
+bool InputSystem::MustWait(const DeviceChange& c) const {
+    using Kind = DeviceChange::Kind;
+    // The sample keeps one press per button: a second press after a release would merge with
+    // the first.
+    auto secondPress = [&](int index, float value) {
+        return value >= InputAction::kPressPoint && real_.pressed[index] &&
+               real_.level[index] < InputAction::kPressPoint;
+    };
+    switch (c.kind) {
+        case Kind::Key:
+            return c.down && c.code < kKeyCount && secondPress(KeyControl(Key(c.code)).index, 1.f);
+        case Kind::MouseButton:
+            return c.down && c.code < kMouseButtonCount &&
+                   secondPress(MouseButtonControl(MouseButton(c.code)).index, 1.f);
+        case Kind::GamepadButton:
+            return c.down && c.code < kGamepadButtonCount &&
+                   secondPress(GamepadButtonControl(GamepadButton(c.code)).index, 1.f);
+        case Kind::GamepadTrigger:
+            return secondPress(c.code == int(GamepadTrigger::Left) ? control::kLeftTrigger
+                                                                   : control::kRightTrigger,
+                               c.value.x);
+        case Kind::MouseTo:
+        case Kind::MouseAt:
+            // The sample has one pointer position: a click made before the pointer moved on is
+            // where it was made, so the motion waits.
+            return mouseClicked_ && c.value != real_.vector[control::kMousePosition];
+        case Kind::MouseBy:
+        case Kind::MouseDelta:
+            return mouseClicked_ && c.value != Vec2(0.f);
+        default:
+            return false;
+    }
+}
+
+void InputSystem::Apply(const DeviceChange& c) {
+    using Kind = DeviceChange::Kind;
+    switch (c.kind) {
+        case Kind::Key:
+            if (c.code >= 0 && c.code < kKeyCount)
+                real_.SetButton(KeyControl(Key(c.code)).index, c.down ? 1.f : 0.f);
+            return;
+        case Kind::MouseButton: {
+            if (c.code < 0 || c.code >= kMouseButtonCount) return;
+            const int index = MouseButtonControl(MouseButton(c.code)).index;
+            real_.SetButton(index, c.down ? 1.f : 0.f);
+            if (!c.down && real_.pressed[index]) mouseClicked_ = true;
+            return;
+        }
+        case Kind::GamepadButton:
+            if (c.code >= 0 && c.code < kGamepadButtonCount)
+                real_.SetButton(GamepadButtonControl(GamepadButton(c.code)).index,
+                                c.down ? 1.f : 0.f);
+            return;
+        case Kind::GamepadTrigger: {
+            const float value = std::isfinite(c.value.x) ? c.value.x : 0.f;
+            real_.SetButton(c.code == int(GamepadTrigger::Left) ? control::kLeftTrigger
+                                                                : control::kRightTrigger,
+                            value);
+            return;
+        }
+        case Kind::GamepadStick: {
+            Vec2 value = c.value;
+            const float len = glm::length(value);
+            if (!(len <= 1.f)) value = len > 0.f && std::isfinite(len) ? value / len : Vec2(0.f);
+            real_.vector[c.code == int(GamepadStick::Left) ? control::kLeftStick
+                                                           : control::kRightStick] = value;
+            return;
+        }
+        case Kind::MouseTo:
+            real_.vector[control::kMouseDelta] += c.value - real_.vector[control::kMousePosition];
+            real_.vector[control::kMousePosition] = c.value;
+            return;
+        case Kind::MouseBy:
+            real_.vector[control::kMousePosition] += c.value;
+            real_.vector[control::kMouseDelta] += c.value;
+            return;
+        case Kind::MouseAt:
+            real_.vector[control::kMousePosition] = c.value;
+            return;
+        case Kind::MouseDelta:
+            real_.vector[control::kMouseDelta] += c.value;
+            return;
+        case Kind::MouseScroll:
+            real_.vector[control::kMouseScroll] += c.value;
+            return;
+        case Kind::TouchDown: {
+            if (SlotOf(c.finger)) {  // already down: a second down is a move
+                Apply({Kind::TouchMove, 0, false, c.finger, c.value});
+                return;
+            }
+            for (TouchSlot& s : slots_) {
+                // A slot whose end was reported last frame is free for a new finger now.
+                if (s.active && !s.reported) continue;
+                s = TouchSlot{};
+                s.active = true;
+                s.began = true;
+                s.fingerId = c.finger;
+                s.position = s.startPosition = c.value;
+                s.startTime = lastUnscaledTime_;
+                return;
+            }
+            return;  // more fingers than slots: the extra ones are not tracked
+        }
+        case Kind::TouchMove:
+        case Kind::TouchUp:
+            if (TouchSlot* s = SlotOf(c.finger)) {
+                s->delta += c.value - s->position;
+                s->position = c.value;
+                if (c.kind == Kind::TouchUp) s->ended = true;
+            }
+            return;
+        case Kind::TouchLift:
+            if (TouchSlot* s = SlotOf(c.finger)) s->ended = true;
+            return;
+        case Kind::TouchCancel:
+            if (TouchSlot* s = SlotOf(c.finger)) s->ended = s->cancelled = true;
+            return;
+        case Kind::ReleaseAll:
+            for (int i = 0; i < control::kButtonCount; ++i)
+                real_.level[i] = 0.f;
+            real_.vector[control::kLeftStick] = real_.vector[control::kRightStick] = Vec2(0.f);
+            for (TouchSlot& s : slots_)
+                if (s.active && !s.ended) s.ended = s.cancelled = true;
+            return;
+    }
 }
 
 InputSystem::TouchSlot* InputSystem::SlotOf(int64_t fingerId) {
     for (TouchSlot& s : slots_)
         if (s.active && !s.ended && s.fingerId == fingerId) return &s;
     return nullptr;
-}
-
-void InputSystem::TouchDown(int64_t fingerId, Vec2 position) {
-    if (SlotOf(fingerId)) {  // already down: a second down is a move
-        TouchMove(fingerId, position);
-        return;
-    }
-    for (TouchSlot& s : slots_) {
-        // A slot whose end was reported last frame is free for a new finger now.
-        if (s.active && !s.reported) continue;
-        s = TouchSlot{};
-        s.active = true;
-        s.began = true;
-        s.fingerId = fingerId;
-        s.position = s.startPosition = position;
-        s.startTime = lastUnscaledTime_;
-        return;
-    }
-    // More fingers than slots: the extra ones are not tracked.
-}
-
-void InputSystem::TouchMove(int64_t fingerId, Vec2 position) {
-    if (TouchSlot* s = SlotOf(fingerId)) {
-        s->delta += position - s->position;
-        s->position = position;
-    }
-}
-
-void InputSystem::TouchUp(int64_t fingerId, Vec2 position) {
-    if (TouchSlot* s = SlotOf(fingerId)) {
-        s->delta += position - s->position;
-        s->position = position;
-        s->ended = true;
-    }
-}
-
-void InputSystem::TouchUp(int64_t fingerId) {
-    if (TouchSlot* s = SlotOf(fingerId)) s->ended = true;
-}
-
-void InputSystem::TouchCancel(int64_t fingerId) {
-    if (TouchSlot* s = SlotOf(fingerId)) s->ended = s->cancelled = true;
-}
-
-void InputSystem::ReleaseAll() {
-    for (int i = 0; i < control::kButtonCount; ++i)
-        real_.level[i] = 0.f;
-    real_.vector[control::kLeftStick] = real_.vector[control::kRightStick] = Vec2(0.f);
-    for (TouchSlot& s : slots_)
-        if (s.active && !s.ended) s.ended = s.cancelled = true;
 }
 
 void InputSystem::FeedControl(ControlId id, Vec2 value) {
@@ -168,6 +264,7 @@ void InputSystem::OnFrameBegin(World& world) {
 void InputSystem::Sample(double unscaledTime) {
     lastUnscaledTime_ = unscaledTime;
     ++sampleCount_;
+    if (observer_) observer_->OnDevicesSampled();
 
     frame_.level = real_.level;
     frame_.pressed = real_.pressed;
@@ -190,6 +287,17 @@ void InputSystem::Sample(double unscaledTime) {
                                          lv(GamepadButton::DpadUp) - lv(GamepadButton::DpadDown));
 
     SampleTouches(unscaledTime);
+
+    // What waited for this sample now reaches the devices, for the next one; it may have to
+    // wait again (three clicks in one frame).
+    mouseClicked_ = false;
+    replaying_.swap(waiting_);
+    for (const DeviceChange& c : replaying_)
+        if (!waiting_.empty() || MustWait(c))
+            waiting_.push_back(c);
+        else
+            Apply(c);
+    replaying_.clear();
 
     for (size_t i = 0; i < hooks_.size(); ++i)
         hooks_[i]->OnInputSampled(*this);

@@ -65,13 +65,16 @@ bool ParseKey(std::span<const std::string_view> a, DeviceScriptEvent& e, std::st
 
 bool ParseMouse(std::span<const std::string_view> a, DeviceScriptEvent& e, std::string& error) {
     const char* usage =
-        "expected \"mouse move DX DY\", \"mouse to X Y\", \"mouse scroll DX DY\" or "
+        "expected \"mouse move DX DY\", \"mouse to X Y\", \"mouse at X Y\", "
+        "\"mouse delta DX DY\", \"mouse scroll DX DY\" or "
         "\"mouse down|up|tap left|right|middle\"";
     if (a.empty()) return Fail(error, usage);
-    if (a[0] == "move" || a[0] == "to" || a[0] == "scroll") {
-        e.kind = a[0] == "move" ? Kind::MouseMove
-                 : a[0] == "to" ? Kind::MouseTo
-                                : Kind::MouseScroll;
+    if (a[0] == "move" || a[0] == "to" || a[0] == "scroll" || a[0] == "at" || a[0] == "delta") {
+        e.kind = a[0] == "move"    ? Kind::MouseMove
+                 : a[0] == "to"    ? Kind::MouseTo
+                 : a[0] == "at"    ? Kind::MouseAt
+                 : a[0] == "delta" ? Kind::MouseDelta
+                                   : Kind::MouseScroll;
         if (a.size() != 3 || !Vec(a, 1, e.value)) return Fail(error, usage);
         return true;
     }
@@ -150,7 +153,7 @@ bool ParseTouch(std::span<const std::string_view> a, DeviceScriptEvent& e, std::
 
 bool IsDeviceScriptVerb(std::string_view verb) {
     return verb == "key" || verb == "mouse" || verb == "gamepad" || verb == "touch" ||
-           verb == "pointer";
+           verb == "pointer" || verb == "release";
 }
 
 bool ParseDeviceScriptLine(std::string_view verb, std::span<const std::string_view> args,
@@ -163,6 +166,11 @@ bool ParseDeviceScriptLine(std::string_view verb, std::span<const std::string_vi
     if (verb == "pointer") {
         if (!args.empty()) return Fail(error, "expected \"pointer\" alone");
         out.kind = Kind::PointerLog;
+        return true;
+    }
+    if (verb == "release") {
+        if (args.size() != 1 || args[0] != "all") return Fail(error, "expected \"release all\"");
+        out.kind = Kind::ReleaseAll;
         return true;
     }
     return Fail(error, "unknown device verb \"" + std::string(verb) + "\"");
@@ -185,6 +193,15 @@ void ApplyDeviceScriptEvent(InputSystem& in, const DeviceScriptEvent& e) {
             break;
         case Kind::MouseTo:
             in.MoveMouseTo(e.value);
+            break;
+        case Kind::MouseAt:
+            in.SetMousePosition(e.value);
+            break;
+        case Kind::MouseDelta:
+            in.AddMouseDelta(e.value);
+            break;
+        case Kind::ReleaseAll:
+            in.ReleaseAll();
             break;
         case Kind::MouseScroll:
             in.AddMouseScroll(e.value);

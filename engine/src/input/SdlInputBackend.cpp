@@ -467,6 +467,22 @@ int SdlInputBackend::ScriptEventsToSdl(const DeviceScriptEvent& e, SDL_Event* ou
         case Kind::MouseTo:
             motion(out[0], Vec2(e.value.x, size.y - e.value.y));
             return 1;
+        case Kind::MouseAt:  // the pointer put somewhere, with no motion
+            motion(out[0], Vec2(e.value.x, size.y - e.value.y));
+            out[0].motion.xrel = out[0].motion.yrel = 0;
+            return 1;
+        case Kind::MouseDelta:  // motion while the pointer stays (locked)
+            motion(out[0], mouse);
+            out[0].motion.xrel = static_cast<Sint32>(std::lround(e.value.x));
+            out[0].motion.yrel = static_cast<Sint32>(std::lround(-e.value.y));
+            return 1;
+        case Kind::ReleaseAll:  // what the window reports when it loses the focus
+            SDL_zero(out[0]);
+            out[0].type = SDL_WINDOWEVENT;
+            out[0].window.timestamp = now;
+            out[0].window.windowID = windowId;
+            out[0].window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            return 1;
         case Kind::MouseDown:
         case Kind::MouseUp:
             button(out[0], e.kind == Kind::MouseDown);

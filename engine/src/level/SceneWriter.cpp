@@ -17,6 +17,7 @@ void SceneWriter::Component(std::string_view objectName, const PlannedComponent&
                             waymark::Component& comp) {
     objectName_ = objectName;
     componentName_ = c.type->name;
+    component_ = &comp;
     // Few types listen; a cross-cast costs more than the fields of most components.
     int8_t& listens = listens_.try_emplace(c.type, int8_t{-1}).first->second;
     auto* listener = listens == 0 ? nullptr : dynamic_cast<LevelFieldListener*>(&comp);
@@ -42,8 +43,15 @@ void SceneWriter::Value(const TypeDesc& t, const ValueRecipe& r, void* dst) {
 void SceneWriter::EventListValue(const ValueRecipe& r, void* dst) {
     auto* list = static_cast<EventList*>(dst);
     list->entries().clear();
-    listName_.assign(objectName_).append(".").append(componentName_).append(".");
-    list->SetName(listName_.append(r.run.label.view()));
+    // A component's list is named after its object's path when it is shown, so that a copy or a
+    // moved object is named as it stands.
+    if (component_) {
+        listName_.assign(componentName_).append(".").append(r.run.label.view());
+        list->SetOwner(component_, listName_);
+    } else {
+        listName_.assign(objectName_).append(".").append(componentName_).append(".");
+        list->SetName(listName_.append(r.run.label.view()));
+    }
     for (uint32_t i = 0; i < r.run.count; ++i)
         Entry(plan_.entries[r.run.first + i], *list);
 }

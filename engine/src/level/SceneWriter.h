@@ -54,6 +54,7 @@ private:
     const std::vector<SceneObject*>& built_;
     World* world_;
     std::string_view objectName_, componentName_;
+    const waymark::Component* component_ = nullptr;        // whose fields are being written
     std::string listName_;                                 // reused for every list's name
     std::unordered_map<const TypeInfo*, int8_t> listens_;  // -1 not known yet
 };

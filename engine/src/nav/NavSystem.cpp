@@ -333,7 +333,7 @@ void NavSystem::ApplyStop(SceneNav& nav, NavAgent& agent) {
         if (Log::TraceEnabled() && agent.hasDestination_ && !agent.tracedArrival_) {
             char left[32];
             std::snprintf(left, sizeof left, "%.2f", agent.remainingDistance());
-            Log::Trace(Concat(agent.object().name(), ".NavAgent: stopped at ",
+            Log::Trace(Concat(agent.object().path(), ".NavAgent: stopped at ",
                               Text(agent.transform().position()), ", ", left,
                               " from its destination"));
         }
@@ -378,7 +378,7 @@ void NavSystem::ApplyRequest(SceneNav& nav, NavAgent& agent) {
         !(glm::distance(onMesh, agent.tracedGoal_) <= (agent.tracedArrival_ ? 0.25f : 1.f))) {
         agent.tracedGoal_ = onMesh;
         agent.tracedArrival_ = false;
-        Log::Trace(Concat(agent.object().name(), ".NavAgent: path to ", Text(onMesh)));
+        Log::Trace(Concat(agent.object().path(), ".NavAgent: path to ", Text(onMesh)));
     }
 }
 
@@ -421,7 +421,7 @@ void NavSystem::WriteBack(SceneNav& nav, NavAgent& agent, float dt) {
         if (!agent.tracedArrival_ && left <= near) {
             agent.tracedArrival_ = true;
             if (Log::TraceEnabled())
-                Log::Trace(Concat(agent.object().name(),
+                Log::Trace(Concat(agent.object().path(),
                                   partial
                                       ? ".NavAgent: as near to its destination as it can get, at "
                                       : ".NavAgent: arrived at ",

@@ -266,7 +266,12 @@ ValueKindInfo EventListKind() {
     ValueKindInfo k;
     k.name = "event list";
     k.repoint = [](const TypeDesc&, void* value, const CopyMap& map) {
-        for (EventEntry& e : static_cast<EventList*>(value)->entries()) {
+        auto* list = static_cast<EventList*>(value);
+        // The copy's list is the copy's, in traces and messages too.
+        if (const Component* owner = list->owner())
+            if (auto it = map.find(owner); it != map.end())
+                list->Reown(static_cast<Component*>(it->second));
+        for (EventEntry& e : list->entries()) {
             RepointRef(e.target, map);
             if (e.arg.kind == ArgKind::Object) RepointRef(e.arg.object, map);
         }

@@ -6,8 +6,11 @@
 //     12 call GameManager LevelManager LoadLevel 4
 //     90 quit
 //
-// Each verb is registered by the module that owns it (this file: `call` and `quit`; the input
-// module: devices). Lines are checked when the script is read, so a bad line is reported with its
+// Each verb is registered by the module that owns it (this file: `call`, `quit` and `where`; the
+// input module: devices; `call` is parsed in ScriptCall.h, for other takers of such lines).
+// Three lines set up a run rather than act in a frame: `seed N`, `screen W H` and `FRAME dt
+// SECONDS` (the frame time from that frame on), which recordings of a window (`waymark play
+// --record`) write. Lines are checked when the script is read, so a bad line is reported with its
 // number before the game runs; each command then runs at the start of its frame, before any
 // component of that frame (InputScriptPlayer, added before the other systems, runs them in
 // its OnFrameBegin). See docs/input-script.md.
@@ -20,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +43,9 @@ struct InputScriptLine {
     std::vector<bool> quoted;
 };
 
-/// Splits a line into words as scripts do (double quotes group words, `\"` and `\\` escape
-/// inside them; `quoted` tells which words were quoted); false when a quote is not closed.
-bool SplitScriptWords(std::string_view text, std::vector<std::string>& words,
-                      std::vector<bool>& quoted);
+/// A word as a script line writes it: in quotes (with `\"` and `\\`) when it must be, or when
+/// `quoted` says it was.
+std::string ScriptWord(std::string_view word, bool quoted = false);
 
 /// What a command does when its frame comes.
 using InputCommand = std::function<void(World&)>;
@@ -63,6 +66,9 @@ public:
         uint64_t frame = 0;
         int line = 0;
         InputCommand run;
+        /// The line as a script writes it, without the frame ("call Door DoorSystem Open").
+        std::string text;
+        std::string verb;
     };
 
     /// Adds a verb; `usage` is shown in messages ("key <name> down|up").
@@ -76,9 +82,24 @@ public:
 
     /// Commands in the order they run (by frame, then by line).
     const std::vector<Command>& commands() const { return commands_; }
+    /// The seed of a `seed N` line (what a recording was played with), if the script has one.
+    std::optional<uint64_t> seed() const { return seed_; }
+    /// The frame time of `frame` as the script's `FRAME dt SECONDS` lines give it (the last
+    /// such line at or before the frame), or `otherwise` before the first one.
+    float FrameTime(uint64_t frame, float otherwise) const;
+    /// The screen size of a `screen W H` line (the window a recording was made in), if any.
+    std::optional<std::pair<int, int>> screen() const { return screen_; }
+    /// True when the script gives frame times.
+    bool hasFrameTimes() const { return !frameTimes_.empty(); }
+    /// The frame of the last `quit` line; 0 when there is none.
+    uint64_t quitFrame() const { return quitFrame_; }
 
 private:
     std::vector<Command> commands_;
+    std::vector<std::pair<uint64_t, float>> frameTimes_;  // by frame
+    std::optional<uint64_t> seed_;
+    std::optional<std::pair<int, int>> screen_;
+    uint64_t quitFrame_ = 0;
 };
 
 /// Runs a script's commands at the start of their frames.
@@ -86,8 +107,13 @@ class InputScriptPlayer : public WorldSystem {
 public:
     void Play(InputScript script);
     void OnFrameBegin(World& world) override;
+    const InputScript& script() const { return script_; }
     /// True once every command has run.
     bool finished() const { return next_ >= script_.commands().size(); }
+    /// Called with each command just before it runs (a recording keeps the script's calls).
+    void SetCommandObserver(std::function<void(const InputScript::Command&)> observer) {
+        observer_ = std::move(observer);
+    }
 
     /// Notes a line that could not be played as written when its frame came (an object that is
     /// not there): an error line now, and a problem of the script, which fails the run.
@@ -97,6 +123,7 @@ public:
 
 private:
     InputScript script_;
+    std::function<void(const InputScript::Command&)> observer_;
     size_t next_ = 0;
     std::vector<InputScriptError> problems_;
 };

@@ -28,6 +28,9 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept { detail::PoolFree(p, size); }
 
     const std::string& name() const { return name_; }
+    /// The names from the scene root down to this object ("Player/CameraRoot"), which tells
+    /// apart objects of the same name; for messages and traces.
+    std::string path() const;
     void SetName(std::string name) { name_ = std::move(name); }
     /// Exact, case-sensitive tag; "Untagged" by default.
     const std::string& tag() const { return tag_.str(); }

@@ -102,8 +102,13 @@ public:
     /// Every object of every scene (loaded, persistent, being unloaded), in no promised order.
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     /// An object found by a path of names from a scene root ("Player/CameraRoot"), searching the
-    /// loaded scenes and then the persistent area.
+    /// loaded scenes and then the persistent area. Like every finder it skips objects being
+    /// destroyed.
     SceneObject* FindObject(std::string_view path) const;
+    /// The same for a call made by path (an input script's or console's `call`): an object
+    /// destroyed this frame is still found, after any that is not being destroyed, since
+    /// destroying takes effect at the end of the frame and event lists reach it until then.
+    SceneObject* FindObjectToCall(std::string_view path) const;
     /// The same, in the persistent area only.
     SceneObject* FindPersistentObject(std::string_view path) const;
 
@@ -145,6 +150,7 @@ public:
     S& EnsureSystem();
 
 private:
+    SceneObject* FindByPath(std::string_view path, bool destroying) const;
     friend class SceneObject;
     friend class Component;
     friend class Transform;

@@ -41,6 +41,8 @@ struct EventEntry {
     /// "Object.Component.operation" (or ".field"), for messages and traces; kept once for all
     /// entries alike.
     SharedText label;
+    /// Where ".Component.operation" starts in the label: a trace puts the target's path there.
+    uint16_t objectEnd = 0;
     /// The entry sets a field to `arg` rather than calling an operation (traced as "set").
     bool setsField = false;
     /// For an entry that sets a field: the field's type, whose kind prints the value.
@@ -98,9 +100,18 @@ public:
     size_t listenerCount() const;
 
     bool empty() const { return entries_.empty() && listenerCount() == 0; }
-    /// "Object.Component.Field", shown in traces and errors.
-    const std::string& name() const { return name_.str(); }
-    void SetName(std::string_view name) { name_ = SharedText(name); }
+    /// "Object.Component.Field", shown in traces and errors; the object is named by its path as
+    /// it stands now (so a spawned copy's list names the copy).
+    std::string name() const;
+    /// Names a list that belongs to no component.
+    void SetName(std::string_view name);
+    /// Names a list held by `owner`: `name` is the part after the object ("Component.Field").
+    void SetOwner(const Component* owner, std::string_view name);
+    /// The holder, or nullptr (none, or destroyed).
+    const Component* owner() const;
+    /// Hands the list to another holder, its name kept (the copy of a component).
+    void Reown(const Component* owner);
+    bool named() const { return !name_.empty(); }
 
     /// Deepest nesting of raises before a raise is refused as runaway recursion (which ends
     /// every raise under way).
@@ -129,6 +140,9 @@ private:
 
     CompactVector<EventEntry> entries_;
     SharedText name_;
+    // The component that holds the list (copied with it: a copy of a component remaps it). A
+    // reference, so that a list copied away from its holder never names a destroyed one.
+    Ref<Component> owner_;
     std::unique_ptr<Extra> extra_;
     static inline uint64_t nextListenerId_ = 1;
     // The lists being raised, outermost first: a list knows it is being raised by finding itself

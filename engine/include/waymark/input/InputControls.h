@@ -124,6 +124,8 @@ std::optional<Key> KeyByName(std::string_view name);
 std::string_view KeyName(Key key);
 std::optional<MouseButton> MouseButtonByName(std::string_view name);
 std::optional<GamepadButton> GamepadButtonByName(std::string_view name);
+/// The control name of a gamepad button ("buttonSouth").
+std::string_view GamepadButtonName(GamepadButton button);
 
 /// Compares control names and paths the way bindings do: without regard to case.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -81,6 +81,44 @@ public:
 
 struct DeviceScriptEvent;
 
+/// One change a backend makes to a device, as the input system receives it: what a recording
+/// of a player's input keeps.
+struct DeviceChange {
+    enum class Kind : uint8_t {
+        Key,             // code: Key, down
+        MouseButton,     // code: MouseButton, down
+        GamepadButton,   // code: GamepadButton, down
+        GamepadTrigger,  // code: GamepadTrigger, value.x
+        GamepadStick,    // code: GamepadStick, value
+        MouseTo,         // value: position
+        MouseBy,         // value: motion
+        MouseAt,         // value: position, no motion
+        MouseDelta,      // value: motion, the position unchanged
+        MouseScroll,     // value
+        TouchDown,       // finger, value: position
+        TouchMove,       // finger, value: position
+        TouchUp,         // finger, value: position
+        TouchLift,       // finger, lifted where it is
+        TouchCancel,     // finger
+        ReleaseAll,
+    };
+    Kind kind = Kind::Key;
+    int code = 0;
+    bool down = false;
+    int64_t finger = 0;
+    Vec2 value{0.f};
+};
+
+/// Told of every device change as it arrives, and of every sample of the devices.
+class DeviceChangeObserver {
+public:
+    virtual ~DeviceChangeObserver() = default;
+    virtual void OnDeviceChange(const DeviceChange& change) = 0;
+    /// The devices are being sampled for a frame: the changes told since the last call are
+    /// that frame's.
+    virtual void OnDevicesSampled() = 0;
+};
+
 /// Takes over the device lines of input scripts: the window player turns them into window
 /// events, so that a scripted run goes through the same path as a player's keys and mouse.
 class ScriptDeviceRouter {
@@ -96,19 +134,20 @@ public:
     ~InputSystem() override;
 
     // --- Device changes, from backends. They take effect at the next sample. ---------------
+    // A change that would make the next sample lose a click (a second press of a button that
+    // was pressed and released since the last sample, or the pointer moving after a mouse click
+    // since then) waits for the sample after, and every later change waits behind it: two clicks
+    // in one frame become clicks in two frames, each where it was made.
     void SetKey(Key key, bool down);
     void SetMouseButton(MouseButton button, bool down);
     /// Moves the pointer to an absolute position; the motion adds to this frame's delta.
     void MoveMouseTo(Vec2 position);
     /// Sets the pointer position without adding motion (a backend that reports motion apart).
-    void SetMousePosition(Vec2 position) { real_.vector[control::kMousePosition] = position; }
+    void SetMousePosition(Vec2 position);
     /// Relative motion (as reported while the pointer is locked); the position is unchanged.
     void AddMouseDelta(Vec2 delta);
     /// Moves the pointer by `delta`: both the position and this frame's delta change.
-    void MoveMouseBy(Vec2 delta) {
-        real_.vector[control::kMousePosition] += delta;
-        real_.vector[control::kMouseDelta] += delta;
-    }
+    void MoveMouseBy(Vec2 delta);
     void AddMouseScroll(Vec2 scroll);
     /// A stick value; its length is held within 1.
     void SetGamepadStick(GamepadStick stick, Vec2 value);
@@ -123,6 +162,10 @@ public:
     void TouchCancel(int64_t fingerId);
     /// Releases every key, button and finger and centres the sticks (focus lost, device gone).
     void ReleaseAll();
+    /// Makes one of the changes above.
+    void Change(const DeviceChange& change);
+    /// Sees every device change as it arrives (recording); nullptr for none.
+    void SetDeviceObserver(DeviceChangeObserver* observer) { observer_ = observer; }
 
     /// On-screen controls: sets a control of the virtual layer (a button takes value.x as its
     /// level). The value holds until fed again; actions see the stronger of the real and the
@@ -210,10 +253,19 @@ private:
     };
     TouchSlot* SlotOf(int64_t fingerId);
     void SampleTouches(double unscaledTime);
+    // True when `change` must wait for the next sample so that no click is lost.
+    bool MustWait(const DeviceChange& change) const;
+    void Apply(const DeviceChange& change);
     void CommitVirtual();
     void UpdateActions();
 
     ScriptDeviceRouter* scriptRouter_ = nullptr;
+    DeviceChangeObserver* observer_ = nullptr;
+    // Changes held back for the next sample, in the order they came; reused.
+    std::vector<DeviceChange> waiting_;
+    std::vector<DeviceChange> replaying_;
+    // A mouse button was pressed and released again since the last sample.
+    bool mouseClicked_ = false;
     Layer real_;
     Layer virtual_;
     std::array<TouchSlot, kMaxTouches> slots_{};

@@ -8,6 +8,9 @@
 //     key tap e                   mouse to 640 360         gamepad down buttonSouth
 //     touch down 0 100 200        touch move 0 110 200     touch up 0
 //     pointer                     (logs the pointer lock and visibility)
+//     mouse at 640 360            mouse delta 3 -1         release all
+//     (the last three are what recordings of a window add: the pointer put somewhere without
+//     motion, motion without the pointer moving, as while it is locked, and focus lost)
 
 #include <cstdint>
 #include <span>
@@ -29,6 +32,8 @@ struct DeviceScriptEvent {
         KeyTap,
         MouseMove,
         MouseTo,
+        MouseAt,
+        MouseDelta,
         MouseDown,
         MouseUp,
         MouseTap,
@@ -43,6 +48,7 @@ struct DeviceScriptEvent {
         TouchUp,
         TouchCancel,
         PointerLog,
+        ReleaseAll,
     };
     Kind kind = Kind::KeyDown;
     int code = 0;  // the key, mouse button, gamepad button, stick or trigger
@@ -51,7 +57,7 @@ struct DeviceScriptEvent {
     bool hasValue = false;
 };
 
-/// True for the verbs this file handles: key, mouse, gamepad, touch, pointer.
+/// True for the verbs this file handles: key, mouse, gamepad, touch, pointer, release.
 bool IsDeviceScriptVerb(std::string_view verb);
 /// Parses the words after the verb; false with a message naming what was expected.
 bool ParseDeviceScriptLine(std::string_view verb, std::span<const std::string_view> args,

@@ -186,6 +186,9 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
         if (playOptions.fixedFrameTime > 0.f) dt = playOptions.fixedFrameTime;
+        if (playOptions.scriptFrameTime)
+            if (const float t = playOptions.scriptFrameTime(world.time().frameCount + 1); t > 0.f)
+                dt = t;
         last = now;
         world.Step(static_cast<float>(dt));  // draws through the backend at the end of the frame
         console.AfterFrame(width, height);

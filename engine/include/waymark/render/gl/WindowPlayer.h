@@ -37,6 +37,9 @@ struct WindowPlayOptions {
     std::function<void()> onReloadKey;
     /// Called before each frame (file watching).
     std::function<void()> beforeFrame;
+    /// The time an input script gives frame N (a recording's dt lines), 0 where it gives none;
+    /// it wins over the clock and over fixedFrameTime.
+    std::function<float(uint64_t frame)> scriptFrameTime;
 };
 
 /// Runs until the window closes, the world asks to quit or maxFrames have run. Returns 0, or 1

@@ -1,0 +1,220 @@
+#include "waymark/app/ScriptCall.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "waymark/core/Component.h"
+#include "waymark/core/Log.h"
+#include "waymark/core/SceneObject.h"
+#include "waymark/reflect/TypeRegistry.h"
+
+namespace waymark {
+
+namespace {
+
+ScriptAssetFinder gAssetFinder = nullptr;
+
+bool ParseInt(std::string_view s, int64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+    std::string copy(s);
+    char* end = nullptr;
+    double d = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool IsAssetKind(ArgKind k) {
+    return k == ArgKind::Material || k == ArgKind::SoundClip || k == ArgKind::AnimationClip;
+}
+
+// The first component of `type` on `o`; one being destroyed this frame still counts (it is
+// there until the frame ends, as event lists find it), but a live one comes first.
+Component* FindComponent(SceneObject& o, const TypeInfo& type) {
+    Component* pending = nullptr;
+    for (const auto& c : o.components()) {
+        if (!c->type().IsA(type)) continue;
+        if (!c->destroyPending()) return c.get();
+        if (!pending) pending = c.get();
+    }
+    return pending;
+}
+
+}  // namespace
+
+void SetScriptAssetFinder(ScriptAssetFinder finder) {
+    gAssetFinder = finder;
+}
+
+bool SplitScriptWords(std::string_view text, std::vector<std::string>& words,
+                      std::vector<bool>& quoted) {
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r'))
+            ++i;
+        if (i >= text.size()) break;
+        std::string word;
+        if (text[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < text.size()) {
+                char c = text[i++];
+                if (c == '\\' && i < text.size() && (text[i] == '"' || text[i] == '\\')) {
+                    word += text[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += c;
+                }
+            }
+            if (!closed) return false;
+            words.push_back(std::move(word));
+            quoted.push_back(true);
+        } else {
+            while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
+                word += text[i++];
+            words.push_back(std::move(word));
+            quoted.push_back(false);
+        }
+    }
+    return true;
+}
+
+bool ParseCallLine(const InputScriptLine& line, InputCommand& out, std::string& error) {
+    if (line.args.size() < 3 || line.args.size() > 4) {
+        error = "expected: call <object path> <Component> <operation> [argument]";
+        return false;
+    }
+    const std::string path = line.args[0];
+    const std::string typeName = line.args[1];
+    const std::string opName = line.args[2];
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type) {
+        std::vector<std::string> names;
+        for (const TypeInfo* t : TypeRegistry::Get().types())
+            names.push_back(t->name);
+        std::string near = TypeRegistry::Nearest(typeName, names);
+        error = Concat("unknown component type \"", typeName, "\"",
+                       near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
+        return false;
+    }
+    std::vector<ArgKind> offered;
+    std::vector<std::string> opNames;
+    for (const auto& op : type->operations) {
+        if (op.name == opName) offered.push_back(op.arg);
+        opNames.push_back(op.name);
+    }
+    if (offered.empty()) {
+        std::string near = TypeRegistry::Nearest(opName, opNames);
+        error = Concat("unknown operation \"", opName, "\" of ", typeName,
+                       near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
+        return false;
+    }
+    auto offers = [&](ArgKind k) {
+        return std::find(offered.begin(), offered.end(), k) != offered.end();
+    };
+    const auto assetForm = std::find_if(offered.begin(), offered.end(), IsAssetKind);
+    Arg arg;
+    std::string named;  // the path of an object or asset argument
+    ArgKind kind = ArgKind::None;
+    bool fits = true;
+    if (line.args.size() == 4) {
+        const std::string& a = line.args[3];
+        const bool q = line.quoted[3];
+        int64_t i = 0;
+        float f = 0.f;
+        if (!q && (a == "true" || a == "false") && offers(ArgKind::Bool)) {
+            kind = ArgKind::Bool;
+            arg = Arg::Bool(a == "true");
+        } else if (!q && ParseInt(a, i) && offers(ArgKind::Int) && i >= INT32_MIN &&
+                   i <= INT32_MAX) {
+            kind = ArgKind::Int;
+            arg = Arg::Int(static_cast<int32_t>(i));
+        } else if (!q && ParseFloat(a, f) && offers(ArgKind::Int) && !offers(ArgKind::Float) &&
+                   f == std::floor(f) && f >= -2147483648.f && f < 2147483648.f) {
+            // 3.0 is an integer written as a number.
+            kind = ArgKind::Int;
+            arg = Arg::Int(static_cast<int32_t>(f));
+        } else if (!q && ParseFloat(a, f) && offers(ArgKind::Float)) {
+            kind = ArgKind::Float;
+            arg = Arg::Float(f);
+        } else if (offers(ArgKind::String)) {
+            kind = ArgKind::String;
+            arg = Arg::String(a);
+        } else if (offers(ArgKind::Object)) {
+            kind = ArgKind::Object;
+            named = a;
+        } else if (assetForm != offered.end()) {
+            // An asset by its path in the project, as level files name it.
+            kind = *assetForm;
+            named = a;
+        } else {
+            fits = false;
+        }
+    }
+    if (!fits || !offers(kind)) {
+        std::string forms;
+        for (ArgKind k : offered) {
+            const char* n = ArgKindName(k);
+            const bool vowel = std::string_view("aeiou").find(n[0]) != std::string_view::npos;
+            if (!forms.empty()) forms += " or ";
+            forms +=
+                k == ArgKind::None ? std::string("no argument") : Concat(vowel ? "an " : "a ", n);
+        }
+        error = Concat("operation ", typeName, ".", opName, " takes ", forms,
+                       line.args.size() == 4 ? Concat("; \"", line.args[3], "\" does not fit")
+                                             : std::string("; no argument given"));
+        return false;
+    }
+    arg.kind = kind;
+    const int lineNo = line.line;
+    out = [path, type, opName, kind, arg, named, lineNo](World& world) {
+        auto problem = [&](std::string message) {
+            if (auto* player = world.GetSystem<InputScriptPlayer>(); player && lineNo > 0)
+                player->ReportProblem(lineNo, world.time().frameCount, std::move(message));
+            else if (lineNo > 0)
+                Log::Error(Concat("Input script line ", lineNo, ": ", message));
+            else
+                Log::Error(Concat("call: ", message));
+        };
+        SceneObject* o = world.FindObjectToCall(path);
+        if (!o) {
+            problem(Concat("no object at path \"", path, "\""));
+            return;
+        }
+        Component* target = FindComponent(*o, *type);
+        if (!target) {
+            problem(Concat("object \"", path, "\" has no component ", type->name));
+            return;
+        }
+        const OperationInfo* op = target->type().FindOperation(opName, kind);
+        Arg a = arg;
+        if (kind == ArgKind::Object) {
+            a = Arg::ObjectRef(world.FindObjectToCall(named));
+            if (!a.object) problem(Concat("no object at path \"", named, "\"; passing none"));
+        } else if (IsAssetKind(kind)) {
+            std::string why = "no asset store";
+            Asset* asset = gAssetFinder ? gAssetFinder(world, kind, named, why) : nullptr;
+            if (!asset) {
+                problem(
+                    Concat("no ", ArgKindName(kind), " \"", named, "\" (", why, "); not called"));
+                return;
+            }
+            a = Arg::AssetRef(kind, asset);
+        }
+        if (Log::TraceEnabled())
+            Log::Trace(Concat("call ", path, ".", type->name, ".", opName,
+                              a.kind == ArgKind::None ? "" : " ", a.ToString()));
+        op->invoke(target, a);
+    };
+    return true;
+}
+
+}  // namespace waymark
