@@ -25,8 +25,42 @@ World::World() {
 }
 
 World::~World() {
-    // Tear down without lifecycle calls beyond what destruction itself does: stop routines
-    // first (their frames may hold references into components), then drop the objects.
+    // A world ends as a level unload does: systems hear of every object, every live component
+    // is disabled, then every awoken one destroyed, while the systems still exist; only then
+    // does memory go. Callbacks may create objects; those are torn down in a later round.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<Ref<SceneObject>> all;
+        for (const auto& o : objects_)
+            if (!o->endSeen_) all.emplace_back(o.get());
+        if (all.empty()) break;
+        for (auto& r : all)
+            if (SceneObject* o = r.Get()) {
+                o->endSeen_ = true;
+                for (auto& s : systems_)
+                    s->OnObjectDestroyed(*this, *o);
+            }
+        for (auto& r : all)
+            if (SceneObject* o = r.Get())
+                for (size_t i = 0; i < o->components_.size(); ++i) {
+                    Component& c = *o->components_[i];
+                    c.destroyPending_ = true;
+                    RemoveFromBatches(c);
+                    if (c.live_) {
+                        c.live_ = false;
+                        c.OnDisable();
+                    }
+                }
+        for (auto& r : all)
+            if (SceneObject* o = r.Get())
+                for (size_t i = 0; i < o->components_.size(); ++i) {
+                    Component& c = *o->components_[i];
+                    if (c.awoken_ && !c.destroyed_) {
+                        c.destroyed_ = true;
+                        c.OnDestroy();
+                    }
+                }
+    }
+    // Routines' frames may hold references into components: stop them before the objects go.
     for (const auto& o : objects_)
         for (const auto& c : o->components())
             scheduler_.StopAll(*c);

@@ -94,6 +94,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool endSeen_ = false;  // the world's end has disabled and destroyed its components
     uint32_t worldIndex_ = 0;  // position in the world's object list
     uint64_t seq_ = 0;
     CompactVector<std::unique_ptr<Component>> components_;
