@@ -408,6 +408,12 @@ World::TypeBatch& World::BatchOf(const TypeInfo& type) {
 }
 
 void World::AddToBatches(Component& c) {
+    if (updating_) {
+        // Whatever the types' order, a component joining during Update steps from the next
+        // frame.
+        joinAfterUpdate_.emplace_back(&c);
+        return;
+    }
     const TypeInfo& t = c.type();
     TypeBatch& b = BatchOf(t);
     if (t.updateBatch && c.updateSlot_ == UINT32_MAX) {
@@ -428,6 +434,14 @@ void World::AddToBatches(Component& c) {
         c.lateSlot_ = static_cast<uint32_t>(b.late.items.size());
         b.late.items.push_back(&c);
     }
+}
+
+void World::JoinAfterUpdate() {
+    std::vector<Ref<Component>> joining;
+    joining.swap(joinAfterUpdate_);
+    for (auto& r : joining)
+        if (Component* c = r.Get(); c && c->live_ && c->started_ && !c->destroyPending_)
+            AddToBatches(*c);
 }
 
 void World::RemoveFromBatches(Component& c) {
@@ -480,6 +494,11 @@ void World::CompactBatches() {
 
 void World::RunBatches(int which) {
     const auto& types = TypeRegistry::Get().types();
+    if (which == kUpdate)
+        for (size_t i = 0; i < batches_.size() && i < types.size(); ++i)
+            if (types[i]->packedAdvance && !batches_[i].update.items.empty())
+                types[i]->packedAdvance(batches_[i].update, batches_[i].update.items.size(),
+                                        time_.deltaTime);
     for (size_t i = 0; i < batches_.size() && i < types.size(); ++i) {
         TypeBatch& b = batches_[i];
         const TypeInfo& t = *types[i];
@@ -677,7 +696,10 @@ void World::Step(float realDt) {
         systems_[i]->OnFixedStepsDone(*this);
 
     RunStarts();
+    updating_ = true;
     RunBatches(kUpdate);
+    updating_ = false;
+    JoinAfterUpdate();
     scheduler_.RunDelayedCalls();
     scheduler_.ResumeRoutines();
     for (size_t i = 0; i < systems_.size(); ++i)
