@@ -242,12 +242,12 @@ int PrepareRun(RunContext& ctx) {
     Log::AddSink(&gStdout);
     Log::SetTraceEnabled(ctx.options.trace);
     Log::SetFrame(0);
+    // The session's world holds the application's values: the seed and the platform go there.
+    ctx.session = std::make_unique<GameSession>();
     Random::Global().Seed(ctx.options.seed);
     if (ctx.options.platform) Platform::SetOverride(*ctx.options.platform);
     // Only a command that says so has a touch screen; otherwise the runtime decides (phones).
     if (ctx.options.touch) Platform::SetTouchScreen(true);
-
-    ctx.session = std::make_unique<GameSession>();
     LevelReport report;
     if (!ctx.session->Open(ctx.options.project, report)) {
         for (const auto& line : report.Lines())

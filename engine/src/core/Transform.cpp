@@ -10,7 +10,7 @@ namespace waymark {
 void Transform::MarkDirty() {
     if (dirty_) return;  // descendants of a dirty transform are already dirty
     dirty_ = true;
-    ++globalChangeCount_;
+    ++object().scene().world().transformChanges_;
     for (Transform* c : children_)
         c->MarkDirty();
 }

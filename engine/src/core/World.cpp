@@ -17,7 +17,36 @@ namespace {
 enum BatchKind { kUpdate, kFixed, kLate };
 }
 
-World::World() {
+namespace detail {
+namespace {
+// What code that runs with no world uses (tools, tests before their world exists).
+ContextValues& Unowned(bool worldLocal) {
+    static ContextValues app, world;
+    return worldLocal ? world : app;
+}
+}  // namespace
+
+ContextValues& CurrentAppValues() {
+    World* w = World::Current();
+    return w ? w->app().values() : Unowned(false);
+}
+
+ContextValues& CurrentWorldValues() {
+    World* w = World::Current();
+    return w ? WorldValues(*w) : Unowned(true);
+}
+
+ContextValues& WorldValues(World& world) {
+    return world.locals_;
+}
+}  // namespace detail
+
+World::World() : World(*new AppContext) {
+    ownApp_.reset(app_);
+}
+
+World::World(AppContext& app) : app_(&app) {
+    MakeCurrent();
     scenes_.push_back(
         std::make_unique<Scene>(*this, nextSceneId_++, "DontDestroyOnLoad", "", -1, true));
     persistent_ = scenes_.back().get();
@@ -25,6 +54,9 @@ World::World() {
 }
 
 World::~World() {
+    // The teardown runs in this world; the one that ran before runs again afterwards.
+    World* previous = current_ == this ? nullptr : current_;
+    MakeCurrent();
     // A world ends as a level unload does: systems hear of every object, every live component
     // is disabled, then every awoken one destroyed, while the systems still exist; only then
     // does memory go. Callbacks may create objects; those are torn down in a later round.
@@ -81,6 +113,10 @@ World::~World() {
     }
     objects_.clear();
     systems_.clear();
+    for (LogSink* sink : logSinks_)
+        sink->world_ = nullptr;
+    Log::frame_ = time_.frameCount;  // lines written after the world keep its last frame
+    current_ = previous;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,6 +180,7 @@ Scene* World::FindSceneById(uint32_t id) const {
 // Objects
 
 SceneObject& World::CreateObject(std::string name, Scene* scene, Transform* parent) {
+    MakeCurrent();
     if (parent) scene = &parent->object().scene();
     if (!scene) scene = active_;
     if (!scene) scene = &CreateScene("Untitled");
@@ -333,6 +370,7 @@ SceneObject& World::Instantiate(const SceneObject& original, Vec3 position, Quat
 // Lifecycle
 
 void World::OnComponentAttached(Component& c) {
+    MakeCurrent();
     if (loadDepth_ > 0) {
         c.inBatch_ = true;
         loadComponents_.emplace_back(&c);
@@ -521,6 +559,7 @@ void World::RunBatches(int which) {
 }
 
 void World::BeginLoad() {
+    MakeCurrent();
     ++loadDepth_;
 }
 
@@ -659,8 +698,8 @@ void World::ProcessDestroys() {
 void World::Step(float realDt) {
     if (realDt < 0.f || !std::isfinite(realDt)) realDt = 0.f;
     float scale = std::isfinite(time_.timeScale) && time_.timeScale > 0.f ? time_.timeScale : 0.f;
+    MakeCurrent();
     ++time_.frameCount;
-    Log::SetFrame(time_.frameCount);
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = realDt * scale;
     time_.time += time_.deltaTime;

@@ -8,7 +8,7 @@
 
 namespace waymark {
 
-GameSession::GameSession() : world_(std::make_unique<World>()) {}
+GameSession::GameSession() : world_(std::make_unique<World>(app_)) {}
 
 GameSession::~GameSession() = default;
 
@@ -62,7 +62,7 @@ bool GameSession::Lint(const std::filesystem::path& projectFile, LevelReport& re
 bool GameSession::Open(const std::filesystem::path& projectFile, LevelReport& report) {
     if (!Lint(projectFile, report)) return false;
     if (!LoadProjectFile(projectFile, project_, report)) return false;
-    world_ = std::make_unique<World>();
+    world_ = std::make_unique<World>(app_);
     SceneManager::Of(*world_).SetProject(project_);
     return true;
 }

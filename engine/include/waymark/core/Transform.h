@@ -87,10 +87,6 @@ public:
     /// Bumped whenever this transform's own local values are set; a way for systems that mirror
     /// placements (physics) to see that code moved an object.
     uint32_t changeCount() const { return changeCount_; }
-    /// Bumped whenever some transform of any world starts to differ from its cached world
-    /// placement; lets such systems skip a scan while nothing moved.
-    static uint64_t globalChangeCount() { return globalChangeCount_; }
-
 private:
     friend class World;
     void MarkDirty();
@@ -103,7 +99,6 @@ private:
     mutable bool dirty_ = true;  // invariant: a dirty transform has only dirty descendants
     Vec3 localPosition_{0.f};
     Vec3 localScale_{1.f};
-    static inline uint64_t globalChangeCount_ = 0;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;

@@ -43,7 +43,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "waymark/core/AppContext.h"
 #include "waymark/core/BatchList.h"
+#include "waymark/core/ClassWide.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/ProjectSettings.h"
 #include "waymark/core/Ref.h"
@@ -54,6 +56,7 @@
 namespace waymark {
 
 class Component;
+class LogSink;
 class SceneObject;
 class Transform;
 class World;
@@ -97,10 +100,25 @@ private:
 
 class World {
 public:
+    /// A world with an application context of its own.
     World();
+    /// A world given the application's context, whose class-wide values it uses (and keeps
+    /// after the world ends).
+    explicit World(AppContext& app);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+
+    /// The world that runs now: the last one created, stepped, loaded into or added to (its
+    /// log frame, class-wide and world-local values are the ones in use); nullptr when none
+    /// exists.
+    static World* Current() { return current_; }
+    /// Makes this the running world; every entry point (Step, loads, creating objects) does.
+    void MakeCurrent() { current_ = this; }
+    /// The application context whose class-wide values this world uses.
+    AppContext& app() { return *app_; }
+    /// Counts transform changes in this world, so that a system can tell whether anything moved.
+    uint64_t transformChangeCount() const { return transformChanges_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -185,6 +203,7 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
+    friend class Log;
 
     struct TypeBatch {
         BatchList update, fixed, late;
@@ -212,6 +231,15 @@ private:
     void JoinAfterUpdate();  // the components enabled during Update join their batches
     void RemoveFromBatches(Component& c);
     TypeBatch& BatchOf(const TypeInfo& type);
+
+    friend detail::ContextValues& detail::WorldValues(World&);
+    static inline World* current_ = nullptr;
+    // First, so that they outlive everything the world holds: components reach them as they go.
+    std::unique_ptr<AppContext> ownApp_;
+    AppContext* app_;
+    detail::ContextValues locals_;
+    uint64_t transformChanges_ = 0;
+    std::vector<LogSink*> logSinks_;  // those that receive this world's lines alone
 
     Time time_;
     Scheduler scheduler_{time_};

@@ -28,6 +28,8 @@ public:
     bool Start(int buildIndex, LevelReport& report);
 
     World& world() { return *world_; }
+    /// The application's context: its class-wide values outlive the worlds Open makes.
+    AppContext& app() { return app_; }
     SceneManager& scenes() { return SceneManager::Of(*world_); }
     const ProjectFile& project() const { return project_; }
 
@@ -36,6 +38,7 @@ public:
 
 private:
     ProjectFile project_;
+    AppContext app_;  // before the world, which uses it to its end
     std::unique_ptr<World> world_;
 };
 
