@@ -32,8 +32,8 @@ std::string Read(const fs::path& p) {
 std::set<std::string> Words(const std::string& list) {
     std::set<std::string> out;
     std::regex word("[a-z]+");
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), word); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), word);
+         it != std::sregex_iterator(); ++it)
         out.insert(it->str());
     return out;
 }
@@ -73,7 +73,8 @@ Graph Includes(const std::map<std::string, std::string>& folders) {
     for (const fs::path& base : {kRoot / "engine/src", kRoot / "engine/include/waymark"})
         for (const auto& e : fs::recursive_directory_iterator(base)) {
             if (!e.is_regular_file()) continue;
-            const std::string from = ModuleOf(fs::relative(e.path(), base).generic_string(), folders);
+            const std::string from =
+                ModuleOf(fs::relative(e.path(), base).generic_string(), folders);
             out[from];
             const std::string text = Read(e.path());
             for (auto it = std::sregex_iterator(text.begin(), text.end(), include);
@@ -91,12 +92,12 @@ Graph Links() {
     const std::string text = Read(kRoot / "engine/CMakeLists.txt");
     std::regex deps(R"(set\(WAYMARK_DEPS_([a-z]+) ([^)]*)\))");
     std::regex lib(R"(waymark_([a-z]+))");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), deps); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), deps);
+         it != std::sregex_iterator(); ++it) {
         const std::string list = (*it)[2].str();
         auto& links = out[(*it)[1].str()];
-        for (auto l = std::sregex_iterator(list.begin(), list.end(), lib); l != std::sregex_iterator();
-             ++l)
+        for (auto l = std::sregex_iterator(list.begin(), list.end(), lib);
+             l != std::sregex_iterator(); ++l)
             links.insert((*l)[1].str());
         if ((*it)[1].str() != "core") links.insert("core");
     }

@@ -52,10 +52,18 @@ void DescribeTicker(TypeBuilder<T>& type) {
     type.template Field<&Ticker::stopFrame>("stopFrame");
     type.template Operation<&Ticker::_On>("_On");
 }
-WAYMARK_COMPONENT(EarlyKicker, "AaaTestKicker") { DescribeKicker(type); }
-WAYMARK_COMPONENT(LateKicker, "ZzzTestKicker") { DescribeKicker(type); }
-WAYMARK_COMPONENT(EarlyTicker, "AaaTestTicker") { DescribeTicker(type); }
-WAYMARK_COMPONENT(LateTicker, "ZzzTestTicker") { DescribeTicker(type); }
+WAYMARK_COMPONENT(EarlyKicker, "AaaTestKicker") {
+    DescribeKicker(type);
+}
+WAYMARK_COMPONENT(LateKicker, "ZzzTestKicker") {
+    DescribeKicker(type);
+}
+WAYMARK_COMPONENT(EarlyTicker, "AaaTestTicker") {
+    DescribeTicker(type);
+}
+WAYMARK_COMPONENT(LateTicker, "ZzzTestTicker") {
+    DescribeTicker(type);
+}
 
 // {kicker} and {ticker} stand for the type names of a case.
 constexpr const char* kScene = R"({"objects": [
@@ -81,8 +89,8 @@ TEST_F(UpdateOrderTest, WhatAnUpdateStartsStepsFromTheNextFrameWhateverTheNamesA
         const char* ticker;
     };
     // The kicker's type comes before the timer's and the ticker's, then after them.
-    for (const Names n : {Names{"AaaTestKicker", "ZzzTestTicker"},
-                          Names{"ZzzTestKicker", "AaaTestTicker"}}) {
+    for (const Names n :
+         {Names{"AaaTestKicker", "ZzzTestTicker"}, Names{"ZzzTestKicker", "AaaTestTicker"}}) {
         const std::string level = Fill(Fill(kScene, "{kicker}", n.kicker), "{ticker}", n.ticker);
         for (const std::string& json : {level, ReversedObjects(level)}) {
             SCOPED_TRACE(Concat(n.kicker, " with ", n.ticker, json == level ? "" : ", reversed"));

@@ -15,7 +15,6 @@ namespace waymark::test {
 
 class SessionFixture : public ::testing::Test {
 protected:
-
     /// Opens a project of tests/data/scenes and loads `startIndex`; fails the test on problems.
     void Open(const std::string& project = "game.json", int startIndex = 0) {
         session = std::make_unique<GameSession>();

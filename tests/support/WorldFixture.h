@@ -22,9 +22,7 @@ protected:
         Random::Global().Seed(1);  // the world's own
         scene = &world->CreateScene("Test");
     }
-    ~WorldFixture() override {
-        world.reset();
-    }
+    ~WorldFixture() override { world.reset(); }
 
     /// Runs `frames` frames of `dt` seconds each.
     void Step(int frames = 1, float dt = kDt) {

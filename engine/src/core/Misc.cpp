@@ -1,6 +1,6 @@
 #include <cstdio>
-#include <vector>
 #include <cstdlib>
+#include <vector>
 
 #include "waymark/core/Assert.h"
 #include "waymark/core/ClassWide.h"

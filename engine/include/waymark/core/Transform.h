@@ -87,6 +87,7 @@ public:
     /// Bumped whenever this transform's own local values are set; a way for systems that mirror
     /// placements (physics) to see that code moved an object.
     uint32_t changeCount() const { return changeCount_; }
+
 private:
     friend class World;
     void MarkDirty();
