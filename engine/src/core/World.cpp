@@ -68,29 +68,12 @@ World::~World() {
         for (auto& r : all)
             if (SceneObject* o = r.Get()) {
                 o->endSeen_ = true;
-                for (auto& s : systems_)
-                    s->OnObjectDestroyed(*this, *o);
+                for (const auto& c : o->components_) {
+                    c->destroyPending_ = true;
+                    RemoveFromBatches(*c);
+                }
             }
-        for (auto& r : all)
-            if (SceneObject* o = r.Get())
-                for (size_t i = 0; i < o->components_.size(); ++i) {
-                    Component& c = *o->components_[i];
-                    c.destroyPending_ = true;
-                    RemoveFromBatches(c);
-                    if (c.live_) {
-                        c.live_ = false;
-                        c.OnDisable();
-                    }
-                }
-        for (auto& r : all)
-            if (SceneObject* o = r.Get())
-                for (size_t i = 0; i < o->components_.size(); ++i) {
-                    Component& c = *o->components_[i];
-                    if (c.awoken_ && !c.destroyed_) {
-                        c.destroyed_ = true;
-                        c.OnDestroy();
-                    }
-                }
+        EndObjects(all);
     }
     // Routines' frames may hold references into components: stop them before the objects go.
     for (const auto& o : objects_)
@@ -628,19 +611,14 @@ void World::DestroyComponentNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void World::DestroyNow(SceneObject& object) {
-    std::vector<Ref<SceneObject>> subtree;
-    auto collect = [&](auto& self, SceneObject& o) -> void {
-        subtree.emplace_back(&o);
-        for (Transform* t : o.transform_.children_)
-            self(self, t->object());
-    };
-    collect(collect, object);
-    for (auto& r : subtree)
+void World::EndObjects(const std::vector<Ref<SceneObject>>& objects) {
+    // Systems hear of every object first, then every live component is disabled, then every
+    // awoken one destroyed: an OnDestroy finds its partners disabled but still there.
+    for (auto& r : objects)
         if (SceneObject* o = r.Get())
             for (auto& s : systems_)
                 s->OnObjectDestroyed(*this, *o);
-    for (auto& r : subtree)
+    for (auto& r : objects)
         if (SceneObject* o = r.Get())
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 Component& c = *o->components_[i];
@@ -649,7 +627,7 @@ void World::DestroyNow(SceneObject& object) {
                     c.OnDisable();
                 }
             }
-    for (auto& r : subtree)
+    for (auto& r : objects)
         if (SceneObject* o = r.Get())
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 Component& c = *o->components_[i];
@@ -659,6 +637,17 @@ void World::DestroyNow(SceneObject& object) {
                 }
                 scheduler_.StopAll(c);
             }
+}
+
+void World::DestroyNow(SceneObject& object) {
+    std::vector<Ref<SceneObject>> subtree;
+    auto collect = [&](auto& self, SceneObject& o) -> void {
+        subtree.emplace_back(&o);
+        for (Transform* t : o.transform_.children_)
+            self(self, t->object());
+    };
+    collect(collect, object);
+    EndObjects(subtree);
     // Callbacks may have moved things around; take the subtree as it stands now.
     if (!object.destroyPending_) return;
     subtree.clear();

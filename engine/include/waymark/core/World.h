@@ -224,6 +224,7 @@ private:
     void CompactBatches();
     void ProcessDestroys();
     void DestroyNow(SceneObject& object);
+    void EndObjects(const std::vector<Ref<SceneObject>>& objects);  // as DestroyNow's callbacks
     void DestroyComponentNow(Component& c);
     void RemoveObject(SceneObject& object);
     void MoveToScene(SceneObject& object, Scene& scene);
