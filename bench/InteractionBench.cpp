@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "AllocCounter.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/World.h"
 #include "waymark/game/actions/RotateObject.h"
 #include "waymark/game/interaction/IntractManager.h"
@@ -25,7 +24,6 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 
 void BM_Interactables100(benchmark::State& state) {
-    ClassWideRegistry::ResetAllForTests();
     auto world = std::make_unique<World>();
     world->CreateScene("Bench");
     world->EnsureSystem<RenderSystem>().SetScreenSize(640, 360);
@@ -68,12 +66,10 @@ void BM_Interactables100(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     world.reset();
-    ClassWideRegistry::ResetAllForTests();
 }
 BENCHMARK(BM_Interactables100)->Unit(benchmark::kMicrosecond);
 
 void BM_RotateObjects1000(benchmark::State& state) {
-    ClassWideRegistry::ResetAllForTests();
     auto world = std::make_unique<World>();
     world->CreateScene("Bench");
     for (int i = 0; i < 1000; ++i) {
@@ -88,13 +84,11 @@ void BM_RotateObjects1000(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     world.reset();
-    ClassWideRegistry::ResetAllForTests();
 }
 BENCHMARK(BM_RotateObjects1000)->Unit(benchmark::kMicrosecond);
 
 // The frame of an empty world, to read the two above against.
 void BM_EmptyFrame(benchmark::State& state) {
-    ClassWideRegistry::ResetAllForTests();
     auto world = std::make_unique<World>();
     world->CreateScene("Bench");
     for (int i = 0; i < 10; ++i)
@@ -102,7 +96,6 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (auto _ : state)
         world->Step(kDt);
     world.reset();
-    ClassWideRegistry::ResetAllForTests();
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 

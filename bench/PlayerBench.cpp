@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "AllocCounter.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/World.h"
 #include "waymark/game/input/InputManager.h"
 #include "waymark/game/input/SystemPlatformManager.h"
@@ -24,7 +23,6 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 
 void BM_PlayerFrame(benchmark::State& state) {
-    ClassWideRegistry::ResetAllForTests();
     GameSession session;
     LevelReport report;
     if (!session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report) ||
@@ -53,12 +51,10 @@ void BM_PlayerFrame(benchmark::State& state) {
     auto* player = world.FindObject("Player")->GetComponent<game::PlayerControlerManager>();
     state.counters["grounded"] = player->isGrounded ? 1.0 : 0.0;
     state.counters["speed"] = player->currentMovementSpeed;
-    ClassWideRegistry::ResetAllForTests();
 }
 BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_StandaloneControllers100(benchmark::State& state) {
-    ClassWideRegistry::ResetAllForTests();
     *game::SystemPlatformManager::staticSelectedPlatform = game::PlatformKind::PC;
     auto world = std::make_unique<World>();
     world->CreateScene("Bench");
@@ -102,7 +98,6 @@ void BM_StandaloneControllers100(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     world.reset();
-    ClassWideRegistry::ResetAllForTests();
 }
 BENCHMARK(BM_StandaloneControllers100)->Unit(benchmark::kMicrosecond);
 

@@ -32,8 +32,7 @@ struct Builtin {
 };
 constexpr Builtin kBuiltins[] = {{"--scene", true},    {"--build-index", true}, {"--frames", true},
                                  {"--dt", true},       {"--seed", true},        {"--input", true},
-                                 {"--platform", true}, {"--trace", false},
-                                 {"--touch", false}};
+                                 {"--platform", true}, {"--trace", false},      {"--touch", false}};
 
 bool ParseUnsigned(const std::string& s, uint64_t& out) {
     if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos)
@@ -263,12 +262,12 @@ int PrepareRun(RunContext& ctx) {
             ctx.options.frames =
                 static_cast<int>(std::min<uint64_t>(script->quitFrame(), 100000000));
     }
+    // The session's world holds the application's values: the seed and the platform go there.
+    ctx.session = std::make_unique<GameSession>();
     Random::Global().Seed(ctx.options.seed);
     if (ctx.options.platform) Platform::SetOverride(*ctx.options.platform);
     // Only a command that says so has a touch screen; otherwise the runtime decides (phones).
     if (ctx.options.touch) Platform::SetTouchScreen(true);
-
-    ctx.session = std::make_unique<GameSession>();
     LevelReport report;
     PrintLoadProgress(ctx.session->world());
     if (!ctx.session->Open(ctx.options.project, report)) {

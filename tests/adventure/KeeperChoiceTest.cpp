@@ -11,7 +11,6 @@
 #include "support/Walkthrough.h"
 #include "waymark/anim/AnimParams.h"
 #include "waymark/app/InputScript.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/game/interaction/DoorSystem.h"
 #include "waymark/ui/TextLabel.h"
@@ -52,8 +51,8 @@ const Answer kAnswers[] = {
 
 class KeeperChoiceTest : public ::testing::TestWithParam<Answer> {
 protected:
-    KeeperChoiceTest() { ClassWideRegistry::ResetAllForTests(); }
-    ~KeeperChoiceTest() override { ClassWideRegistry::ResetAllForTests(); }
+    KeeperChoiceTest() {}
+    ~KeeperChoiceTest() override {}
     MemoryLogSink log;
 };
 

@@ -12,7 +12,6 @@
 
 #include "support/ScreenRegions.h"
 #include "support/Walkthrough.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/gl/OffscreenCapture.h"
@@ -45,7 +44,6 @@ struct Box {
 class WalkthroughScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ClassWideRegistry::ResetAllForTests();
         Log::SetTraceEnabled(false);
         std::string error;
         auto capture = OffscreenCapture::Create(&error);
@@ -67,7 +65,6 @@ protected:
             capture->Capture(world, p.image, &error);
             p.Note(world);
         });
-        ClassWideRegistry::ResetAllForTests();
     }
     static void TearDownTestSuite() {
         delete shots_;

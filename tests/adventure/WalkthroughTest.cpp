@@ -12,7 +12,6 @@
 #include "support/Walkthrough.h"
 #include "waymark/anim/AimConstraint.h"
 #include "waymark/anim/AnimParams.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/game/characters/morvekChaseAI.h"
 #include "waymark/game/logic/IntCases.h"
@@ -24,12 +23,10 @@ namespace {
 class WalkthroughTest : public ::testing::Test {
 protected:
     WalkthroughTest() {
-        ClassWideRegistry::ResetAllForTests();
         Log::SetTraceEnabled(true);  // the sounds are trace lines
     }
     ~WalkthroughTest() override {
         Log::SetTraceEnabled(false);
-        ClassWideRegistry::ResetAllForTests();
     }
     MemoryLogSink log;
 };

@@ -73,7 +73,7 @@ TEST_F(PlatformTest, DetectionMatchesTheBuildAndTheOverrideIsReset) {
 #endif
     Platform::SetOverride(RuntimePlatform::IPhonePlayer);
     EXPECT_EQ(Platform::Running(), RuntimePlatform::IPhonePlayer);
-    ClassWideRegistry::ResetAllForTests();
+    world = std::make_unique<World>();  // a new application context: no override
     EXPECT_EQ(Platform::Running(), Platform::Detected());
     RuntimePlatform p;
     EXPECT_TRUE(Platform::FromName("macos", p));
@@ -132,7 +132,6 @@ TEST_F(PlatformTest, TouchScreenCheckTurnsOnTheManagerThatFits) {
         {RuntimePlatform::Android, 0, PlatformKind::PC},
     };
     for (const Case& c : cases) {
-        ClassWideRegistry::ResetAllForTests();
         Platform::SetOverride(c.running);
         if (c.touchFlag >= 0) Platform::SetTouchScreen(c.touchFlag == 1);
         scene = &world->CreateScene(std::string("Init ") + Platform::Name(c.running));

@@ -19,12 +19,10 @@ namespace {
 class DemoStepsTest : public ::testing::Test {
 protected:
     DemoStepsTest() {
-        ClassWideRegistry::ResetAllForTests();
         AudioSystem::SetDefaultOutput(AudioOutput::Loopback);
     }
     ~DemoStepsTest() override {
         AudioSystem::SetDefaultOutput(AudioOutput::Silent);
-        ClassWideRegistry::ResetAllForTests();
     }
     MemoryLogSink log;
 };

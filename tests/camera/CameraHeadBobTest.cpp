@@ -103,7 +103,6 @@ TEST_F(CameraHeadBobTest, ComfortStrengthScalesTheBobAndTurnsItOff) {
     for (const Case c : {Case{1.f, none, 1.f}, Case{0.f, none, 0.f}, Case{1.f, 0.5f, 0.5f},
                          Case{0.f, 1.f, 1.f}, Case{1.f, 7.f, 1.f}, Case{1.f, -1.f, 0.f}}) {
         SCOPED_TRACE(testing::Message() << c.project << " " << c.chosen);
-        ClassWideRegistry::ResetAllForTests();
         world = std::make_unique<World>();
         scene = &world->CreateScene("Test");
         input = &world->EnsureSystem<InputSystem>();
@@ -160,12 +159,13 @@ TEST_F(CameraHeadBobTest, ShakeStrengthScalesTheAnglesAndTheProjectCanTurnShakes
     };
     const float full = angleAfter(30);
     EXPECT_GT(full, 5.f);
-    shaker._SetShakeStrength(0.5f);
-    EXPECT_NEAR(angleAfter(30), full * 0.5f, 0.05f);
-    ClassWideRegistry::ResetAllForTests();
-    world->settings().comfort.cameraShake = 0.f;
+    const float project = world->settings().comfort.cameraShake;
+    world->settings().comfort.cameraShake = 0.f;  // while the player has chosen nothing
     EXPECT_EQ(shaker.ShakeStrength(), 0.f);
     EXPECT_EQ(angleAfter(30), 0.f);
+    world->settings().comfort.cameraShake = project;
+    shaker._SetShakeStrength(0.5f);
+    EXPECT_NEAR(angleAfter(30), full * 0.5f, 0.05f);
 }
 
 }  // namespace

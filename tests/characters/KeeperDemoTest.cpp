@@ -10,7 +10,6 @@
 #include "waymark/anim/AnimParams.h"
 #include "waymark/anim/Model.h"
 #include "waymark/app/InputScript.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/Camera.h"
 #include "waymark/scenes/GameSession.h"
@@ -20,8 +19,8 @@ namespace {
 
 class KeeperDemoTest : public ::testing::Test {
 protected:
-    KeeperDemoTest() { ClassWideRegistry::ResetAllForTests(); }
-    ~KeeperDemoTest() override { ClassWideRegistry::ResetAllForTests(); }
+    KeeperDemoTest() {}
+    ~KeeperDemoTest() override {}
     MemoryLogSink log;
 };
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "support/DemoSession.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/game/characters/NavmeshNpcAi.h"
 #include "waymark/scenes/GameSession.h"
@@ -15,7 +14,6 @@ namespace waymark::test {
 namespace {
 
 TEST(YardDemoTest, TheRunnerHoldsStillWhileTheGuardIsInSight) {
-    ClassWideRegistry::ResetAllForTests();
     MemoryLogSink log;
     GameSession session;
     ASSERT_TRUE(StartDemo(session, "Yard"));
@@ -43,7 +41,6 @@ TEST(YardDemoTest, TheRunnerHoldsStillWhileTheGuardIsInSight) {
     run(120);
     EXPECT_LT(glm::length(runner->transform().position() - at), 0.05f);
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
-    ClassWideRegistry::ResetAllForTests();
 }
 
 }  // namespace

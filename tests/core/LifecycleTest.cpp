@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/WorldFixture.h"
 
 namespace waymark::test {
@@ -164,6 +166,30 @@ TEST_F(LifecycleTest, TickIsTheUpdateStepHandedTheScaledFrameTime) {
     t.SetEnabled(false);
     Step();
     EXPECT_EQ(t.steps, (std::vector<float>{kDt, kDt * 0.5f, 0.f}));
+}
+
+TEST_F(LifecycleTest, WorldEndDisablesEveryLiveComponentThenDestroysEveryAwokenOne) {
+    SceneObject& parent = Create("P");
+    Create("C", &parent).AddComponent<Recorder>();
+    parent.AddComponent<Recorder>();
+    SceneObject& kept = Create("Kept");
+    kept.AddComponent<Recorder>();
+    world->DontDestroyOnLoad(kept);
+    Create("Off").AddComponent<Recorder>().SetEnabled(false);
+    SceneObject& asleep = Create("Asleep");
+    asleep.SetActive(false);
+    asleep.AddComponent<Recorder>();  // never awoken: nothing to end
+    Step();
+    gEvents.clear();
+    world.reset();
+    // As an unload: every OnDisable (live components only) before any OnDestroy.
+    std::vector<std::string> disables(gEvents.begin(), gEvents.begin() + 3);
+    std::vector<std::string> destroys(gEvents.begin() + 3, gEvents.end());
+    std::sort(disables.begin(), disables.end());
+    std::sort(destroys.begin(), destroys.end());
+    EXPECT_EQ(disables, (std::vector<std::string>{"C:OnDisable", "Kept:OnDisable", "P:OnDisable"}));
+    EXPECT_EQ(destroys, (std::vector<std::string>{"C:OnDestroy", "Kept:OnDestroy", "Off:OnDestroy",
+                                                  "P:OnDestroy"}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/input/FixedTouchField.h"
@@ -16,7 +15,6 @@ namespace waymark::test {
 namespace {
 
 TEST(TouchLayout, OnScreenControlsFromLevelDataDriveTheActions) {
-    ClassWideRegistry::ResetAllForTests();
     MemoryLogSink log;
     {
         GameSession session;
@@ -59,7 +57,6 @@ TEST(TouchLayout, OnScreenControlsFromLevelDataDriveTheActions) {
         EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
             << ::testing::PrintToString(log.Texts(LogLevel::Error));
     }
-    ClassWideRegistry::ResetAllForTests();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "support/DemoSession.h"
 #include "waymark/app/InputScript.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/game/interaction/DoorSystem.h"
 #include "waymark/input/InputSystem.h"
@@ -21,8 +20,8 @@ namespace {
 // The demo's interaction scene played from its input script, the way `waymark run` plays it.
 class DemoInteractionTest : public ::testing::Test {
 protected:
-    DemoInteractionTest() { ClassWideRegistry::ResetAllForTests(); }
-    ~DemoInteractionTest() override { ClassWideRegistry::ResetAllForTests(); }
+    DemoInteractionTest() {}
+    ~DemoInteractionTest() override {}
 
     void Open() { ASSERT_TRUE(StartDemo(session, "Interaction", "interaction.txt")); }
     void StepTo(int frame) {

@@ -433,7 +433,6 @@ TEST_F(InteractionTest, AHoldPointInsideThePickedObjectRefusesThePickAndKeepsThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pickTransform);
         world.reset();
-        ClassWideRegistry::ResetAllForTests();
         world = std::make_unique<World>();
         scene = &world->CreateScene("Test");
         log.lines.clear();

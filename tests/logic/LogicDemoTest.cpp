@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Random.h"
 #include "waymark/core/SceneObject.h"
@@ -14,7 +13,6 @@ namespace waymark::test {
 namespace {
 
 TEST(LogicDemo, RelayCountdownCheckpointAndReload) {
-    ClassWideRegistry::ResetAllForTests();
     MemoryLogSink log;
     GameSession session;
     LevelReport report;
@@ -38,7 +36,6 @@ TEST(LogicDemo, RelayCountdownCheckpointAndReload) {
                                         "StageSaver / 1", "Stage 1 reached", "Back at checkpoint 1",
                                         "Load: 0"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
-    ClassWideRegistry::ResetAllForTests();
 }
 
 }  // namespace

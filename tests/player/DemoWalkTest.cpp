@@ -6,7 +6,6 @@
 
 #include "support/DemoSession.h"
 #include "waymark/app/InputScript.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/game/player/PlayerControlerManager.h"
 #include "waymark/scenes/GameSession.h"
@@ -16,8 +15,8 @@ namespace {
 
 class DemoWalkTest : public ::testing::TestWithParam<const char*> {
 protected:
-    DemoWalkTest() { ClassWideRegistry::ResetAllForTests(); }
-    ~DemoWalkTest() override { ClassWideRegistry::ResetAllForTests(); }
+    DemoWalkTest() {}
+    ~DemoWalkTest() override {}
     MemoryLogSink log;
 };
 

@@ -9,7 +9,6 @@
 
 #include "support/DemoSession.h"
 #include "waymark/app/Platform.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Scene.h"
 #include "waymark/core/SceneObject.h"
@@ -29,8 +28,8 @@ using Lines = std::vector<std::string>;
 
 class DemoMenusTest : public ::testing::Test {
 protected:
-    DemoMenusTest() { ClassWideRegistry::ResetAllForTests(); }
-    ~DemoMenusTest() override { ClassWideRegistry::ResetAllForTests(); }
+    DemoMenusTest() {}
+    ~DemoMenusTest() override {}
 
     // Runs frames up to and including `frame` (the script's numbering).
     void RunTo(int frame) {
@@ -81,7 +80,6 @@ TEST_F(DemoMenusTest, EveryDeviceStartsTheGameThroughAFade) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
-        ClassWideRegistry::ResetAllForTests();
         log.Clear();
         GameSession s;
         ASSERT_TRUE(StartDemoWithScript(s, c.script));
@@ -238,9 +236,8 @@ TEST_F(DemoMenusTest, ThePromptNamesTheKeyOfTheControlsInUse) {
                  {RuntimePlatform::Android, "Use", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(Platform::Name(c.platform));
-        ClassWideRegistry::ResetAllForTests();
-        Platform::SetOverride(c.platform);
         GameSession s;
+        Platform::SetOverride(c.platform);
         ASSERT_TRUE(StartDemoWithScript(s, "2 call GameManager LevelManager LoadLevel Lodge\n"));
         for (int f = 1; f <= 10; ++f)
             s.Step(1.f / 60.f);

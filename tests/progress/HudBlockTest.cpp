@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "waymark/core/ClassWide.h"
 #include "waymark/level/LevelAssets.h"
 #include "waymark/level/Template.h"
 #include "waymark/scenes/GameSession.h"
@@ -42,7 +41,6 @@ Json Block(const Json& scene) {
 }
 
 TEST(HudBlock, TheTemplateLoadsAndEveryCopyInTheBuildOrderMatchesIt) {
-    ClassWideRegistry::ResetAllForTests();
     GameSession session;
     LevelReport report;
     ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report))
@@ -73,7 +71,6 @@ TEST(HudBlock, TheTemplateLoadsAndEveryCopyInTheBuildOrderMatchesIt) {
         }
     }
     EXPECT_GE(copies, 1) << "the lodge holds the block";
-    ClassWideRegistry::ResetAllForTests();
 }
 
 }  // namespace

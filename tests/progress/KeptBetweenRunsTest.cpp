@@ -69,7 +69,6 @@ TEST(KeptBetweenRunsTest, TheProjectNamesAPlainFileName) {
 }
 
 TEST(KeptBetweenRunsTest, ADamagedSaveFileIsRefusedWhole) {
-    ClassWideRegistry::ResetAllForTests();
     const auto& kept = KeptValues::All();
     const std::string good = R"({"waymarkSave": 1, "values": {"SaveSystem.saveNo": 2,
         "SettingsSystem.Audio": 35.5, "SettingsSystem.LoudJumpscares": true, "Later.value": 1}})";

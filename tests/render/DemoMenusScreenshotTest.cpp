@@ -8,7 +8,6 @@
 
 #include "support/DemoSession.h"
 #include "support/ScreenRegions.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/gl/OffscreenCapture.h"
 #include "waymark/scenes/GameSession.h"
@@ -18,8 +17,8 @@ namespace {
 
 class DemoMenusScreenshotTest : public ::testing::Test {
 protected:
-    DemoMenusScreenshotTest() { ClassWideRegistry::ResetAllForTests(); }
-    ~DemoMenusScreenshotTest() override { ClassWideRegistry::ResetAllForTests(); }
+    DemoMenusScreenshotTest() {}
+    ~DemoMenusScreenshotTest() override {}
 
     void Shoot(Image& image) {
         std::string error;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "support/DemoSession.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/Light.h"
@@ -18,8 +17,8 @@ namespace {
 // trigger area must each be where the scene puts them.
 class DemoSceneTest : public ::testing::Test {
 protected:
-    DemoSceneTest() { ClassWideRegistry::ResetAllForTests(); }
-    ~DemoSceneTest() override { ClassWideRegistry::ResetAllForTests(); }
+    DemoSceneTest() {}
+    ~DemoSceneTest() override {}
     MemoryLogSink log;
 };
 

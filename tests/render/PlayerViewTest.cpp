@@ -2,7 +2,6 @@
 
 #include "support/DemoSession.h"
 #include "waymark/app/InputScript.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/Material.h"
@@ -19,8 +18,8 @@ namespace {
 // the scene puts them.
 class PlayerViewTest : public ::testing::Test {
 protected:
-    PlayerViewTest() { ClassWideRegistry::ResetAllForTests(); }
-    ~PlayerViewTest() override { ClassWideRegistry::ResetAllForTests(); }
+    PlayerViewTest() {}
+    ~PlayerViewTest() override {}
     MemoryLogSink log;
 };
 

@@ -24,7 +24,6 @@
 
 #include "support/DemoSession.h"
 #include "waymark/app/Platform.h"
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Random.h"
 #include "waymark/level/ProjectFile.h"
@@ -100,14 +99,13 @@ std::vector<DemoRun> FindRuns(const ProjectFile& project, const fs::path& inputD
 
 // Runs one case of the project at `projectFile` until it quits or runs out of frames.
 FrameLog RunHeadless(const fs::path& projectFile, const DemoRun& run) {
-    ClassWideRegistry::ResetAllForTests();
-    Random::Global().Seed(1);
-    Platform::SetOverride(run.platform);
     Log::SetFrame(0);
     FrameLog frames;
     {
         MemoryLogSink log;
         GameSession session;
+        Random::Global().Seed(1);
+        Platform::SetOverride(run.platform);
         const ::testing::AssertionResult started =
             StartGame(session, projectFile.string(), run.buildIndex, run.script);
         EXPECT_TRUE(started);
@@ -121,7 +119,6 @@ FrameLog RunHeadless(const fs::path& projectFile, const DemoRun& run) {
                 frames[l.frame].insert(Concat(LogLevelName(l.level), " ", l.text));
     }
     Platform::ClearOverride();
-    ClassWideRegistry::ResetAllForTests();
     return frames;
 }
 

@@ -20,13 +20,11 @@ namespace {
 class HotReloadTest : public ::testing::Test {
 protected:
     HotReloadTest() : project(WAYMARK_SOURCE_DIR "/docs/tutorial") {
-        ClassWideRegistry::ResetAllForTests();
         LevelReport report;
         if (!session.Open(project / "game.json", report) || !session.Start(0, report))
             ADD_FAILURE() << ::testing::PrintToString(report.Lines());
         Step(2);
     }
-    ~HotReloadTest() override { ClassWideRegistry::ResetAllForTests(); }
 
     void Step(int frames) {
         for (int i = 0; i < frames; ++i)

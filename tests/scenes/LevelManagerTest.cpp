@@ -110,7 +110,6 @@ TEST_F(LevelManagerTest, ASecondIndexLoadDuringTheUnloadOnlyChangesTheIndex) {
     for (int framesApart : {0, 1}) {
         SCOPED_TRACE(framesApart);
         session.reset();
-        ClassWideRegistry::ResetAllForTests();
         log.Clear();
         Open();
         Step(2);
@@ -204,7 +203,6 @@ TEST_F(LevelManagerTest, NoOrAnEmptyStartingSceneIsReportedOnceAndTheGameStaysIn
     for (const char* project : {"nostart.json", "emptystart.json"}) {
         SCOPED_TRACE(project);
         session.reset();
-        ClassWideRegistry::ResetAllForTests();
         log.Clear();
         Open(project);
         Step(3);

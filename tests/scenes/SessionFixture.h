@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Random.h"
 #include "waymark/core/SceneObject.h"
@@ -16,15 +15,10 @@ namespace waymark::test {
 
 class SessionFixture : public ::testing::Test {
 protected:
-    SessionFixture() {
-        ClassWideRegistry::ResetAllForTests();
-        Random::Global().Seed(1);
-    }
-    ~SessionFixture() override { ClassWideRegistry::ResetAllForTests(); }
-
     /// Opens a project of tests/data/scenes and loads `startIndex`; fails the test on problems.
     void Open(const std::string& project = "game.json", int startIndex = 0) {
         session = std::make_unique<GameSession>();
+        Random::Global().Seed(1);  // the session's own
         LevelReport report;
         ASSERT_TRUE(session->Open(WAYMARK_SOURCE_DIR "/tests/data/scenes/" + project, report))
             << ::testing::PrintToString(report.Lines());

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "waymark/core/ClassWide.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Random.h"
@@ -19,15 +18,11 @@ namespace waymark::test {
 class WorldFixture : public ::testing::Test {
 protected:
     WorldFixture() {
-        ClassWideRegistry::ResetAllForTests();
-        Random::Global().Seed(1);
         world = std::make_unique<World>();
+        Random::Global().Seed(1);  // the world's own
         scene = &world->CreateScene("Test");
     }
-    ~WorldFixture() override {
-        world.reset();
-        ClassWideRegistry::ResetAllForTests();
-    }
+    ~WorldFixture() override { world.reset(); }
 
     /// Runs `frames` frames of `dt` seconds each.
     void Step(int frames = 1, float dt = kDt) {

@@ -37,12 +37,6 @@ bool SoundSource::isPlaying() const {
     return audio && audio->IsPlaying(*this);
 }
 
-SoundSource::~SoundSource() {
-    // A world tears its objects down without disabling them: leave the system's list here.
-    if (slot_ != UINT32_MAX)
-        if (AudioSystem* audio = world().GetSystem<AudioSystem>()) audio->Remove(*this);
-}
-
 void SoundSource::Awake() {
     // Level data may set any number; the source holds its volume in range from the start.
     volume_ = HeldVolume(volume_);

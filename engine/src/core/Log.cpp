@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "waymark/core/World.h"
+
 namespace waymark {
 
 const char* LogLevelName(LogLevel level) {
@@ -19,21 +21,39 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
+uint64_t Log::Frame() {
+    const World* w = World::Current();
+    return w ? w->time().frameCount : frame_;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
-    // A sink may remove itself while writing; iterate over a copy of the (short) list.
-    if (sinks_.empty()) return;
+    World* w = World::Current();
+    const size_t own = w ? w->logSinks_.size() : 0;
+    if (sinks_.empty() && own == 0) return;
+    // A sink may remove itself while writing; iterate over a copy of the (short) lists.
     LogSink* local[8];
     size_t n = std::min(sinks_.size(), std::size(local));
     std::copy_n(sinks_.begin(), n, local);
-    for (size_t i = 0; i < n; ++i)
-        local[i]->Write(level, frame_, text);
+    const size_t m = std::min(own, std::size(local) - n);
+    if (m) std::copy_n(w->logSinks_.begin(), m, local + n);
+    const uint64_t frame = Frame();
+    for (size_t i = 0; i < n + m; ++i)
+        local[i]->Write(level, frame, text);
 }
 
 void Log::AddSink(LogSink* sink) {
     if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) sinks_.push_back(sink);
 }
 
+void Log::AddSink(World& world, LogSink* sink) {
+    sink->world_ = &world;
+    if (std::find(world.logSinks_.begin(), world.logSinks_.end(), sink) == world.logSinks_.end())
+        world.logSinks_.push_back(sink);
+}
+
 void Log::RemoveSink(LogSink* sink) {
+    if (sink->world_) std::erase(sink->world_->logSinks_, sink);
+    sink->world_ = nullptr;
     std::erase(sinks_, sink);
 }
 

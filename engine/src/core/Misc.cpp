@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "waymark/core/Assert.h"
 #include "waymark/core/ClassWide.h"
@@ -43,14 +44,39 @@ void HandleTable::Release(Handle h) {
     --live_;
 }
 
-std::vector<std::function<void()>>& ClassWideRegistry::Resets() {
-    static std::vector<std::function<void()>> resets;
-    return resets;
+namespace detail {
+
+namespace {
+std::vector<ContextValueKind>& Kinds(bool worldLocal) {
+    static std::vector<ContextValueKind> app, world;
+    return worldLocal ? world : app;
+}
+}  // namespace
+
+size_t RegisterContextValue(bool worldLocal, ContextValueKind kind) {
+    auto& kinds = Kinds(worldLocal);
+    kinds.push_back(kind);
+    return kinds.size() - 1;
 }
 
-void ClassWideRegistry::ResetAllForTests() {
-    for (auto& r : Resets())
-        r();
+void* ContextValues::Get(bool worldLocal, size_t id) {
+    if (id < values_.size() && values_[id]) [[likely]]
+        return values_[id];
+    if (id >= values_.size()) {
+        values_.resize(id + 1, nullptr);
+        destroys_.resize(id + 1, nullptr);
+    }
+    const ContextValueKind& kind = Kinds(worldLocal)[id];
+    values_[id] = kind.make(kind.initial);
+    destroys_[id] = kind.destroy;
+    return values_[id];
 }
+
+ContextValues::~ContextValues() {
+    for (size_t i = values_.size(); i-- > 0;)
+        if (values_[i]) destroys_[i](values_[i]);
+}
+
+}  // namespace detail
 
 }  // namespace waymark

@@ -1,5 +1,7 @@
 #include "waymark/core/Random.h"
 
+#include "waymark/core/ClassWide.h"
+
 namespace waymark {
 
 namespace {
@@ -62,8 +64,9 @@ int32_t Random::Range(int32_t min, int32_t max) {
 }
 
 Random& Random::Global() {
-    static Random r;
-    return r;
+    // The application's: a seed set for a run holds for every scene it loads.
+    static const ClassWide<Random> random;
+    return random.get();
 }
 
 }  // namespace waymark

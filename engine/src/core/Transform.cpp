@@ -10,7 +10,7 @@ namespace waymark {
 void Transform::MarkDirty() {
     if (dirty_) return;  // descendants of a dirty transform are already dirty
     dirty_ = true;
-    ++globalChangeCount_;
+    ++object().scene().world().transformChanges_;
     // Clean until now means the last placement was read since it last changed: one note for
     // every change a reader may have seen.
     if (noteMoves_) NoteMoved();

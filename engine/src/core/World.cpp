@@ -17,7 +17,36 @@ namespace {
 enum BatchKind { kUpdate, kFixed, kLate };
 }
 
-World::World() {
+namespace detail {
+namespace {
+// What code that runs with no world uses (tools, tests before their world exists).
+ContextValues& Unowned(bool worldLocal) {
+    static ContextValues app, world;
+    return worldLocal ? world : app;
+}
+}  // namespace
+
+ContextValues& CurrentAppValues() {
+    World* w = World::Current();
+    return w ? w->app().values() : Unowned(false);
+}
+
+ContextValues& CurrentWorldValues() {
+    World* w = World::Current();
+    return w ? WorldValues(*w) : Unowned(true);
+}
+
+ContextValues& WorldValues(World& world) {
+    return world.locals_;
+}
+}  // namespace detail
+
+World::World() : World(*new AppContext) {
+    ownApp_.reset(app_);
+}
+
+World::World(AppContext& app) : app_(&app) {
+    MakeCurrent();
     scenes_.push_back(
         std::make_unique<Scene>(*this, nextSceneId_++, "DontDestroyOnLoad", "", -1, true));
     persistent_ = scenes_.back().get();
@@ -25,8 +54,28 @@ World::World() {
 }
 
 World::~World() {
-    // Tear down without lifecycle calls beyond what destruction itself does: stop routines
-    // first (their frames may hold references into components), then drop the objects.
+    // The teardown runs in this world; the one that ran before runs again afterwards.
+    World* previous = current_ == this ? nullptr : current_;
+    MakeCurrent();
+    // A world ends as a level unload does: systems hear of every object, every live component
+    // is disabled, then every awoken one destroyed, while the systems still exist; only then
+    // does memory go. Callbacks may create objects; those are torn down in a later round.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<Ref<SceneObject>> all;
+        for (const auto& o : objects_)
+            if (!o->endSeen_) all.emplace_back(o.get());
+        if (all.empty()) break;
+        for (auto& r : all)
+            if (SceneObject* o = r.Get()) {
+                o->endSeen_ = true;
+                for (const auto& c : o->components_) {
+                    c->destroyPending_ = true;
+                    RemoveFromBatches(*c);
+                }
+            }
+        EndObjects(all);
+    }
+    // Routines' frames may hold references into components: stop them before the objects go.
     for (const auto& o : objects_)
         for (const auto& c : o->components())
             scheduler_.StopAll(*c);
@@ -47,6 +96,10 @@ World::~World() {
     }
     objects_.clear();
     systems_.clear();
+    for (LogSink* sink : logSinks_)
+        sink->world_ = nullptr;
+    Log::frame_ = time_.frameCount;  // lines written after the world keep its last frame
+    current_ = previous;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -110,6 +163,7 @@ Scene* World::FindSceneById(uint32_t id) const {
 // Objects
 
 SceneObject& World::CreateObject(std::string name, Scene* scene, Transform* parent) {
+    MakeCurrent();
     if (parent) scene = &parent->object().scene();
     if (!scene) scene = active_;
     if (!scene) scene = &CreateScene("Untitled");
@@ -271,6 +325,7 @@ SceneObject& World::Instantiate(const SceneObject& original, Vec3 position, Quat
 // Lifecycle
 
 void World::OnComponentAttached(Component& c) {
+    MakeCurrent();
     if (loadDepth_ > 0) {
         c.inBatch_ = true;
         loadComponents_.emplace_back(&c);
@@ -346,6 +401,12 @@ World::TypeBatch& World::BatchOf(const TypeInfo& type) {
 }
 
 void World::AddToBatches(Component& c) {
+    if (updating_) {
+        // Whatever the types' order, a component joining during Update steps from the next
+        // frame.
+        joinAfterUpdate_.emplace_back(&c);
+        return;
+    }
     const TypeInfo& t = c.type();
     TypeBatch& b = BatchOf(t);
     if (t.updateBatch && c.updateSlot_ == UINT32_MAX) {
@@ -366,6 +427,14 @@ void World::AddToBatches(Component& c) {
         c.lateSlot_ = static_cast<uint32_t>(b.late.items.size());
         b.late.items.push_back(&c);
     }
+}
+
+void World::JoinAfterUpdate() {
+    std::vector<Ref<Component>> joining;
+    joining.swap(joinAfterUpdate_);
+    for (auto& r : joining)
+        if (Component* c = r.Get(); c && c->live_ && c->started_ && !c->destroyPending_)
+            AddToBatches(*c);
 }
 
 void World::RemoveFromBatches(Component& c) {
@@ -418,6 +487,11 @@ void World::CompactBatches() {
 
 void World::RunBatches(int which) {
     const auto& types = TypeRegistry::Get().types();
+    if (which == kUpdate)
+        for (size_t i = 0; i < batches_.size() && i < types.size(); ++i)
+            if (types[i]->packedAdvance && !batches_[i].update.items.empty())
+                types[i]->packedAdvance(batches_[i].update, batches_[i].update.items.size(),
+                                        time_.deltaTime);
     for (size_t i = 0; i < batches_.size() && i < types.size(); ++i) {
         TypeBatch& b = batches_[i];
         const TypeInfo& t = *types[i];
@@ -440,6 +514,7 @@ void World::RunBatches(int which) {
 }
 
 void World::BeginLoad() {
+    MakeCurrent();
     ++loadDepth_;
 }
 
@@ -508,19 +583,14 @@ void World::DestroyComponentNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void World::DestroyNow(SceneObject& object) {
-    std::vector<Ref<SceneObject>> subtree;
-    auto collect = [&](auto& self, SceneObject& o) -> void {
-        subtree.emplace_back(&o);
-        for (Transform* t : o.transform_.children_)
-            self(self, t->object());
-    };
-    collect(collect, object);
-    for (auto& r : subtree)
+void World::EndObjects(const std::vector<Ref<SceneObject>>& objects) {
+    // Systems hear of every object first, then every live component is disabled, then every
+    // awoken one destroyed: an OnDestroy finds its partners disabled but still there.
+    for (auto& r : objects)
         if (SceneObject* o = r.Get())
             for (auto& s : systems_)
                 s->OnObjectDestroyed(*this, *o);
-    for (auto& r : subtree)
+    for (auto& r : objects)
         if (SceneObject* o = r.Get())
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 Component& c = *o->components_[i];
@@ -529,7 +599,7 @@ void World::DestroyNow(SceneObject& object) {
                     c.OnDisable();
                 }
             }
-    for (auto& r : subtree)
+    for (auto& r : objects)
         if (SceneObject* o = r.Get())
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 Component& c = *o->components_[i];
@@ -539,6 +609,17 @@ void World::DestroyNow(SceneObject& object) {
                 }
                 scheduler_.StopAll(c);
             }
+}
+
+void World::DestroyNow(SceneObject& object) {
+    std::vector<Ref<SceneObject>> subtree;
+    auto collect = [&](auto& self, SceneObject& o) -> void {
+        subtree.emplace_back(&o);
+        for (Transform* t : o.transform_.children_)
+            self(self, t->object());
+    };
+    collect(collect, object);
+    EndObjects(subtree);
     // Callbacks may have moved things around; take the subtree as it stands now.
     if (!object.destroyPending_) return;
     subtree.clear();
@@ -578,8 +659,8 @@ void World::ProcessDestroys() {
 void World::Step(float realDt) {
     if (realDt < 0.f || !std::isfinite(realDt)) realDt = 0.f;
     float scale = std::isfinite(time_.timeScale) && time_.timeScale > 0.f ? time_.timeScale : 0.f;
+    MakeCurrent();
     ++time_.frameCount;
-    Log::SetFrame(time_.frameCount);
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = realDt * scale;
     time_.time += time_.deltaTime;
@@ -615,7 +696,10 @@ void World::Step(float realDt) {
         systems_[i]->OnFixedStepsDone(*this);
 
     RunStarts();
+    updating_ = true;
     RunBatches(kUpdate);
+    updating_ = false;
+    JoinAfterUpdate();
     scheduler_.RunDelayedCalls();
     scheduler_.ResumeRoutines();
     for (size_t i = 0; i < systems_.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "waymark/core/ClassWide.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/ProblemLine.h"
@@ -135,18 +136,25 @@ EventList::Extra& EventList::extra() {
     return *extra_;
 }
 
+EventList::RaiseStack& EventList::Stack() {
+    static const WorldLocal<RaiseStack> stack;
+    return stack.get();
+}
+
 bool EventList::Raising() const {
-    for (int i = 0; i < depth_; ++i)
-        if (raising_[i] == this) return true;
+    const RaiseStack& st = Stack();
+    for (int i = 0; i < st.depth; ++i)
+        if (st.raising[i] == this) return true;
     return false;
 }
 
 void EventList::Raise() {
-    if (depth_ >= kMaxDepth) [[unlikely]] {
+    RaiseStack& st = Stack();
+    if (st.depth >= kMaxDepth) [[unlikely]] {
         // The whole cascade stops, not just this branch: lists that raise each other more than
         // once per call would otherwise make 2^64 calls within the depth limit.
-        if (!runaway_) ReportDepth(name());
-        runaway_ = true;
+        if (!st.runaway) ReportDepth(name());
+        st.runaway = true;
         return;
     }
     const bool trace = Log::TraceEnabled();
@@ -156,15 +164,16 @@ void EventList::Raise() {
     // it) must not leave the list marked as raising, holding back every later change.
     struct Unwind {
         EventList& list;
+        RaiseStack& st;
         ~Unwind() {
-            if (--depth_ == 0) runaway_ = false;
+            if (--st.depth == 0) st.runaway = false;
             if (list.extra_ && list.extra_->deferred) [[unlikely]] {
                 if (!list.Raising()) list.EndOutermostRaise();
             }
         }
     };
-    raising_[depth_++] = this;
-    Unwind unwind{*this};
+    st.raising[st.depth++] = this;
+    Unwind unwind{*this, st};
     CallEntries(trace);
     // Read after the entries, which may have given the list its extra part.
     if (extra_ && !extra_->listeners.empty()) CallListeners();
@@ -175,7 +184,8 @@ void EventList::CallListeners() {
     // only mark), so each is called where it stands, even one that removes itself.
     std::vector<Listener>& listeners = extra_->listeners;
     const size_t count = listeners.size();
-    for (size_t i = 0; i < count && !runaway_; ++i)
+    const bool& runaway = Stack().runaway;
+    for (size_t i = 0; i < count && !runaway; ++i)
         if (listeners[i].id != 0) listeners[i].fn();
 }
 
@@ -196,7 +206,8 @@ void EventList::CallEntries(bool trace) {
     // the argument an operation was handed outlive the call, even if it adds to this list.
     EventEntry* const first = entries_.data();
     EventEntry* const end = first + entries_.size();
-    for (EventEntry* e = first; e != end && !runaway_; ++e) {
+    const bool& runaway = Stack().runaway;
+    for (EventEntry* e = first; e != end && !runaway; ++e) {
         Component* target = e->target.Get();
         if (!target) [[unlikely]] {
             target = e->kept ? FindKept(name(), size_t(e - first), *e) : nullptr;
@@ -269,7 +280,7 @@ void EventList::AddKeptSetEntry(World& world, std::string path, const TypeInfo& 
 }
 
 ListenerId EventList::AddListener(std::function<void()> listener) {
-    ListenerId id{nextListenerId_++};
+    ListenerId id{Stack().nextListenerId++};
     Extra& x = extra();
     if (Raising()) {
         x.addedListeners.push_back(Listener{id.id, std::move(listener)});

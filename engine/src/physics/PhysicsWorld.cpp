@@ -706,18 +706,18 @@ void PhysicsWorld::SyncTransforms() {
     for (PhysicsBody* b : bodies_)
         SyncBody(*b);
     ProcessDirty();
-    syncedEpoch_ = Transform::globalChangeCount();
+    syncedEpoch_ = world_->transformChangeCount();
 }
 
 void PhysicsWorld::SyncIfMoved() {
     if (!dirtyObjects_.empty()) ProcessDirty();
-    if (Transform::globalChangeCount() == syncedEpoch_) return;
+    if (world_->transformChangeCount() == syncedEpoch_) return;
     for (Collider* c : colliders_)
         if (c->standalone_) SyncCollider(*c);
     for (PhysicsBody* b : bodies_)
         SyncBody(*b);
     ProcessDirty();
-    syncedEpoch_ = Transform::globalChangeCount();
+    syncedEpoch_ = world_->transformChangeCount();
 }
 
 void PhysicsWorld::SyncSubtree(Transform& t) {
@@ -756,7 +756,7 @@ void PhysicsWorld::OnFixedStep(World& world, float dt) {
 }
 
 void PhysicsWorld::WriteBackBodies() {
-    const bool wasSynced = Transform::globalChangeCount() == syncedEpoch_;
+    const bool wasSynced = world_->transformChangeCount() == syncedEpoch_;
     for (PhysicsBody* b : bodies_) {
         if (!b->body_ || b->isKinematic) continue;
         const btTransform& w = b->body_->getWorldTransform();
@@ -772,7 +772,7 @@ void PhysicsWorld::WriteBackBodies() {
         // Triggers on the body's object and colliders below it ride along.
         SyncSubtree(t);
     }
-    if (wasSynced) syncedEpoch_ = Transform::globalChangeCount();
+    if (wasSynced) syncedEpoch_ = world_->transformChangeCount();
 }
 
 namespace {
@@ -788,7 +788,7 @@ bool OnlyTurned(const Transform& t, const Mat4& shown) {
 // it for a move by code; a transform that differs from it was moved by code and is kept.
 void PhysicsWorld::OnFixedStepsDone(World& world) {
     const float alpha = world.time().fixedStepFraction;
-    const bool wasSynced = Transform::globalChangeCount() == syncedEpoch_;
+    const bool wasSynced = world_->transformChangeCount() == syncedEpoch_;
     for (PhysicsBody* b : bodies_) {
         if (!b->interpolate || !b->body_ || b->isKinematic || !b->hasStepPoses_) continue;
         Transform& t = b->transform();
@@ -805,7 +805,7 @@ void PhysicsWorld::OnFixedStepsDone(World& world) {
                                  math::Slerp(b->fromRotation_, b->toRotation_, alpha));
         b->shownWorld_ = b->syncedWorld_ = t.localToWorld();
     }
-    if (wasSynced) syncedEpoch_ = Transform::globalChangeCount();
+    if (wasSynced) syncedEpoch_ = world_->transformChangeCount();
 }
 
 void PhysicsWorld::RestoreInterpolatedBodies() {
@@ -986,13 +986,13 @@ uint32_t PhysicsWorld::MoveMover(CharacterMover& mover, Vec3 displacement) {
     MoverStep step(impl_->world, *mover.standalone_, &mover.object(), settings);
     const MoverOutcome out = step.Run(start + offset, displacement);
 
-    const bool wasSynced = Transform::globalChangeCount() == syncedEpoch_;
+    const bool wasSynced = world_->transformChangeCount() == syncedEpoch_;
     impl_->world.updateSingleAabb(mover.standalone_);
     const Vec3 end = out.center - offset;
     t.SetPosition(end);
     mover.syncedWorld_ = t.localToWorld();
     SyncSubtree(t);
-    if (wasSynced) syncedEpoch_ = Transform::globalChangeCount();
+    if (wasSynced) syncedEpoch_ = world_->transformChangeCount();
 
     mover.velocity_ = dt > 0.f ? (end - start) / dt : Vec3(0.f);
     mover.grounded_ = out.grounded;

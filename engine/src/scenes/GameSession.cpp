@@ -16,7 +16,7 @@
 
 namespace waymark {
 
-GameSession::GameSession() : world_(std::make_unique<World>()) {}
+GameSession::GameSession() : world_(std::make_unique<World>(app_)) {}
 
 GameSession::~GameSession() = default;
 
@@ -113,7 +113,7 @@ bool GameSession::Open(const std::filesystem::path& projectFile, LevelReport& re
     std::optional<std::pair<LoadFeedback::Sink, double>> feedback;
     if (const LoadFeedback* f = world_->GetSystem<LoadFeedback>())
         feedback.emplace(f->sink(), f->after());
-    world_ = std::make_unique<World>();
+    world_ = std::make_unique<World>(app_);
     if (feedback) world_->EnsureSystem<LoadFeedback>().SetSink(feedback->first, feedback->second);
     SceneManager::Of(*world_).SetProject(std::move(project));
     // Kept values come back before the first scene creates anything that reads them.

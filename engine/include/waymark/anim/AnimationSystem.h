@@ -17,6 +17,8 @@ class Model;
 
 class AnimationSystem : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Presentation, 0};
     void OnLateUpdate(World& world) override;
 
     void Add(ClipPlayer& p) { Insert(players_, &p); }

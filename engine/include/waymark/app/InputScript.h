@@ -105,6 +105,8 @@ private:
 /// Runs a script's commands at the start of their frames.
 class InputScriptPlayer : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Input, 0};
     void Play(InputScript script);
     void OnFrameBegin(World& world) override;
     const InputScript& script() const { return script_; }

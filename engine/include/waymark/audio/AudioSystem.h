@@ -27,6 +27,8 @@ enum class AudioOutput : uint8_t { Silent, Device, Loopback };
 
 class AudioSystem : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Presentation, 10};
     /// Frames per second of the loopback output (stereo float samples).
     static constexpr int kLoopbackRate = 48000;
     /// Plays remembered; later plays are counted but not kept.

@@ -36,7 +36,6 @@ public:
     /// True from Play until the clip ends (or Stop); a looping clip plays until stopped.
     bool isPlaying() const;
 
-    ~SoundSource() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -17,6 +17,7 @@ namespace waymark {
 /// Where a world's load progress goes; no sink, no feedback.
 class LoadFeedback : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{SystemPhase::Scenes, 30};
     using Sink = std::function<void(std::string_view what, int percent)>;
     /// Shows loads that take longer than `afterSeconds` through `sink`.
     void SetSink(Sink sink, double afterSeconds = 1.0) {

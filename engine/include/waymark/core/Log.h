@@ -15,14 +15,22 @@ enum class LogLevel { Info, Warning, Error, Trace };
 /// The fixed upper-case name of a level, as printed by the standard output sink.
 const char* LogLevelName(LogLevel level);
 
+class World;
+
 /// Receives log lines.
 class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, uint64_t frame, std::string_view text) = 0;
+
+private:
+    friend class Log;
+    friend class World;
+    World* world_ = nullptr;  // the world whose lines alone it receives; nullptr: every line
 };
 
-/// Process-wide log. Main thread only.
+/// The log. A line goes to the sinks of the application (standard output, a test's capture) and
+/// to those of the world that runs now, stamped with that world's frame. Main thread only.
 class Log {
 public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -34,18 +42,23 @@ public:
     }
     static void Write(LogLevel level, std::string_view text);
 
+    /// Adds a sink that receives every line.
     static void AddSink(LogSink* sink);
+    /// Adds a sink that receives only the lines written while `world` runs.
+    static void AddSink(World& world, LogSink* sink);
     static void RemoveSink(LogSink* sink);
     static bool TraceEnabled() { return trace_; }
     static void SetTraceEnabled(bool on) { trace_ = on; }
-    /// The frame number stamped on lines; the world sets it as frames run.
+    /// The frame number stamped on lines: the running world's, or the last one seen.
+    static uint64_t Frame();
+    /// The frame stamped on lines written while no world exists.
     static void SetFrame(uint64_t frame) { frame_ = frame; }
-    static uint64_t Frame() { return frame_; }
 
 private:
+    friend class World;
     static inline std::vector<LogSink*> sinks_;
     static inline bool trace_ = false;
-    static inline uint64_t frame_ = 0;
+    static inline uint64_t frame_ = 0;  // the last world's frame, once it is gone
 };
 
 /// Prints `[frame N] LEVEL text` to standard output.
@@ -62,7 +75,10 @@ public:
         uint64_t frame;
         std::string text;
     };
+    /// Receives every line.
     MemoryLogSink() { Log::AddSink(this); }
+    /// Receives the lines written while `world` runs (until the world ends).
+    explicit MemoryLogSink(World& world) { Log::AddSink(world, this); }
     ~MemoryLogSink() override { Log::RemoveSink(this); }
     MemoryLogSink(const MemoryLogSink&) = delete;
     MemoryLogSink& operator=(const MemoryLogSink&) = delete;

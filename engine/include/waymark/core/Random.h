@@ -20,7 +20,8 @@ public:
     /// Uniform integer in [min, max); `min` when the range is empty.
     int32_t Range(int32_t min, int32_t max);
 
-    /// The process-wide source that components draw from; `waymark run --seed` seeds it.
+    /// The application's source that components draw from (the running world's context, see
+    /// core/ClassWide.h); `waymark run --seed` seeds it.
     static Random& Global();
 
 private:

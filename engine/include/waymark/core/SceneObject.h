@@ -90,13 +90,14 @@ private:
     void MarkActiveInHierarchy(bool active, std::vector<SceneObject*>& changed);
 
     Transform transform_{*this};  // first: per-frame code touches it most
-    Scene* scene_;  // and through it the world
+    Scene* scene_;                // and through it the world
     std::string name_;
     SharedText tag_;  // few distinct tags among many objects
     uint8_t layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool endSeen_ = false;     // the world's end has disabled and destroyed its components
     uint32_t worldIndex_ = 0;  // position in the world's object list
     uint64_t seq_ = 0;
     CompactVector<std::unique_ptr<Component>> components_;

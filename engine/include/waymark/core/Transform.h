@@ -87,9 +87,6 @@ public:
     /// Bumped whenever this transform's own local values are set; a way for systems that mirror
     /// placements (physics) to see that code moved an object.
     uint32_t changeCount() const { return changeCount_; }
-    /// Bumped whenever some transform of any world starts to differ from its cached world
-    /// placement; lets such systems skip a scan while nothing moved.
-    static uint64_t globalChangeCount() { return globalChangeCount_; }
     /// From now on the world notes this transform's object each time its world placement starts
     /// to differ from the one last read (World::TakeMovedObjects): a system that caches what
     /// follows from a placement (a renderer's world box) then looks only at what moved.
@@ -109,7 +106,6 @@ private:
     bool noteMoves_ = false;
     Vec3 localPosition_{0.f};
     Vec3 localScale_{1.f};
-    static inline uint64_t globalChangeCount_ = 0;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;

@@ -7,19 +7,47 @@
 //   2. zero or more fixed steps: FixedUpdate, then systems (OnFixedStep: physics, callbacks);
 //      then systems place what they show between steps (OnFixedStepsDone: interpolated bodies)
 //   3. components that have not started start
-//   4. Update
+//   4. Update: first every packed step of every type counts (the timers), then the Updates and
+//      Ticks, type by type in registry order (by name). That order is no contract: a countdown
+//      started, or an already started component enabled, during this step takes its first
+//      step on the next frame, whichever types are involved and whatever their names
+//      (components enabled now still take this frame's LateUpdate)
 //   5. delayed calls run, routines resume
 //   6. systems advance (OnAfterUpdate: tweens), LateUpdate, then OnLateUpdate
 //   7. pending destroys take effect, then OnEndFrame (scene loads), then OnRender
+//
+// At every hook, systems run in their declared order (SystemOrder: phase, then place), not in
+// the order something first asked for them:
+//   Scenes        0  SceneManager       loads built at a frame's start, requests applied at its end
+//                10  LevelAssets        (no frame hooks)
+//                20  SaveKeeper         kept values written at a frame's end when they changed
+//                30  LoadFeedback       (no frame hooks: where load progress is shown)
+//   Input         0  InputScriptPlayer  a script's lines for this frame, before devices are read
+//                10  InputSystem        devices sampled
+//                20  PointerSystem      (pointer presses, from the input system's frame hook)
+//                30  InterfaceSystem    (focus and navigation, from the same hook)
+//   Simulation    0  PhysicsWorld       fixed steps, contacts, interpolated placement
+//                10  NavSystem          agents advance after Update
+//                20  TweenSystem        tweens advance after Update
+//   Presentation  0  AnimationSystem    poses after LateUpdate
+//                10  AudioSystem        sources follow their objects, once posed
+//                20  RenderSystem       visibility and drawing
+//   Tools         0  NavDebugView       paths drawn over the scene
 
+#include <algorithm>
+#include <compare>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "waymark/core/AppContext.h"
 #include "waymark/core/BatchList.h"
+#include "waymark/core/ClassWide.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/ProjectSettings.h"
 #include "waymark/core/Ref.h"
@@ -30,12 +58,24 @@
 namespace waymark {
 
 class Component;
+class LogSink;
 class SceneObject;
 class Transform;
 class World;
 struct TypeInfo;
 
-/// An engine service attached to a world that takes part in the frame.
+/// The band of the frame a system serves (see the table at the top of this file).
+enum class SystemPhase : uint8_t { Scenes, Input, Simulation, Presentation, Tools };
+
+/// Where a system stands among the others at every hook: by phase, then by place (lower first).
+struct SystemOrder {
+    SystemPhase phase = SystemPhase::Tools;
+    int place = 0;
+    friend auto operator<=>(const SystemOrder&, const SystemOrder&) = default;
+};
+
+/// An engine service attached to a world that takes part in the frame. A system class declares
+/// `static constexpr SystemOrder kOrder`, its row in the frame table above.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
@@ -51,14 +91,36 @@ public:
     virtual void OnObjectDestroyed(World&, SceneObject&) {}
     /// Called when a scene starts unloading (its objects are destroyed at the end of the frame).
     virtual void OnSceneUnloaded(World&, Scene&) {}
+
+    /// This system's row in the frame table (its class's kOrder).
+    SystemOrder order() const { return systemOrder_; }
+
+private:
+    friend class World;
+    SystemOrder systemOrder_;
 };
 
 class World {
 public:
+    /// A world with an application context of its own.
     World();
+    /// A world given the application's context, whose class-wide values it uses (and keeps
+    /// after the world ends).
+    explicit World(AppContext& app);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+
+    /// The world that runs now: the last one created, stepped, loaded into or added to (its
+    /// log frame, class-wide and world-local values are the ones in use); nullptr when none
+    /// exists.
+    static World* Current() { return current_; }
+    /// Makes this the running world; every entry point (Step, loads, creating objects) does.
+    void MakeCurrent() { current_ = this; }
+    /// The application context whose class-wide values this world uses.
+    AppContext& app() { return *app_; }
+    /// Counts transform changes in this world, so that a system can tell whether anything moved.
+    uint64_t transformChangeCount() const { return transformChanges_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -154,6 +216,7 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
+    friend class Log;
 
     struct TypeBatch {
         BatchList update, fixed, late;
@@ -174,13 +237,24 @@ private:
     void CompactBatches();
     void ProcessDestroys();
     void DestroyNow(SceneObject& object);
+    void EndObjects(const std::vector<Ref<SceneObject>>& objects);  // as DestroyNow's callbacks
     void DestroyComponentNow(Component& c);
     void RemoveObject(SceneObject& object);
     void MoveToScene(SceneObject& object, Scene& scene);
     void NoteMoved(SceneObject& object);
     void AddToBatches(Component& c);
+    void JoinAfterUpdate();  // the components enabled during Update join their batches
     void RemoveFromBatches(Component& c);
     TypeBatch& BatchOf(const TypeInfo& type);
+
+    friend detail::ContextValues& detail::WorldValues(World&);
+    static inline World* current_ = nullptr;
+    // First, so that they outlive everything the world holds: components reach them as they go.
+    std::unique_ptr<AppContext> ownApp_;
+    AppContext* app_;
+    detail::ContextValues locals_;
+    uint64_t transformChanges_ = 0;
+    std::vector<LogSink*> logSinks_;  // those that receive this world's lines alone
 
     Time time_;
     Scheduler scheduler_{time_};
@@ -194,8 +268,10 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
-    std::vector<TypeBatch> batches_;  // by TypeInfo::index
+    std::vector<TypeBatch> batches_;       // by TypeInfo::index
     std::vector<Ref<SceneObject>> moved_;  // see TakeMovedObjects
+    bool updating_ = false;                // the Update step is running
+    std::vector<Ref<Component>> joinAfterUpdate_;
 
     int loadDepth_ = 0;
     std::vector<Ref<Component>> loadComponents_;
@@ -216,10 +292,17 @@ S* World::GetSystem() const {
 
 template <class S, class... Args>
 S& World::AddSystem(Args&&... args) {
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(S::kOrder)>, SystemOrder>,
+                  "a system declares its place in the frame: static constexpr SystemOrder kOrder");
     auto owned = std::make_unique<S>(std::forward<Args>(args)...);
     S& s = *owned;
+    static_cast<WorldSystem&>(s).systemOrder_ = S::kOrder;
     systemsByType_[std::type_index(typeid(S))] = &s;
-    systems_.push_back(std::move(owned));
+    // After every system of the same or an earlier place, so that equal places keep the order
+    // they were added in.
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), S::kOrder,
+                               [](SystemOrder o, const auto& other) { return o < other->order(); });
+    systems_.insert(at, std::move(owned));
     return s;
 }
 

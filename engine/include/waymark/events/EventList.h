@@ -144,14 +144,17 @@ private:
     // reference, so that a list copied away from its holder never names a destroyed one.
     Ref<Component> owner_;
     std::unique_ptr<Extra> extra_;
-    static inline uint64_t nextListenerId_ = 1;
-    // The lists being raised, outermost first: a list knows it is being raised by finding itself
-    // here, which keeps a count out of every list.
-    static inline const EventList* raising_[kMaxDepth] = {};
-    static inline int depth_ = 0;
-    // Set when a raise went past kMaxDepth: every raise under way stops calling, until the
-    // outermost one has ended.
-    static inline bool runaway_ = false;
+    // The raise stack of the running world (core/ClassWide.h): the lists being raised,
+    // outermost first, so that a list knows it is being raised by finding itself there, which
+    // keeps a count out of every list; and whether a raise went past kMaxDepth, after which
+    // every raise under way stops calling until the outermost one has ended.
+    struct RaiseStack {
+        const EventList* raising[kMaxDepth] = {};
+        int depth = 0;
+        bool runaway = false;
+        uint64_t nextListenerId = 1;
+    };
+    static RaiseStack& Stack();
 };
 
 }  // namespace waymark

@@ -130,6 +130,8 @@ public:
 
 class InputSystem final : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Input, 10};
     InputSystem();
     ~InputSystem() override;
 

@@ -12,6 +12,8 @@ namespace waymark {
 
 class LevelAssets : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Scenes, 10};
     LevelAssets() : store_(std::make_unique<AssetStore>(".")) {}
     AssetStore& store() { return *store_; }
     /// Points the store at a project folder; only before anything has been loaded.

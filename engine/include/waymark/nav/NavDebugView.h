@@ -14,6 +14,8 @@ class NavSystem;
 
 class NavDebugView : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Tools, 0};
     /// The walkable surface, a light translucent blue.
     static constexpr Color kFill{0.15f, 0.65f, 1.f, 0.35f};
     /// Edges between the mesh's polygons.

@@ -26,6 +26,8 @@ class Scene;
 
 class NavSystem : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Simulation, 10};
     NavSystem();
     ~NavSystem() override;
 

@@ -42,6 +42,8 @@ enum class TriggerQuery : uint8_t {
 
 class PhysicsWorld : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Simulation, 0};
     PhysicsWorld();
     ~PhysicsWorld() override;
 

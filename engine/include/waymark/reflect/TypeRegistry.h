@@ -253,6 +253,9 @@ struct TypeInfo {
     /// and where a component keeps its own copy of it while outside the update batch.
     uint32_t packedSize = 0;
     void* (*packedOwn)(Component*) = nullptr;
+    /// The packed step's counting, run for every type before any update (updateBatch then
+    /// runs the Ticks it found due).
+    BatchRunner packedAdvance = nullptr;
 
     const FieldInfo* FindField(std::string_view name) const;
     /// The operation with that name taking that kind of argument.
@@ -535,16 +538,20 @@ void RunTicks(BatchList& list, size_t count, float dt) {
         if (Component* c = list.items[i]) static_cast<T*>(c)->T::Tick(dt);
 }
 // The packed step reads the dense table alone; only an instance whose state says so is touched.
-// Every instance advances before any Tick runs: what a Tick starts (or starts again) in another
-// instance counts from the next frame, whichever slot the two hold, so that the order of objects
-// in a level file changes nothing. A Tick may remove instances or grow the table (enabling
-// another), so slots are read afresh, and the Tick checks its own state again.
-template <class T, class S, bool (*Advance)(S&, float)>
-void RunPackedTicks(BatchList& list, size_t count, float dt) {
+// The world advances every packed instance of every type before any Tick or Update runs: what
+// a step starts (or starts again) in another instance counts from the next frame, whichever
+// slot or type the two have, so that neither the order of objects in a level file nor the
+// names of types change anything. A Tick may remove instances, so slots are read afresh, and
+// the Tick checks its own state again.
+template <class S, bool (*Advance)(S&, float)>
+void AdvancePacked(BatchList& list, size_t count, float dt) {
     list.due.clear();
     for (size_t i = 0; i < count; ++i)
         if (list.items[i] && Advance(reinterpret_cast<S*>(list.packed.data())[i], dt))
             list.due.push_back(static_cast<uint32_t>(i));
+}
+template <class T>
+void RunDueTicks(BatchList& list, size_t, float dt) {
     for (size_t k = 0; k < list.due.size(); ++k)
         if (Component* c = list.items[list.due[k]]) static_cast<T*>(c)->T::Tick(dt);
 }
@@ -718,7 +725,8 @@ struct TypeBuilder : FieldLimits<TypeBuilder<T>> {
         constexpr bool (*advance)(S&, float) = Advance;
         info.packedSize = static_cast<uint32_t>(sizeof(S));
         info.packedOwn = +[](Component* c) -> void* { return &(static_cast<T*>(c)->*Packed); };
-        info.updateBatch = &detail::RunPackedTicks<T, S, advance>;
+        info.packedAdvance = &detail::AdvancePacked<S, advance>;
+        info.updateBatch = &detail::RunDueTicks<T>;
         return *this;
     }
     template <class F>
@@ -842,6 +850,7 @@ struct TypeBuilder : FieldLimits<TypeBuilder<T>> {
                                "a class deriving from a packed step keeps its base's Tick");
             info.packedSize = b.packedSize;
             info.packedOwn = b.packedOwn;
+            info.packedAdvance = b.packedAdvance;
             info.updateBatch = b.updateBatch;
         }
         return *this;

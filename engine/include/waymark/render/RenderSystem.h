@@ -46,6 +46,8 @@ public:
 
 class RenderSystem : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Presentation, 20};
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
 

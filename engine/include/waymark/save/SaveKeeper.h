@@ -19,6 +19,7 @@ struct ProjectFile;
 
 class SaveKeeper : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{SystemPhase::Scenes, 20};
     /// Reads `file` (when it exists) into the kept values.
     explicit SaveKeeper(std::filesystem::path file);
     /// Writes what has not been written yet.

@@ -31,6 +31,8 @@ public:
     bool Start(int buildIndex, LevelReport& report);
 
     World& world() { return *world_; }
+    /// The application's context: its class-wide values outlive the worlds Open makes.
+    AppContext& app() { return app_; }
     SceneManager& scenes() { return SceneManager::Of(*world_); }
     const ProjectFile& project() const { return project_; }
 
@@ -39,6 +41,7 @@ public:
 
 private:
     ProjectFile project_;
+    AppContext app_;  // before the world, which uses it to its end
     std::unique_ptr<World> world_;
     // By build index, until Start: each plan the check made, with the warnings it found.
     std::vector<std::pair<std::shared_ptr<const ScenePlan>, LevelReport>> checked_;

@@ -67,6 +67,8 @@ private:
 
 class SceneManager : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Scenes, 0};
     /// The scene services of a world, created on first use.
     static SceneManager& Of(World& world);
     explicit SceneManager(World& world) : world_(&world) {}

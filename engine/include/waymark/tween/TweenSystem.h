@@ -43,6 +43,8 @@ struct TweenHandle {
 
 class TweenSystem final : public WorldSystem {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Simulation, 20};
     TweenHandle Start(World& world, const TweenSpec& spec);
     /// Stops a tween where it is, without its complete callback.
     void Kill(TweenHandle handle);

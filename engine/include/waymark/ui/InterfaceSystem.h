@@ -24,6 +24,8 @@ class Selectable;
 
 class InterfaceSystem final : public WorldSystem, public InputFrameHook {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Input, 30};
     // Registration, by the graphics and controls as they are enabled and disabled.
     void AddGraphic(Component& component, InterfaceGraphic& graphic);
     void RemoveGraphic(Component& component);

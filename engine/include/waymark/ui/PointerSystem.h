@@ -19,6 +19,8 @@ class ScreenRect;
 
 class PointerSystem final : public WorldSystem, public InputFrameHook {
 public:
+    /// Its row in the frame table (core/World.h).
+    static constexpr SystemOrder kOrder{SystemPhase::Input, 20};
     /// The top-most element that takes presses at a screen point, or nullptr.
     ScreenRect* Raycast(Vec2 screenPoint) const;
     /// Every element that takes presses at the point, top-most first.
