@@ -8,7 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+// GCC 12 with the sanitizers warns of std::function state inside <regex> it cannot see set.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 #include <string>
