@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <SDL2/SDL.h>
+
 #include "sdl_gl/GlInterfacePainter.h"
 #include "waymark/core/World.h"
 #include "waymark/input/SdlInputBackend.h"
