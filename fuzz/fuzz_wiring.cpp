@@ -236,6 +236,7 @@ public:
         TypeDesc type;
         type.kind = carrier;
         type.assetKind = AssetKindOfArgKind(kind);
+        extremes_ = true;  // an argument sizes nothing the level builds
         Json v = SampleValue(type, *this);
         // With a fraction, so that an operation taking an int of the same name is not chosen.
         if (v.is_number_float()) v = std::trunc(v.get<double>()) + 0.5;
