@@ -24,8 +24,8 @@ using namespace waymark;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     SoundClip clip;
-    std::string error;
-    DecodeWav(bytes, clip, error);
-    DecodeOggVorbis(bytes, clip, error);
+    // Refused or decoded alike: what counts is that neither crashes.
+    (void)DecodeWav(bytes, clip);
+    (void)DecodeOggVorbis(bytes, clip);
     return 0;
 }

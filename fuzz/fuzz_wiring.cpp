@@ -17,16 +17,17 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "waymark/app/ScriptCall.h"
 #include "waymark/core/Component.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/events/EventList.h"
 #include "waymark/level/AssetKinds.h"
 #include "waymark/level/JsonTree.h"
+#include "waymark/level/SampleValue.h"
 #include "waymark/reflect/TypeRegistry.h"
 #include "waymark/scenes/GameSession.h"
 
 using namespace waymark;
-using nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
@@ -73,11 +74,12 @@ struct PlannedObject {
     std::vector<const TypeInfo*> types;
 };
 
-class LevelWriter {
+// Writes the level; the values of fields and arguments are drawn by their kinds, from it.
+class LevelWriter : public ValueSource {
 public:
     explicit LevelWriter(FuzzedDataProvider& in) : in_(in) {}
 
-    json Write() {
+    Json Write() {
         const int count = in_.ConsumeIntegralInRange(1, kMaxObjects);
         const auto& types = Placeable();
         // Every object and its components first, so that references can name any of them.
@@ -92,22 +94,25 @@ public:
                 o.types.push_back(types[in_.ConsumeIntegralInRange<size_t>(0, types.size() - 1)]);
             objects_.push_back(std::move(o));
         }
-        json list = json::array();
+        Json list = Json::array();
         for (int i = 0; i < count; ++i) {
             const PlannedObject& o = objects_[i];
-            json obj = {{"name", "O" + std::to_string(i)}};
+            Json obj = {{"name", "O" + std::to_string(i)}};
             if (parents_[i] >= 0) obj["parent"] = objects_[parents_[i]].path;
-            if (in_.ConsumeBool()) obj["position"] = {SmallFloat(), SmallFloat(), SmallFloat()};
+            if (in_.ConsumeBool()) obj["position"] = {Number(false), Number(false), Number(false)};
             if (in_.ConsumeIntegralInRange(0, 7) == 0) obj["active"] = false;
             if (in_.ConsumeIntegralInRange(0, 3) == 0)
                 obj["tag"] = in_.PickValueInArray({"Player", "Tool", "Untagged"});
-            json components = json::array();
+            Json components = Json::array();
             for (const TypeInfo* t : o.types) {
-                json c = {{"type", t->name}};
+                Json c = {{"type", t->name}};
                 if (in_.ConsumeIntegralInRange(0, 7) == 0) c["enabled"] = false;
                 for (const FieldInfo& f : t->fields)
-                    if (!f.hidden && in_.ConsumeIntegralInRange(0, 2) == 0)
-                        c[f.name] = Value(*f.type, 0, f.name != "radius" && f.name != "height");
+                    if (!f.hidden && in_.ConsumeIntegralInRange(0, 2) == 0) {
+                        extremes_ = f.name != "radius" && f.name != "height";
+                        if (Json v = SampleValue(*f.type, *this); !v.is_null())
+                            c[f.name] = std::move(v);
+                    }
                 components.push_back(std::move(c));
             }
             obj["components"] = std::move(components);
@@ -118,11 +123,26 @@ public:
 
     const std::vector<PlannedObject>& objects() const { return objects_; }
 
-    // Extremes only where they size no geometry: a navigation mesh over colliders kilometres
-    // wide takes minutes to build, which would stand for every finding of this target (the
-    // refusal of coordinates beyond the float range has its own test).
-    float SmallFloat(bool extremes = false) {
-        switch (in_.ConsumeIntegralInRange(0, extremes ? 7 : 5)) {
+    // ValueSource. Extremes only where they size no geometry: a navigation mesh over colliders
+    // kilometres wide takes minutes to build, which would stand for every finding of this
+    // target (the refusal of coordinates beyond the float range has its own test).
+    bool Bool() override { return in_.ConsumeBool(); }
+
+    int32_t Int() override {
+        switch (in_.ConsumeIntegralInRange(0, 7)) {
+            case 0:
+                return INT32_MIN;
+            case 1:
+                return INT32_MAX;
+            case 2:
+                return -1;
+            default:
+                return in_.ConsumeIntegralInRange(0, 12);
+        }
+    }
+
+    float Number(bool extreme) override {
+        switch (in_.ConsumeIntegralInRange(0, extreme && extremes_ ? 7 : 5)) {
             case 0:
                 return 0.f;
             case 1:
@@ -138,20 +158,10 @@ public:
         }
     }
 
-    int32_t SmallInt() {
-        switch (in_.ConsumeIntegralInRange(0, 7)) {
-            case 0:
-                return INT32_MIN;
-            case 1:
-                return INT32_MAX;
-            case 2:
-                return -1;
-            default:
-                return in_.ConsumeIntegralInRange(0, 12);
-        }
-    }
+    float Unit() override { return in_.ConsumeProbability<float>(); }
+    uint32_t Bits() override { return in_.ConsumeIntegral<uint32_t>(); }
 
-    std::string Text() {
+    std::string Text() override {
         switch (in_.ConsumeIntegralInRange(0, 5)) {
             case 0:
                 return "";
@@ -166,88 +176,43 @@ public:
         }
     }
 
-    json Reference() {
-        if (in_.ConsumeIntegralInRange(0, 5) == 0) return nullptr;
-        return objects_[Pick(objects_.size())].path;
+    size_t Pick(size_t n) override { return in_.ConsumeIntegralInRange<size_t>(0, n - 1); }
+
+    bool CanNest() override { return depth_ < kMaxDepth; }
+
+    Json Nested(const TypeDesc& t) override {
+        ++depth_;
+        Json v = SampleValue(t, *this);
+        --depth_;
+        return v;
     }
 
-    // An object that carries a component of (or derived from) `type`, else any object.
-    json ComponentReference(const TypeDesc& type) {
+    // Most often an object that carries a component of (or derived from) `component`.
+    Json ObjectPath(const std::type_info* component) override {
         if (in_.ConsumeIntegralInRange(0, 5) == 0) return nullptr;
         std::vector<const PlannedObject*> carriers;
-        for (const PlannedObject& o : objects_)
-            for (const TypeInfo* t : o.types)
-                if (type.componentType && t->cppType && IsA(*t, *type.componentType)) {
-                    carriers.push_back(&o);
-                    break;
-                }
+        if (component)
+            for (const PlannedObject& o : objects_)
+                for (const TypeInfo* t : o.types)
+                    if (t->cppType && IsA(*t, *component)) {
+                        carriers.push_back(&o);
+                        break;
+                    }
         if (!carriers.empty() && in_.ConsumeIntegralInRange(0, 3) != 0)
             return carriers[Pick(carriers.size())]->path;
         return objects_[Pick(objects_.size())].path;
     }
 
-    json Asset(const std::string& kind) {
+    Json AssetFile(const char* assetKind) override {
         const auto& files = AssetFiles();
-        auto it = files.find(kind);
+        auto it = files.find(assetKind);
         if (it == files.end() || it->second.empty() || in_.ConsumeIntegralInRange(0, 4) == 0)
             return nullptr;
         return it->second[Pick(it->second.size())];
     }
 
-    json Value(const TypeDesc& type, int depth, bool extremes = true) {
-        switch (type.kind) {
-            case ValueKind::Bool:
-                return in_.ConsumeBool();
-            case ValueKind::Int:
-                return SmallInt();
-            case ValueKind::Float:
-                return SmallFloat(extremes);
-            case ValueKind::String:
-                return Text();
-            case ValueKind::Vec2:
-                return {SmallFloat(), SmallFloat()};
-            case ValueKind::Vec3:
-            case ValueKind::Rotation:
-                return {SmallFloat(), SmallFloat(), SmallFloat()};
-            case ValueKind::Color: {
-                auto unit = [&] { return in_.ConsumeProbability<float>(); };
-                return {unit(), unit(), unit(), unit()};
-            }
-            case ValueKind::Enum:
-                if (type.enumEntries.empty()) return 0;
-                return type.enumEntries[Pick(type.enumEntries.size())].name;
-            case ValueKind::LayerMask:
-                return in_.ConsumeIntegral<uint32_t>();
-            case ValueKind::List: {
-                json list = json::array();
-                if (depth >= kMaxDepth || !type.element) return list;
-                const int n = in_.ConsumeIntegralInRange(0, 3);
-                for (int i = 0; i < n; ++i)
-                    list.push_back(Value(*type.element, depth + 1));
-                return list;
-            }
-            case ValueKind::Struct: {
-                json value = json::object();
-                const StructInfo* info = type.structInfo ? type.structInfo() : nullptr;
-                if (!info || depth >= kMaxDepth) return value;
-                for (const FieldInfo& f : info->fields)
-                    if (!f.hidden && in_.ConsumeBool()) value[f.name] = Value(*f.type, depth + 1);
-                return value;
-            }
-            case ValueKind::ObjectRef:
-                return Reference();
-            case ValueKind::ComponentRef:
-                return ComponentReference(type);
-            case ValueKind::AssetRef:
-                return Asset(type.assetKind);
-            case ValueKind::EventList:
-                return Entries();
-        }
-        return nullptr;
-    }
-
-    json Entries() {
-        json list = json::array();
+    Json Entries() override {
+        Json list = Json::array();
         const int n = in_.ConsumeIntegralInRange(0, 3);
         for (int i = 0; i < n; ++i) {
             const PlannedObject& target = objects_[Pick(objects_.size())];
@@ -255,39 +220,28 @@ public:
             const TypeInfo& type = *target.types[Pick(target.types.size())];
             if (type.operations.empty()) continue;
             const OperationInfo& op = type.operations[Pick(type.operations.size())];
-            json entry = {
+            Json entry = {
                 {"target", target.path}, {"component", type.name}, {"operation", op.name}};
-            json arg = Argument(op.arg);
+            Json arg = Argument(op.arg);
             if (!arg.is_null() || op.arg == ArgKind::Object) entry["argument"] = std::move(arg);
             list.push_back(std::move(entry));
         }
         return list;
     }
 
-    json Argument(ArgKind kind) {
-        switch (kind) {
-            case ArgKind::None:
-                return nullptr;
-            case ArgKind::Bool:
-                return in_.ConsumeBool();
-            case ArgKind::Int:
-                return SmallInt();
-            // With a fraction, so that an operation taking an int of the same name is not chosen.
-            case ArgKind::Float:
-                return static_cast<double>(std::trunc(SmallFloat(true))) + 0.5;
-            case ArgKind::String:
-                return Text();
-            case ArgKind::Object:
-                return Reference();
-            case ArgKind::Material:
-            case ArgKind::SoundClip:
-            case ArgKind::AnimationClip:
-                return Asset(ArgKindName(kind));
-        }
-        return nullptr;
+    // An argument of `kind`, drawn as a value of the kind that carries it.
+    Json Argument(ArgKind kind) {
+        ValueKind carrier;
+        if (!ValueKindOfArg(kind, carrier)) return nullptr;
+        TypeDesc type;
+        type.kind = carrier;
+        type.assetKind = AssetKindOfArgKind(kind);
+        extremes_ = true;  // an argument sizes nothing the level builds
+        Json v = SampleValue(type, *this);
+        // With a fraction, so that an operation taking an int of the same name is not chosen.
+        if (v.is_number_float()) v = std::trunc(v.get<double>()) + 0.5;
+        return v;
     }
-
-    size_t Pick(size_t n) { return in_.ConsumeIntegralInRange<size_t>(0, n - 1); }
 
 private:
     static bool IsA(const TypeInfo& t, const std::type_info& wanted) {
@@ -299,41 +253,34 @@ private:
     FuzzedDataProvider& in_;
     std::vector<PlannedObject> objects_;
     std::vector<int> parents_;
+    int depth_ = 0;         // of the value being drawn, in nested lists and structs
+    bool extremes_ = true;  // for the field being drawn
 };
 
-// An argument of `kind` for a direct call: as the entries' arguments, but resolved against the
-// running world.
-Arg CallArgument(FuzzedDataProvider& in, ArgKind kind, const std::vector<SceneObject*>& objects) {
-    switch (kind) {
-        case ArgKind::Bool:
-            return Arg::Bool(in.ConsumeBool());
-        case ArgKind::Int:
-            return Arg::Int(in.ConsumeIntegralInRange(-2, 12));
-        case ArgKind::Float:
-            return Arg::Float(in.ConsumeFloatingPointInRange(-10.f, 10.f));
-        case ArgKind::String:
-            return Arg::String(in.ConsumeRandomLengthString(8));
-        case ArgKind::Object:
-            return Arg::ObjectRef(
-                objects.empty() || in.ConsumeIntegralInRange(0, 4) == 0
-                    ? nullptr
-                    : objects[in.ConsumeIntegralInRange<size_t>(0, objects.size() - 1)]);
-        default:
-            return Arg::AssetRef(kind, nullptr);
+// A call line's argument word for an argument of `kind`, drawn as an entry's argument; no word
+// for an asset it could not name (the entries pass none).
+bool CallWord(LevelWriter& writer, ArgKind kind, std::string& word, bool& quoted) {
+    if (kind == ArgKind::None) return false;
+    const Json v = writer.Argument(kind);
+    quoted = v.is_string();
+    if (v.is_null()) {
+        if (kind != ArgKind::Object) return false;
+        word = "none";  // no object of the level is named so: the call passes none
+    } else {
+        word = quoted ? v.get<std::string>() : v.dump();
     }
+    return true;
 }
 
-void CallAndStep(FuzzedDataProvider& in, GameSession& session) {
+// Calls operations as an input script's call lines do, and raises lists, between frames.
+void CallAndStep(LevelWriter& writer, FuzzedDataProvider& in, GameSession& session) {
     World& world = session.world();
-    std::vector<SceneObject*> objects;
     std::vector<Component*> components;
     for (int frame = 0; frame < 12 && !world.quitRequested(); ++frame) {
         // Taken afresh each frame: operations create and destroy objects.
-        objects.clear();
         components.clear();
         for (const auto& o : world.objects()) {
             if (o->destroyPending()) continue;
-            objects.push_back(o.get());
             for (const auto& c : o->components())
                 if (!c->destroyPending()) components.push_back(c.get());
         }
@@ -358,7 +305,18 @@ void CallAndStep(FuzzedDataProvider& in, GameSession& session) {
             } else {
                 const OperationInfo& op = type.operations[in.ConsumeIntegralInRange<size_t>(
                     0, type.operations.size() - 1)];
-                op.invoke(c, CallArgument(in, op.arg, objects));
+                InputScriptLine line;
+                line.verb = "call";
+                line.args = {c->object().path(), type.name, op.name};
+                line.quoted = {true, false, false};
+                std::string word;
+                bool quoted = false;
+                if (CallWord(writer, op.arg, word, quoted)) {
+                    line.args.push_back(word);
+                    line.quoted.push_back(quoted);
+                }
+                InputCommand call;
+                if (ParseCallLine(line, call)) call(world);
             }
         }
         session.Step(in.PickValueInArray({1.f / 60.f, 0.02f, 0.5f, 0.f}));
@@ -376,7 +334,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     FuzzedDataProvider in(data, size);
     LevelWriter writer(in);
-    const std::string level = writer.Write().dump(-1, ' ', false, json::error_handler_t::replace);
+    const std::string level = writer.Write().dump(-1, ' ', false, Json::error_handler_t::replace);
     // To see the level a finding builds: WAYMARK_FUZZ_PRINT=1 fuzz_wiring FILE
     static const bool print = std::getenv("WAYMARK_FUZZ_PRINT") != nullptr;
     if (print) std::fprintf(stderr, "%s\n", level.c_str());
@@ -385,6 +343,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameSession session;
     LevelReport report;
     if (!session.Open(project, report) || !session.Start(0, report)) return 0;
-    CallAndStep(in, session);
+    CallAndStep(writer, in, session);
     return 0;
 }

@@ -16,6 +16,8 @@ public:
     void _Take(int32_t n) { calls.push_back(Concat("int ", n)); }
     void _Take(std::string s) { calls.push_back(Concat("string ", s)); }
     void _Speed(float f) { calls.push_back(Concat("float ", f)); }
+    void _Move(int32_t n) { calls.push_back(Concat("move int ", n)); }
+    void _Move(float f) { calls.push_back(Concat("move float ", f)); }
     void _Aim(SceneObject* o) { calls.push_back(Concat("object ", o ? o->name() : "none")); }
     void _Paint(Material* m) { calls.push_back(Concat("material ", m ? m->name() : "none")); }
     void _Vanish() {
@@ -36,6 +38,10 @@ WAYMARK_COMPONENT(TestScriptTarget, "TestScriptTarget") {
     type.Operation<static_cast<void (TestScriptTarget::*)(std::string)>(&TestScriptTarget::_Take)>(
         "_Take");
     type.Operation<&TestScriptTarget::_Speed>("_Speed");
+    type.Operation<static_cast<void (TestScriptTarget::*)(int32_t)>(&TestScriptTarget::_Move)>(
+        "_Move");
+    type.Operation<static_cast<void (TestScriptTarget::*)(float)>(&TestScriptTarget::_Move)>(
+        "_Move");
     type.Operation<&TestScriptTarget::_Aim>("_Aim");
     type.Operation<&TestScriptTarget::_Paint>("_Paint");
     type.Operation<&TestScriptTarget::_Vanish>("_Vanish");
@@ -43,10 +49,10 @@ WAYMARK_COMPONENT(TestScriptTarget, "TestScriptTarget") {
 
 // A verb registered from outside, the way the input module adds its device verbs.
 std::vector<std::string> gTestVerb;
-bool ParseTestVerb(const InputScriptLine& line, InputCommand& out, std::string& error) {
-    if (line.args.size() != 1) return error = "expected: testverb <word>", false;
+Result ParseTestVerb(const InputScriptLine& line, InputCommand& out) {
+    if (line.args.size() != 1) return Result::Fail("expected: testverb <word>");
     out = [word = line.args[0]](World&) { gTestVerb.push_back(word); };
-    return true;
+    return Result::Ok();
 }
 WAYMARK_INPUT_VERB("testverb", "testverb <word>", &ParseTestVerb);
 
@@ -94,6 +100,30 @@ TEST_F(InputScriptTest, CommandsRunAtTheStartOfTheirFrameBeforeComponents) {
     EXPECT_EQ(world->time().frameCount, 5u);
 }
 
+// Of the kinds an operation's overloads take, the argument is read as the one it is written as;
+// else as one it fits (3.0 as an integer, any word as a text), the earlier kind first.
+TEST_F(InputScriptTest, AnArgumentIsReadAsTheOfferedKindItFitsBest) {
+    const struct {
+        const char* line;
+        const char* call;
+    } cases[] = {
+        {"_Move 3", "move int 3"},   {"_Move 3.0", "move float 3"}, {"_Move 2.5", "move float 2.5"},
+        {"_Take 3.0", "int 3"},      {"_Take true", "string true"}, {"_Take \"3\"", "string 3"},
+        {"_Take none", "string none"},
+    };
+    for (const auto& c : cases) {
+        auto& t = Create("Target").AddComponent<TestScriptTarget>();
+        InputScript script;
+        std::vector<InputScriptError> errors;
+        ASSERT_TRUE(script.Parse(Concat("1 call Target TestScriptTarget ", c.line), errors))
+            << c.line << ": " << errors.front().message;
+        script.commands().front().run(*world);
+        EXPECT_EQ(t.calls, std::vector<std::string>{c.call}) << c.line;
+        world->Destroy(t.object());
+        Step();
+    }
+}
+
 // A line naming what is not there when its frame comes cannot be played as written: an error
 // line then, a problem of the script afterwards, and the run goes on.
 TEST_F(InputScriptTest, LinesThatCannotBePlayedAreErrorLinesAndProblemsOfTheScript) {
@@ -138,12 +168,13 @@ TEST_F(InputScriptTest, WhereLogsAnObjectsPlaceAndHeading) {
     ASSERT_TRUE(script.Parse("2 where Walker\n2 where Nobody\n", errors));
     world->AddSystem<InputScriptPlayer>().Play(std::move(script));
     Step(2);
-    EXPECT_EQ(log.Texts(LogLevel::Info),
-              std::vector<std::string>{
-                  "Where: Walker at (1.00, 0.50, -2.25), heading 90.0, pitch 10.0"});
+    EXPECT_EQ(
+        log.Texts(LogLevel::Info),
+        std::vector<std::string>{"Where: Walker at (1.00, 0.50, -2.25), heading 90.0, pitch 10.0"});
     EXPECT_EQ(Errors(),
               std::vector<std::string>{"Input script line 2: no object at path \"Nobody\""});
-    EXPECT_EQ(Problems("1 where\n"), std::vector<std::string>{"s.txt:1: expected: where <object path>"});
+    EXPECT_EQ(Problems("1 where\n"),
+              std::vector<std::string>{"s.txt:1: expected: where <object path>"});
 }
 
 TEST_F(InputScriptTest, BadLinesAreReportedWithTheirNumbers) {

@@ -169,6 +169,21 @@ TEST(PartnerLintTest, MissingPartnersAndDesignerTrapsAreWarnedAtTheirPlaceByLint
     EXPECT_EQ(lint.status, 0) << lint.output;
 }
 
+// The DialogSystem a line of dialog needs must have its panel, prompt and text label.
+TEST(PartnerLintTest, ADialogSystemWithoutItsPanelPromptOrLabelIsWarned) {
+    const std::vector<Case> cases = {
+        {"Panel", R"([{"type": "DialogSystem", "ContinueText": "Prompt", "DialogText": "Label"}])",
+         "{\"type\": \"DialogSystem\"", "[DialogSystem.DialogUI]: is not set"},
+        {"Prompt", R"([{"type": "DialogSystem", "DialogUI": "Panel", "DialogText": "Label"}])",
+         "{\"type\": \"DialogSystem\"", "[DialogSystem.ContinueText]: is not set"},
+        {"Label",
+         R"([{"type": "TextLabel"}, {"type": "DialogSystem", "DialogUI": "Panel", "ContinueText": "Prompt"}])",
+         "{\"type\": \"DialogSystem\"", "[DialogSystem.DialogText]: is not set"},
+    };
+    const fs::path dir = WriteProject("partners-dialog", SceneText(cases, R"(  {"name": "X"})"));
+    ExpectAlike(cases, dir, "WARNING", "warning: ");
+}
+
 TEST(PartnerLintTest, ValuesBeyondARangeAreTheSameProblemInLintAndRun) {
     const std::vector<Case> cases = {
         {"Crate", R"([{"type": "BoxCollider", "size": [-1, 1, 1]}])", "-1",
@@ -200,9 +215,10 @@ TEST(PartnerLintTest, APartnerKeptAcrossLoadsServesTheLaterScenes) {
     const WaymarkRun run = RunWaymark("run " + game + " --frames 5");
     EXPECT_FALSE(run.Has("IntractManager")) << run.output;
     const WaymarkRun alone = RunWaymark("run " + game + " --scene Level --frames 2");
-    EXPECT_TRUE(alone.Has("WARNING Level.scene.json:1:47 (Lever) [IntractableObject.manager]: "
-                          "needs an IntractManager in its scene or kept across loads; there is "
-                          "none"))
+    EXPECT_TRUE(
+        alone.Has("WARNING Level.scene.json:1:47 (Lever) [IntractableObject.manager]: "
+                  "needs an IntractManager in its scene or kept across loads; there is "
+                  "none"))
         << alone.output;
 }
 

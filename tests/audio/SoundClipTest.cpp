@@ -45,8 +45,8 @@ TEST(SoundClipDecodeTest, ReadsEachPcmLayout) {
             CustomWav(c.format, c.channels, 22050, c.bits, static_cast<uint32_t>(c.data.size()), 0);
         b.insert(b.end(), c.data.begin(), c.data.end());
         SoundClip clip;
-        std::string error;
-        ASSERT_TRUE(DecodeWav(b, clip, error)) << c.bits << " bits: " << error;
+        Result decoded;
+        ASSERT_TRUE((decoded = DecodeWav(b, clip))) << c.bits << " bits: " << decoded.message();
         EXPECT_EQ(clip.samples(), c.expected) << c.bits << " bits";
         EXPECT_EQ(clip.channels(), c.channels);
         EXPECT_EQ(clip.sampleRate(), 22050);
@@ -67,28 +67,29 @@ TEST(SoundClipDecodeTest, RefusesBrokenAndHostileFilesBeforeAllocating) {
     };
     for (const auto& c : cases) {
         SoundClip clip;
-        std::string error;
-        const bool ok = DecodeWav(c.bytes, clip, error);
+        Result decoded;
+        const bool ok = (decoded = DecodeWav(c.bytes, clip)).ok();
         if (!c.fragment) {
-            ASSERT_TRUE(ok) << error;
+            ASSERT_TRUE(ok) << decoded.message();
             EXPECT_EQ(clip.samples().size(), 2u);
             continue;
         }
         EXPECT_FALSE(ok) << c.fragment;
-        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        EXPECT_NE(decoded.message().find(c.fragment), std::string::npos) << decoded.message();
     }
     // A format chunk that claims more than the file holds.
     std::vector<uint8_t> b = WavBytes({1, 2, 3});
     const uint32_t huge = 0x7FFFFFFF;
     std::memcpy(&b[16], &huge, 4);
     SoundClip clip;
-    std::string error;
-    EXPECT_FALSE(DecodeWav(b, clip, error));
-    EXPECT_NE(error.find("more than the file holds"), std::string::npos) << error;
+    Result decoded;
+    EXPECT_FALSE((decoded = DecodeWav(b, clip)));
+    EXPECT_NE(decoded.message().find("more than the file holds"), std::string::npos)
+        << decoded.message();
     // Ogg pages that are not Vorbis.
     std::vector<uint8_t> ogg = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3};
-    EXPECT_FALSE(DecodeOggVorbis(ogg, clip, error));
-    EXPECT_NE(error.find("OGG Vorbis"), std::string::npos) << error;
+    EXPECT_FALSE((decoded = DecodeOggVorbis(ogg, clip)));
+    EXPECT_NE(decoded.message().find("OGG Vorbis"), std::string::npos) << decoded.message();
 }
 
 // Every cut and a spread of corrupted bytes of a valid file: each decodes or is refused with a
@@ -99,13 +100,13 @@ TEST(SoundClipDecodeTest, CutAndCorruptedFilesAreRefusedOrReadWithinBounds) {
     const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
     std::memcpy(&wav[4], &riff, 4);
     SoundClip clip;
-    std::string error;
-    ASSERT_TRUE(DecodeWav(wav, clip, error)) << error;
+    Result decoded;
+    ASSERT_TRUE((decoded = DecodeWav(wav, clip))) << decoded.message();
     EXPECT_EQ(clip.frames(), 80u) << "chunks before the data are skipped";
     for (size_t n = 0; n < wav.size(); ++n) {
         std::vector<uint8_t> cut(wav.begin(), wav.begin() + static_cast<std::ptrdiff_t>(n));
-        if (!DecodeWav(cut, clip, error)) {
-            EXPECT_FALSE(error.empty()) << n;
+        if (!(decoded = DecodeWav(cut, clip))) {
+            EXPECT_FALSE(decoded.message().empty()) << n;
         }
     }
     uint32_t seed = 12345;
@@ -114,15 +115,15 @@ TEST(SoundClipDecodeTest, CutAndCorruptedFilesAreRefusedOrReadWithinBounds) {
         std::vector<uint8_t> bad = wav;
         for (int k = 0; k < 3; ++k)
             bad[next() % 60] = static_cast<uint8_t>(next() >> 24);
-        if (DecodeWav(bad, clip, error)) {
+        if ((decoded = DecodeWav(bad, clip))) {
             EXPECT_LE(clip.samples().size(), bad.size());
         } else {
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(decoded.message().empty());
         }
         std::vector<uint8_t> ogg = {'O', 'g', 'g', 'S'};
         for (int k = 0; k < 200; ++k)
             ogg.push_back(static_cast<uint8_t>(next() >> 24));
-        EXPECT_FALSE(DecodeOggVorbis(ogg, clip, error));
+        EXPECT_FALSE((decoded = DecodeOggVorbis(ogg, clip)));
     }
 }
 
@@ -215,10 +216,12 @@ TEST(SoundClipDecodeTest, CommentHeaderThatOverrunsItsPacketIsRefused) {
             std::vector<uint8_t> bytes = VorbisHeaderPages(c.comment, pageBytes);
             bytes.resize(bytes.size() + 64, 0);  // room for what the decoder reads next
             SoundClip clip;
-            std::string error;
-            EXPECT_FALSE(DecodeOggVorbis(bytes, clip, error)) << c.name;
-            EXPECT_NE(error.find("comment header"), std::string::npos) << c.name << ": " << error;
-            EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << ": " << error;
+            Result decoded;
+            EXPECT_FALSE((decoded = DecodeOggVorbis(bytes, clip))) << c.name;
+            EXPECT_NE(decoded.message().find("comment header"), std::string::npos)
+                << c.name << ": " << decoded.message();
+            EXPECT_NE(decoded.message().find(c.fragment), std::string::npos)
+                << c.name << ": " << decoded.message();
         }
     }
     // The page that carries the rest of the header is one the decoder does not read (a version
@@ -226,17 +229,19 @@ TEST(SoundClipDecodeTest, CommentHeaderThatOverrunsItsPacketIsRefused) {
     std::vector<uint8_t> broken = VorbisHeaderPages(CommentPacket(vendor, 1, {"A=1"}), 255);
     broken[58 + 27 + 1 + 255 + 4] = 1;
     SoundClip brokenClip;
-    std::string brokenError;
-    EXPECT_FALSE(DecodeOggVorbis(broken, brokenClip, brokenError));
-    EXPECT_NE(brokenError.find("comment header (its Ogg pages break off"), std::string::npos)
-        << brokenError;
+    Result brokenDecoded;
+    EXPECT_FALSE((brokenDecoded = DecodeOggVorbis(broken, brokenClip)));
+    EXPECT_NE(brokenDecoded.message().find("comment header (its Ogg pages break off"),
+              std::string::npos)
+        << brokenDecoded.message();
     // A sound header, over three pages, passes the check; the decoder then misses its setup.
     std::vector<uint8_t> split =
         VorbisHeaderPages(CommentPacket(std::string(600, 'v'), 2, {"TITLE=tone", "A=1"}), 255);
     SoundClip clip;
-    std::string error;
-    EXPECT_FALSE(DecodeOggVorbis(split, clip, error));
-    EXPECT_NE(error.find("not a readable OGG Vorbis stream"), std::string::npos) << error;
+    Result decoded;
+    EXPECT_FALSE((decoded = DecodeOggVorbis(split, clip)));
+    EXPECT_NE(decoded.message().find("not a readable OGG Vorbis stream"), std::string::npos)
+        << decoded.message();
     auto read = [](const char* name) {
         std::ifstream in(std::string(WAYMARK_SOURCE_DIR "/tests/data/audio/") + name,
                          std::ios::binary);
@@ -244,11 +249,12 @@ TEST(SoundClipDecodeTest, CommentHeaderThatOverrunsItsPacketIsRefused) {
     };
     // A broken codebook, on whose refusal the decoder used to lose a block (the sanitizer
     // build's leak check sees it).
-    EXPECT_FALSE(DecodeOggVorbis(read("bad-codebook.ogg"), clip, error));
-    EXPECT_NE(error.find("not a readable OGG Vorbis stream"), std::string::npos) << error;
+    EXPECT_FALSE((decoded = DecodeOggVorbis(read("bad-codebook.ogg"), clip)));
+    EXPECT_NE(decoded.message().find("not a readable OGG Vorbis stream"), std::string::npos)
+        << decoded.message();
     // A real file decodes.
     const std::vector<uint8_t> tone = read("tone.ogg");
-    ASSERT_TRUE(DecodeOggVorbis(tone, clip, error)) << error;
+    ASSERT_TRUE((decoded = DecodeOggVorbis(tone, clip))) << decoded.message();
     EXPECT_EQ(clip.channels(), 1);
     EXPECT_EQ(clip.sampleRate(), 8000);
     EXPECT_NEAR(clip.length(), 0.25f, 0.01f);

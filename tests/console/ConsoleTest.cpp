@@ -109,14 +109,15 @@ TEST_F(ConsoleTest, SetChecksTheValueAsLevelDataDoesThenWritesTheField) {
          "Platform.SystemPlatformManager.selectedPlatform = \"Mobile\"", true},
         {"set Log Debuging DebugText \"two words\"", "Log.Debuging.DebugText = \"two words\"",
          true},
+        // In the loader's words: a bool or a number unquoted is that value, any other word a
+        // text.
         {"set Speaker SoundSource volume 2",
-         "out of range: expected a number from 0 to 1, got \"2\"", false},
-        {"set Counter IntCases intNo 2.5", "expected an integer, got \"2.5\"", false},
-        {"set Counter IntCases intNo \"7\"", "expected an integer, got \"7\"", false},
-        {"set Platform SystemPlatformManager selectedPlatform Tablet",
-         "unknown value \"Tablet\" of SystemPlatformManager.selectedPlatform; expected one of "
-         "Auto, PC, Mobile",
+         "out of range: expected a number from 0 to 1, got an integer (2)", false},
+        {"set Counter IntCases intNo 2.5", "expected a 32-bit integer, got a number (2.5)", false},
+        {"set Counter IntCases intNo \"7\"", "expected a 32-bit integer, got a string (\"7\")",
          false},
+        {"set Platform SystemPlatformManager selectedPlatform Tablet",
+         "unknown value \"Tablet\"; expected one of Auto, PC, Mobile", false},
         {"set Counter IntCases intNoo 1",
          "unknown field \"intNoo\" of IntCases; did you mean "
          "\"intNo\"?",

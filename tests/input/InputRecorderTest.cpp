@@ -56,8 +56,8 @@ TEST(InputRecorder, EveryDeviceChangeIsWrittenAsTheLineThatMakesItAgain) {
         SCOPED_TRACE(line);
         auto w = Words(line);
         DeviceScriptEvent e;
-        std::string error;
-        ASSERT_TRUE(ParseDeviceScriptLine(w[0], std::span(w).subspan(1), e, error)) << error;
+        const Result parsed = ParseDeviceScriptLine(w[0], std::span(w).subspan(1), e);
+        ASSERT_TRUE(parsed) << parsed.message();
         InputSystem input;
         ChangeLog seen;
         input.SetDeviceObserver(&seen);

@@ -25,12 +25,11 @@ std::vector<std::string_view> Split(std::string_view line) {
 bool Apply(InputSystem& input, std::string_view line, std::string* error = nullptr) {
     auto w = Split(line);
     DeviceScriptEvent e;
-    std::string message;
-    const bool ok = !w.empty() && IsDeviceScriptVerb(w[0]) &&
-                    ParseDeviceScriptLine(w[0], std::span(w).subspan(1), e, message);
-    if (ok) ApplyDeviceScriptEvent(input, e);
-    if (error) *error = message;
-    return ok;
+    if (w.empty() || !IsDeviceScriptVerb(w[0])) return false;
+    const Result parsed = ParseDeviceScriptLine(w[0], std::span(w).subspan(1), e);
+    if (parsed) ApplyDeviceScriptEvent(input, e);
+    if (error) *error = parsed.message();
+    return parsed.ok();
 }
 
 TEST(ScriptedInput, LinesDriveTheDevices) {

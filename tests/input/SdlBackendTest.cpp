@@ -191,8 +191,8 @@ TEST_F(SdlBackendTest, RecordingLinesBecomeEventsThatMakeTheirChangesAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb + (" " + std::string(c.args[0])));
         DeviceScriptEvent event;
-        std::string error;
-        ASSERT_TRUE(ParseDeviceScriptLine(c.verb, c.args, event, error)) << error;
+        const Result parsed = ParseDeviceScriptLine(c.verb, c.args, event);
+        ASSERT_TRUE(parsed) << parsed.message();
         SDL_Event events[SdlInputBackend::kMaxScriptEvents];
         const int n = backend->ScriptEventsToSdl(event, events);
         for (int i = 0; i < n; ++i)

@@ -11,6 +11,7 @@
 #include "support/LevelSnippet.h"
 #include "support/WorldFixture.h"
 #include "waymark/events/EventList.h"
+#include "waymark/level/SampleValue.h"
 #include "waymark/level/Schema.h"
 #include "waymark/reflect/ComponentDocs.h"
 #include "waymark/reflect/TypeRegistry.h"
@@ -50,6 +51,7 @@ ValueKindInfo DecibelsKind() {
     k.schemaDefault = [](const TypeDesc&, const void* v) -> Json {
         return static_cast<const Decibels*>(v)->db;
     };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json { return s.Unit() * -200.f; };
     return k;
 }
 
@@ -61,12 +63,14 @@ ValueKind WaymarkValueKind(const Decibels*) {
 class TestSpeaker : public Component {
 public:
     Decibels volume{-6.f};
+    Quat facing{1.f, 0.f, 0.f, 0.f};  // gives this program a field of each built-in kind
     EventList OnPlay;
 };
 
 WAYMARK_COMPONENT(TestSpeaker, "TestSpeaker") {
     type.Summary("A test speaker.");
     type.Field<&TestSpeaker::volume>("volume").Doc("How loud it plays.");
+    type.Field<&TestSpeaker::facing>("facing").Doc("Where it faces.");
     type.Field<&TestSpeaker::OnPlay>("OnPlay").Doc("Raised by the test.");
 }
 
@@ -149,6 +153,61 @@ TEST_F(ValueKindTest, AnEntrySetsTheKindAndTheTracePrintsIt) {
     EXPECT_NE(refused[0].find("/OnPlay/0/value: expected a loudness in decibels"),
               std::string::npos)
         << refused[0];
+}
+
+// Draws the same plain values each time, so that a drawn value's fate is known.
+class PlainSource final : public ValueSource {
+public:
+    bool Bool() override { return true; }
+    int32_t Int() override { return 1; }
+    float Number(bool) override { return 1.f; }
+    float Unit() override { return 0.5f; }
+    uint32_t Bits() override { return 1; }
+    std::string Text() override { return "x"; }
+    size_t Pick(size_t) override { return 0; }
+    bool CanNest() override { return depth_ < 2; }
+    Json Nested(const TypeDesc& t) override {
+        ++depth_;
+        Json v = SampleValue(t, *this);
+        --depth_;
+        return v;
+    }
+    Json ObjectPath(const std::type_info*) override { return nullptr; }
+    Json AssetFile(const char*) override { return nullptr; }
+    Json Entries() override { return Json::array(); }
+
+private:
+    int depth_ = 0;
+};
+
+// Levels generated to test the loader (the fuzzers) draw values by their kinds: every built-in
+// kind draws one, and so does a kind added by its entry alone.
+TEST_F(ValueKindTest, GeneratedLevelsDrawValuesOfEveryKind) {
+    PlainSource source;
+    std::vector<bool> drawn(kBuiltinValueKinds);
+    for (const TypeInfo* t : TypeRegistry::Get().types())
+        for (const FieldInfo& f : t->fields) {
+            if (f.hidden) continue;
+            const auto kind = static_cast<size_t>(f.type->kind);
+            const Json v = SampleValue(*f.type, source);
+            if (kind < kBuiltinValueKinds) {
+                EXPECT_FALSE(v.is_null() && f.type->kind != ValueKind::ObjectRef &&
+                             f.type->kind != ValueKind::ComponentRef &&
+                             f.type->kind != ValueKind::AssetRef)
+                    << t->name << "." << f.name;
+                drawn[kind] = true;
+            }
+        }
+    for (size_t k = 0; k < kBuiltinValueKinds; ++k)
+        EXPECT_TRUE(drawn[k]) << "no registered field of kind " << ValueKindName(ValueKind(k));
+
+    const FieldInfo& volume = *TypeOf<TestSpeaker>().FindField("volume");
+    const Json v = SampleValue(*volume.type, source);
+    EXPECT_EQ(v, Json(-100.f));
+    EXPECT_TRUE(LoadLevelSnippet(*world, Concat(R"({"objects": [{"name": "S", "components": )",
+                                                R"([{"type": "TestSpeaker", "volume": )",
+                                                v.dump(), "}]}]}"))
+                    .empty());
 }
 
 }  // namespace

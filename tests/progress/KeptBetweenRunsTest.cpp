@@ -112,16 +112,18 @@ TEST(KeptBetweenRunsTest, ADamagedSaveFileIsRefusedWhole) {
 TEST(KeptBetweenRunsTest, AFileIsReplacedWholeOrNotAtAll) {
     ProjectCopy dir(WAYMARK_SOURCE_DIR "/tests/data/save");
     const fs::path file = dir / "data/Game/save.json";
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(file, "first", error)) << error;
-    ASSERT_TRUE(WriteFileAtomically(file, "second", error)) << error;
+    for (const char* text : {"first", "second"}) {
+        const Result written = WriteFileAtomically(file, text);
+        ASSERT_TRUE(written) << written.message();
+    }
     EXPECT_EQ(dir.Read("data/Game/save.json"), "second");
     for (const auto& e : fs::directory_iterator(file.parent_path()))
         EXPECT_EQ(e.path().filename(), "save.json") << "no temporary file is left";
     // A folder in the file's place: nothing written, the error says why.
     fs::create_directories(dir / "data/Game/blocked.json");
-    EXPECT_FALSE(WriteFileAtomically(dir / "data/Game/blocked.json", "x", error));
-    EXPECT_NE(error.find("blocked.json"), std::string::npos) << error;
+    const Result blocked = WriteFileAtomically(dir / "data/Game/blocked.json", "x");
+    EXPECT_FALSE(blocked);
+    EXPECT_NE(blocked.message().find("blocked.json"), std::string::npos) << blocked.message();
     EXPECT_TRUE(fs::is_directory(dir / "data/Game/blocked.json"));
 }
 

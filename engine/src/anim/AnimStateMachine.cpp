@@ -144,6 +144,7 @@ WAYMARK_STRUCT(TransitionFile, "AnimStateMachine.transition") {
 }
 
 WAYMARK_STRUCT(StateMachineFile, "AnimStateMachine") {
+    type.File("animation state machine files, `*.animparams.json`");
     type.Field<&StateMachineFile::model>("model").Doc(
         "The model the states' clips come from; when given, clip names are checked at load.");
     type.Field<&StateMachineFile::parameters>("parameters")

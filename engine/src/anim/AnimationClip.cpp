@@ -75,6 +75,7 @@ struct ClipFile {
 };
 
 WAYMARK_STRUCT(ClipFile, "AnimationClip") {
+    type.File("animation clip files, `*.clip.json`");
     type.Field<&ClipFile::model>("model").Doc("The model file (.glb or .gltf) holding the clip.");
     type.Field<&ClipFile::clip>("clip").NonEmpty().Doc("The name of the clip in the model.");
 }

@@ -33,22 +33,16 @@ bool ParseInt(std::string_view s, int64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ParseQuit(const InputScriptLine& line, InputCommand& out, std::string& error) {
-    if (!line.args.empty()) {
-        error = "expected: quit";
-        return false;
-    }
+Result ParseQuit(const InputScriptLine& line, InputCommand& out) {
+    if (!line.args.empty()) return Result::Fail("expected: quit");
     out = [](World& world) { world.RequestQuit(); };
-    return true;
+    return Result::Ok();
 }
 
 // Writes where an object stands and which way it faces, for whoever writes a walkthrough: the
 // frame numbers of turns and walks come from these lines.
-bool ParseWhere(const InputScriptLine& line, InputCommand& out, std::string& error) {
-    if (line.args.size() != 1) {
-        error = "expected: where <object path>";
-        return false;
-    }
+Result ParseWhere(const InputScriptLine& line, InputCommand& out) {
+    if (line.args.size() != 1) return Result::Fail("expected: where <object path>");
     const std::string path = line.args[0];
     const int lineNo = line.line;
     out = [path, lineNo](World& world) {
@@ -67,7 +61,7 @@ bool ParseWhere(const InputScriptLine& line, InputCommand& out, std::string& err
                       p.x, p.y, p.z, heading, pitch);
         Log::Info(text);
     };
-    return true;
+    return Result::Ok();
 }
 
 }  // namespace
@@ -212,9 +206,10 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptError>& er
         c.text = line.verb;
         for (size_t i = 0; i < line.args.size(); ++i)
             c.text += " " + ScriptWord(line.args[i], line.quoted[i]);
-        std::string error;
-        if (!verb->parser(line, c.run, error) || !c.run) {
-            errors.push_back({lineNo, error.empty() ? Concat("expected: ", verb->usage) : error});
+        const Result parsed = verb->parser(line, c.run);
+        if (!parsed || !c.run) {
+            errors.push_back({lineNo, parsed.message().empty() ? Concat("expected: ", verb->usage)
+                                                               : parsed.message()});
             continue;
         }
         commands_.push_back(std::move(c));

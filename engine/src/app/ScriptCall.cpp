@@ -16,24 +16,6 @@ namespace {
 
 ScriptAssetFinder gAssetFinder = nullptr;
 
-bool ParseInt(std::string_view s, int64_t& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool ParseFloat(std::string_view s, float& out) {
-    std::string copy(s);
-    char* end = nullptr;
-    double d = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(d)) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-bool IsAssetKind(ArgKind k) {
-    return k == ArgKind::Material || k == ArgKind::SoundClip || k == ArgKind::AnimationClip;
-}
-
 // The first component of `type` on `o`; one being destroyed this frame still counts (it is
 // there until the frame ends, as event lists find it), but a live one comes first.
 Component* FindComponent(SceneObject& o, const TypeInfo& type) {
@@ -87,10 +69,9 @@ bool SplitScriptWords(std::string_view text, std::vector<std::string>& words,
     return true;
 }
 
-bool ParseCallLine(const InputScriptLine& line, InputCommand& out, std::string& error) {
+Result ParseCallLine(const InputScriptLine& line, InputCommand& out) {
     if (line.args.size() < 3 || line.args.size() > 4) {
-        error = "expected: call <object path> <Component> <operation> [argument]";
-        return false;
+        return Result::Fail("expected: call <object path> <Component> <operation> [argument]");
     }
     const std::string path = line.args[0];
     const std::string typeName = line.args[1];
@@ -101,9 +82,8 @@ bool ParseCallLine(const InputScriptLine& line, InputCommand& out, std::string& 
         for (const TypeInfo* t : TypeRegistry::Get().types())
             names.push_back(t->name);
         std::string near = TypeRegistry::Nearest(typeName, names);
-        error = Concat("unknown component type \"", typeName, "\"",
-                       near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
-        return false;
+        return Result::Fail(Concat("unknown component type \"", typeName, "\"",
+                                   near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
     }
     std::vector<ArgKind> offered;
     std::vector<std::string> opNames;
@@ -113,51 +93,32 @@ bool ParseCallLine(const InputScriptLine& line, InputCommand& out, std::string& 
     }
     if (offered.empty()) {
         std::string near = TypeRegistry::Nearest(opName, opNames);
-        error = Concat("unknown operation \"", opName, "\" of ", typeName,
-                       near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
-        return false;
+        return Result::Fail(Concat("unknown operation \"", opName, "\" of ", typeName,
+                                   near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
     }
     auto offers = [&](ArgKind k) {
         return std::find(offered.begin(), offered.end(), k) != offered.end();
     };
-    const auto assetForm = std::find_if(offered.begin(), offered.end(), IsAssetKind);
+    // The argument is read as the offered kind it fits best; of two that fit alike, the first
+    // in the order of argument kinds (a bool before a text, a text before an object).
     Arg arg;
-    std::string named;  // the path of an object or asset argument
     ArgKind kind = ArgKind::None;
     bool fits = true;
     if (line.args.size() == 4) {
-        const std::string& a = line.args[3];
-        const bool q = line.quoted[3];
-        int64_t i = 0;
-        float f = 0.f;
-        if (!q && (a == "true" || a == "false") && offers(ArgKind::Bool)) {
-            kind = ArgKind::Bool;
-            arg = Arg::Bool(a == "true");
-        } else if (!q && ParseInt(a, i) && offers(ArgKind::Int) && i >= INT32_MIN &&
-                   i <= INT32_MAX) {
-            kind = ArgKind::Int;
-            arg = Arg::Int(static_cast<int32_t>(i));
-        } else if (!q && ParseFloat(a, f) && offers(ArgKind::Int) && !offers(ArgKind::Float) &&
-                   f == std::floor(f) && f >= -2147483648.f && f < 2147483648.f) {
-            // 3.0 is an integer written as a number.
-            kind = ArgKind::Int;
-            arg = Arg::Int(static_cast<int32_t>(f));
-        } else if (!q && ParseFloat(a, f) && offers(ArgKind::Float)) {
-            kind = ArgKind::Float;
-            arg = Arg::Float(f);
-        } else if (offers(ArgKind::String)) {
-            kind = ArgKind::String;
-            arg = Arg::String(a);
-        } else if (offers(ArgKind::Object)) {
-            kind = ArgKind::Object;
-            named = a;
-        } else if (assetForm != offered.end()) {
-            // An asset by its path in the project, as level files name it.
-            kind = *assetForm;
-            named = a;
-        } else {
-            fits = false;
+        int best = 0;
+        for (ArgKind k : AllArgKinds()) {
+            ValueKind carrier;
+            if (!offers(k) || !ValueKindOfArg(k, carrier)) continue;
+            auto read = KindInfo(carrier).argFromWord;
+            Arg a;
+            const int fit = read ? read(k, line.args[3], line.quoted[3], a) : 0;
+            if (fit > best) {
+                best = fit;
+                kind = k;
+                arg = a;
+            }
         }
+        fits = best > 0;
     }
     if (!fits || !offers(kind)) {
         std::string forms;
@@ -168,14 +129,14 @@ bool ParseCallLine(const InputScriptLine& line, InputCommand& out, std::string& 
             forms +=
                 k == ArgKind::None ? std::string("no argument") : Concat(vowel ? "an " : "a ", n);
         }
-        error = Concat("operation ", typeName, ".", opName, " takes ", forms,
-                       line.args.size() == 4 ? Concat("; \"", line.args[3], "\" does not fit")
-                                             : std::string("; no argument given"));
-        return false;
+        return Result::Fail(Concat("operation ", typeName, ".", opName, " takes ", forms,
+                                   line.args.size() == 4
+                                       ? Concat("; \"", line.args[3], "\" does not fit")
+                                       : std::string("; no argument given")));
     }
     arg.kind = kind;
     const int lineNo = line.line;
-    out = [path, type, opName, kind, arg, named, lineNo](World& world) {
+    out = [path, type, opName, kind, arg, lineNo](World& world) {
         auto problem = [&](std::string message) {
             if (auto* player = world.GetSystem<InputScriptPlayer>(); player && lineNo > 0)
                 player->ReportProblem(lineNo, world.time().frameCount, std::move(message));
@@ -196,10 +157,11 @@ bool ParseCallLine(const InputScriptLine& line, InputCommand& out, std::string& 
         }
         const OperationInfo* op = target->type().FindOperation(opName, kind);
         Arg a = arg;
+        const std::string named = arg.s.str();  // the path of an object or asset argument
         if (kind == ArgKind::Object) {
             a = Arg::ObjectRef(world.FindObjectToCall(named));
             if (!a.object) problem(Concat("no object at path \"", named, "\"; passing none"));
-        } else if (IsAssetKind(kind)) {
+        } else if (*AssetKindOfArgKind(kind)) {
             std::string why = "no asset store";
             Asset* asset = gAssetFinder ? gAssetFinder(world, kind, named, why) : nullptr;
             if (!asset) {
@@ -214,7 +176,7 @@ bool ParseCallLine(const InputScriptLine& line, InputCommand& out, std::string& 
                               a.kind == ArgKind::None ? "" : " ", a.ToString()));
         op->invoke(target, a);
     };
-    return true;
+    return Result::Ok();
 }
 
 }  // namespace waymark

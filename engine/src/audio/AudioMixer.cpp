@@ -64,6 +64,7 @@ struct AudioMixerLevel {
 };
 
 WAYMARK_STRUCT(AudioMixerFile, "AudioMixer") {
+    type.File("mixer files, `*.mixer.json`");
     type.Field<&AudioMixerFile::name>("name").Doc(
         "The mixer's name; by default its file name without .mixer.json.");
 }

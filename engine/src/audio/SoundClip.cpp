@@ -37,18 +37,16 @@ constexpr size_t kMaxDecoderBytes = size_t{64} << 20;
 
 // Everything a decoder checks the header against, so that no count from the file sizes an
 // allocation unchecked.
-bool CheckShape(int channels, long long sampleRate, size_t samples, std::string& error) {
+Result CheckShape(int channels, long long sampleRate, size_t samples) {
     if (channels < 1 || channels > 2)
-        return error = Concat("has ", channels, " channels; sound clips are mono or stereo"), false;
+        return Result::Fail(Concat("has ", channels, " channels; sound clips are mono or stereo"));
     if (sampleRate < 1 || sampleRate > SoundClip::kMaxSampleRate)
-        return error = Concat("has a sample rate of ", sampleRate, " Hz; expected 1 to ",
-                              SoundClip::kMaxSampleRate),
-               false;
+        return Result::Fail(Concat("has a sample rate of ", sampleRate, " Hz; expected 1 to ",
+                                   SoundClip::kMaxSampleRate));
     if (samples > SoundClip::kMaxSamples)
-        return error = Concat("holds ", samples, " samples; at most ", SoundClip::kMaxSamples,
-                              " are allowed"),
-               false;
-    return true;
+        return Result::Fail(Concat("holds ", samples, " samples; at most ", SoundClip::kMaxSamples,
+                                   " are allowed"));
+    return Result::Ok();
 }
 
 // The system's Vorbis decoder believes the comment header's vendor length, comment count and
@@ -56,37 +54,37 @@ bool CheckShape(int channels, long long sampleRate, size_t samples, std::string&
 // failed allocation frees a list it never filled. So the header is read here first, from the
 // Ogg pages as the decoder walks them, and every length must fit in the packet that holds it.
 // True (with nothing to say) where the decoder refuses the stream before its comments anyway.
-bool CheckVorbisComments(std::span<const uint8_t> bytes, std::string& error) {
+Result CheckVorbisComments(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> packet;  // the second packet: the comment header
     size_t pos = 0;
     int packetIndex = 0;
     for (bool firstPage = true;; firstPage = false) {
         if (pos + 27 > bytes.size() || std::memcmp(bytes.data() + pos, "OggS", 4) != 0 ||
             bytes[pos + 4] != 0) {
-            if (firstPage) return true;  // not Ogg: the decoder says so
-            return error = "has a broken comment header (its Ogg pages break off before it ends)",
-                   false;
+            if (firstPage) return Result::Ok();  // not Ogg: the decoder says so
+            return Result::Fail(
+                "has a broken comment header (its Ogg pages break off before it ends)");
         }
         const uint8_t flags = bytes[pos + 5];
         const size_t segments = bytes[pos + 26];
         const size_t table = pos + 27;
         if (firstPage && (segments != 1 || table >= bytes.size() || bytes[table] != 30))
-            return true;  // the decoder takes only a lone 30-byte identification packet first
+            return Result::Ok();  // the decoder takes only a lone 30-byte identification packet
+                                  // first
         if (!firstPage && !packet.empty() && !(flags & 1))
-            return error =
-                       "has a broken comment header (it goes on on a page not marked as "
-                       "continuing it)",
-                   false;
+            return Result::Fail(
+                "has a broken comment header (it goes on on a page not marked as "
+                "continuing it)");
         // The decoder would take the lacing of the page before for a page without segments.
         if (segments == 0)
-            return error = "has a broken comment header (an Ogg page without segments)", false;
+            return Result::Fail("has a broken comment header (an Ogg page without segments)");
         if (table + segments > bytes.size())
-            return error = "has a broken comment header (its Ogg page is cut short)", false;
+            return Result::Fail("has a broken comment header (its Ogg page is cut short)");
         size_t body = table + segments;
         for (size_t s = 0; s < segments; ++s) {
             const size_t lace = bytes[table + s];
             if (body + lace > bytes.size())
-                return error = "has a broken comment header (its Ogg page is cut short)", false;
+                return Result::Fail("has a broken comment header (its Ogg page is cut short)");
             if (packetIndex == 1)
                 packet.insert(packet.end(), bytes.data() + body, bytes.data() + body + lace);
             body += lace;
@@ -102,8 +100,9 @@ bool CheckVorbisComments(std::span<const uint8_t> bytes, std::string& error) {
     }
     // Type 3 and "vorbis", then the vendor text, the count and each comment, lengths first.
     if (packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0)
-        return true;  // not a comment header: the decoder refuses it before reading lengths
+        return Result::Ok();  // not a comment header: the decoder refuses it before reading lengths
     size_t at = 7;
+    std::string error;  // what the length and text readers found wrong
     auto length = [&](uint32_t& out) {
         if (packet.size() - at < 4) {
             error = Concat("has a broken comment header (its packet of ", packet.size(),
@@ -126,22 +125,21 @@ bool CheckVorbisComments(std::span<const uint8_t> bytes, std::string& error) {
         return true;
     };
     uint32_t count = 0;
-    if (!text() || !length(count)) return false;
+    if (!text() || !length(count)) return Result::Fail(error);
     if (count > (packet.size() - at) / 4)
-        return error = Concat("has a broken comment header (it claims ", count,
-                              " comments in a packet of ", packet.size(), " bytes)"),
-               false;
+        return Result::Fail(Concat("has a broken comment header (it claims ", count,
+                                   " comments in a packet of ", packet.size(), " bytes)"));
     for (uint32_t i = 0; i < count; ++i)
-        if (!text()) return false;
-    return true;
+        if (!text()) return Result::Fail(error);
+    return Result::Ok();
 }
 
 }  // namespace
 
-bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& error) {
+Result DecodeWav(std::span<const uint8_t> bytes, SoundClip& out) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return error = "is not a WAV file (no RIFF/WAVE header)", false;
+        return Result::Fail("is not a WAV file (no RIFF/WAVE header)");
     const uint8_t* fmt = nullptr;
     uint32_t fmtSize = 0;
     const uint8_t* data = nullptr;
@@ -155,15 +153,14 @@ bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& erro
             // A data chunk cut short at the end of the file is common (streams written without a
             // final size); any other chunk that overruns the file is broken.
             if (std::memcmp(chunk, "data", 4) != 0)
-                return error =
-                           Concat("chunk \"", std::string(reinterpret_cast<const char*>(chunk), 4),
-                                  "\" claims ", size, " bytes, more than the file holds"),
-                       false;
+                return Result::Fail(Concat("chunk \"",
+                                           std::string(reinterpret_cast<const char*>(chunk), 4),
+                                           "\" claims ", size, " bytes, more than the file holds"));
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !fmt) {
             fmt = chunk + 8;
             fmtSize = size;
-            if (fmtSize > left) return error = "format chunk is cut short", false;
+            if (fmtSize > left) return Result::Fail("format chunk is cut short");
         } else if (std::memcmp(chunk, "data", 4) == 0 && !data) {
             data = chunk + 8;
             dataSize = static_cast<uint32_t>(std::min<size_t>(size, left));
@@ -171,8 +168,8 @@ bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& erro
         if (size > left) break;
         pos += 8 + size + (size & 1u);
     }
-    if (!fmt || fmtSize < 16) return error = "has no format chunk", false;
-    if (!data) return error = "has no data chunk", false;
+    if (!fmt || fmtSize < 16) return Result::Fail("has no format chunk");
+    if (!data) return Result::Fail("has no data chunk");
     uint16_t format = U16(fmt);
     const int channels = U16(fmt + 2);
     const uint32_t rate = U32(fmt + 4);
@@ -181,14 +178,13 @@ bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& erro
     const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool flt = format == 3 && bits == 32;
     if (!pcm && !flt)
-        return error = Concat("uses sample format ", format, " with ", bits,
-                              " bits; expected PCM of 8, 16, 24 or 32 bits or 32-bit float"),
-               false;
-    if (channels < 1 || channels > 2) return CheckShape(channels, rate, 0, error);
+        return Result::Fail(Concat("uses sample format ", format, " with ", bits,
+                                   " bits; expected PCM of 8, 16, 24 or 32 bits or 32-bit float"));
+    if (channels < 1 || channels > 2) return CheckShape(channels, rate, 0);
     const size_t bytesPerSample = static_cast<size_t>(bits) / 8;
     const size_t count = dataSize / bytesPerSample / channels * channels;
-    if (!CheckShape(channels, rate, count, error)) return false;
-    if (count == 0) return error = "holds no audio", false;
+    if (Result r = CheckShape(channels, rate, count); !r) return r;
+    if (count == 0) return Result::Fail("holds no audio");
 
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {
@@ -211,13 +207,13 @@ bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& erro
         samples[i] = static_cast<int16_t>(v);
     }
     out = SoundClip(std::move(samples), channels, static_cast<int>(rate));
-    return true;
+    return Result::Ok();
 }
 
-bool DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out, std::string& error) {
+Result DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out) {
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return error = "is too large", false;
-    if (!CheckVorbisComments(bytes, error)) return false;
+        return Result::Fail("is too large");
+    if (Result r = CheckVorbisComments(bytes); !r) return r;
     // The decoder works in memory given to it: what a hostile setup header asks for stays
     // within the limit, and nothing it takes outlives a refused file (its clean-up after a bad
     // codebook misses a block of its own). Too small for a real file, the arena grows and the
@@ -232,16 +228,15 @@ bool DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out, std::string
         if (v || code != VORBIS_outofmem || size >= kMaxDecoderBytes) break;
     }
     if (!v && code == VORBIS_outofmem)
-        return error = Concat("needs more than ", kMaxDecoderBytes >> 20,
-                              " MB to decode (its setup header asks for too much)"),
-               false;
+        return Result::Fail(Concat("needs more than ", kMaxDecoderBytes >> 20,
+                                   " MB to decode (its setup header asks for too much)"));
     if (!v)
-        return error = Concat("is not a readable OGG Vorbis stream (decoder error ", code, ")"),
-               false;
+        return Result::Fail(
+            Concat("is not a readable OGG Vorbis stream (decoder error ", code, ")"));
     const stb_vorbis_info info = stb_vorbis_get_info(v);
-    if (!CheckShape(info.channels, info.sample_rate, 0, error)) {
+    if (Result r = CheckShape(info.channels, info.sample_rate, 0); !r) {
         stb_vorbis_close(v);
-        return false;
+        return r;
     }
     // The stream's stated length is only a hint (a hostile file can claim anything): decode in
     // blocks and stop at the sample limit.
@@ -256,14 +251,14 @@ bool DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out, std::string
         const size_t n = static_cast<size_t>(frames) * info.channels;
         if (samples.size() + n > SoundClip::kMaxSamples) {
             stb_vorbis_close(v);
-            return CheckShape(info.channels, info.sample_rate, samples.size() + n, error);
+            return CheckShape(info.channels, info.sample_rate, samples.size() + n);
         }
         samples.insert(samples.end(), block, block + n);
     }
     stb_vorbis_close(v);
-    if (samples.empty()) return error = "holds no audio", false;
+    if (samples.empty()) return Result::Fail("holds no audio");
     out = SoundClip(std::move(samples), info.channels, static_cast<int>(info.sample_rate));
-    return true;
+    return Result::Ok();
 }
 
 namespace {
@@ -287,16 +282,13 @@ std::unique_ptr<Asset> LoadSoundClip(const std::filesystem::path& file, AssetLoa
         return nullptr;
     }
     auto clip = std::make_unique<SoundClip>();
-    std::string error;
-    bool ok = false;
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-        ok = DecodeOggVorbis(bytes, *clip, error);
-    else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
-        ok = DecodeWav(bytes, *clip, error);
-    else
-        error = "is neither a WAV nor an OGG Vorbis file";
-    if (!ok) {
-        ctx.Error("", Concat("sound file ", error));
+    const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+    const bool wav = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+    const Result decoded = ogg   ? DecodeOggVorbis(bytes, *clip)
+                           : wav ? DecodeWav(bytes, *clip)
+                                 : Result::Fail("is neither a WAV nor an OGG Vorbis file");
+    if (!decoded) {
+        ctx.Error("", Concat("sound file ", decoded.message()));
         return nullptr;
     }
     return clip;

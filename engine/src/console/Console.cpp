@@ -415,9 +415,9 @@ bool Console::Submit(World& world, std::string_view line) {
     }
     ConsoleCall call{
         world, *this, text, {words.begin() + 1, words.end()}, {quoted.begin() + 1, quoted.end()}};
-    std::string error;
-    if (command->run(call, error)) return true;
-    Problem(error.empty() ? Concat("expected: ", command->usage) : error);
+    const Result done = command->run(call);
+    if (done) return true;
+    Problem(done.message().empty() ? Concat("expected: ", command->usage) : done.message());
     return false;
 }
 

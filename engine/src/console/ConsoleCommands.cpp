@@ -13,6 +13,8 @@
 #include "waymark/core/SceneObject.h"
 #include "waymark/core/World.h"
 #include "waymark/events/EventList.h"
+#include "waymark/level/DataAsset.h"
+#include "waymark/level/JsonTree.h"
 #include "waymark/reflect/TypeRegistry.h"
 #include "waymark/reflect/ValueCheck.h"
 #include "waymark/scenes/SceneManager.h"
@@ -51,11 +53,6 @@ Component* FindTarget(World& world, const std::string& path, const TypeInfo& typ
     return nullptr;
 }
 
-bool ParseInt(std::string_view s, int64_t& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
 bool ParseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
@@ -69,19 +66,18 @@ bool LooksLikeValue(const std::string& s) {
 
 // --- call ---------------------------------------------------------------------------------------
 
-bool Call(ConsoleCall& c, std::string& error) {
+Result Call(ConsoleCall& c) {
     if (c.args.size() < 3 || c.args.size() > 4)
-        return error = "expected: call <object path> <Component> <operation> [argument]", false;
+        return Result::Fail("expected: call <object path> <Component> <operation> [argument]");
     InputScript script;
     std::vector<InputScriptError> errors;
-    if (!script.Parse(Concat("1 ", c.text), errors) || script.commands().size() != 1) {
-        error = errors.empty() ? "this line is not a call" : errors.front().message;
-        return false;
-    }
+    if (!script.Parse(Concat("1 ", c.text), errors) || script.commands().size() != 1)
+        return Result::Fail(errors.empty() ? "this line is not a call" : errors.front().message);
     // What a script can only find out when its frame comes is checked now, so that the console
     // says so instead of the call reporting it as a script's problem.
     const TypeInfo* type = TypeRegistry::Get().Find(c.args[1]);
-    if (!FindTarget(c.world, c.args[0], *type, error)) return false;
+    std::string error;
+    if (!FindTarget(c.world, c.args[0], *type, error)) return Result::Fail(error);
     if (c.args.size() == 4 && !c.quoted[3] && !LooksLikeValue(c.args[3])) {
         bool takesObject = false, takesString = false;
         for (const OperationInfo& op : type->operations)
@@ -90,11 +86,11 @@ bool Call(ConsoleCall& c, std::string& error) {
                 takesString = takesString || op.arg == ArgKind::String;
             }
         if (takesObject && !takesString && !c.world.FindObject(c.args[3]))
-            return error = Concat("no object at path \"", c.args[3], "\""), false;
+            return Result::Fail(Concat("no object at path \"", c.args[3], "\""));
     }
     script.commands().front().run(c.world);
     c.console.Reply(Concat("called ", c.args[0], ".", type->name, ".", c.args[2]));
-    return true;
+    return Result::Ok();
 }
 
 // --- set ----------------------------------------------------------------------------------------
@@ -111,171 +107,108 @@ private:
     std::map<const void*, std::shared_ptr<void>> cache_;
 };
 
-// The value a set entry would carry for `text`, checked against the field as level data is:
-// its kind, its range, the names of an enumeration, the field's own name check.
-bool ReadValue(World& world, const FieldInfo& field, const TypeInfo& type, const std::string& text,
-               bool quoted, Arg& out, std::string& error) {
-    const TypeDesc& t = *field.type;
-    const FieldRange& r = field.range;
-    const std::string got = Concat(", got \"", text, "\"");
-    switch (field.setArg) {
-        case ArgKind::Bool:
-            if (quoted || (text != "true" && text != "false"))
-                return error = Concat("expected a bool (true or false)", got), false;
-            out = Arg::Bool(text == "true");
-            return true;
-        case ArgKind::Int: {
-            if (t.kind == ValueKind::Enum) {
-                std::vector<std::string> names;
-                for (const EnumEntry& e : t.enumEntries) {
-                    if (text == e.name) {
-                        out = Arg::Int(static_cast<int32_t>(e.value));
-                        return true;
-                    }
-                    names.push_back(e.name);
-                }
-                std::string list;
-                for (const std::string& n : names)
-                    list += (list.empty() ? "" : ", ") + n;
-                error = Concat("unknown value \"", text, "\" of ", type.name, ".", field.name,
-                               "; expected one of ", list);
-                return false;
-            }
-            int64_t i = 0;
-            double d = 0.0;
-            if (quoted || !ParseInt(text, i)) {
-                // 3.0 is an integer written as a number, as in script calls.
-                if (quoted || !ParseNumber(text, d) || d != std::floor(d))
-                    return error = Concat("expected an integer", got), false;
-                i = static_cast<int64_t>(d);
-            }
-            if (i < INT32_MIN || i > INT32_MAX)
-                return error = Concat(
-                           "out of range: expected an integer from -2147483648 to "
-                           "2147483647",
-                           got),
-                       false;
-            if (!r.Holds(static_cast<double>(i)))
-                return error = Concat("out of range: expected an integer ", r.Text(), got), false;
-            out = Arg::Int(static_cast<int32_t>(i));
-            return true;
+// The value a set entry would carry for `text`, checked against the field as level data's
+// "value" is (its kind, range, the names of an enumeration, the field's own name check): an
+// unquoted bool or number is that value, any other word a text. An object is found by path.
+Result ReadValue(World& world, const FieldInfo& field, const std::string& text, bool quoted,
+                 Arg& out) {
+    if (field.setArg == ArgKind::Object) {
+        if (!quoted && text == "none") {
+            out = Arg::ObjectRef(nullptr);
+            return Result::Ok();
         }
-        case ArgKind::Float: {
-            double d = 0.0;
-            if (quoted || !ParseNumber(text, d) || std::abs(d) > 3.4028234663852886e38)
-                return error = Concat("expected a number", got), false;
-            if (!r.Holds(d))
-                return error = Concat("out of range: expected a number ", r.Text(), got), false;
-            out = Arg::Float(static_cast<float>(d));
-            return true;
-        }
-        case ArgKind::String: {
-            if (r.nonEmpty && text.empty())
-                return error = "expected a text that is not empty", false;
-            if (field.check) {
-                Checks checks(world.settings());
-                if (std::string problem = field.check(text, checks); !problem.empty())
-                    return error = std::move(problem), false;
-            }
-            out = Arg::String(text);
-            return true;
-        }
-        case ArgKind::Object: {
-            if (!quoted && text == "none") {
-                out = Arg::ObjectRef(nullptr);
-                return true;
-            }
-            SceneObject* o = world.FindObject(text);
-            if (!o) return error = Concat("no object at path \"", text, "\""), false;
-            out = Arg::ObjectRef(o);
-            return true;
-        }
-        default:
-            return error = "this field cannot be set", false;
+        SceneObject* o = world.FindObject(text);
+        if (!o) return Result::Fail(Concat("no object at path \"", text, "\""));
+        out = Arg::ObjectRef(o);
+        return Result::Ok();
     }
+    Json value = text;
+    if (!quoted && LooksLikeValue(text))
+        if (Json v = Json::parse(text, nullptr, false); !v.is_discarded()) value = std::move(v);
+    Checks checks(world.settings());
+    return ReadSetValue(field, JsonTree::FromJson(value).root(), checks, out);
 }
 
-bool Set(ConsoleCall& c, std::string& error) {
+Result Set(ConsoleCall& c) {
     if (c.args.size() != 4)
-        return error = "expected: set <object path> <Component> <field> <value>", false;
+        return Result::Fail("expected: set <object path> <Component> <field> <value>");
+    std::string error;
     const TypeInfo* type = FindType(c.args[1], error);
-    if (!type) return false;
+    if (!type) return Result::Fail(error);
     const FieldInfo* field = type->FindField(c.args[2]);
     if (!field) {
         std::vector<std::string> settable;
         for (const FieldInfo& f : type->fields)
             if (!f.hidden && f.set) settable.push_back(f.name);
-        return error = Concat("unknown field \"", c.args[2], "\" of ", type->name,
-                              Nearest(c.args[2], settable)),
-               false;
+        return Result::Fail(Concat("unknown field \"", c.args[2], "\" of ", type->name,
+                                   Nearest(c.args[2], settable)));
     }
     if (field->hidden)
-        return error = Concat("field \"", field->name, "\" of ", type->name,
-                              " is run-time state and cannot be set"),
-               false;
+        return Result::Fail(Concat("field \"", field->name, "\" of ", type->name,
+                                   " is run-time state and cannot be set"));
     if (!field->set)
-        return error = Concat("field \"", field->name, "\" of ", type->name, " is ",
-                              DescribeType(*field->type),
-                              "; a set writes only a bool, int, float, string, enumeration or "
-                              "object field"),
-               false;
+        return Result::Fail(Concat("field \"", field->name, "\" of ", type->name, " is ",
+                                   DescribeType(*field->type),
+                                   "; a set writes only a bool, int, float, string, enumeration or "
+                                   "object field"));
     Arg value;
-    if (!ReadValue(c.world, *field, *type, c.args[3], c.quoted[3], value, error)) return false;
+    if (Result r = ReadValue(c.world, *field, c.args[3], c.quoted[3], value); !r)
+        return Result::Fail(r.message());
     Component* target = FindTarget(c.world, c.args[0], *type, error);
-    if (!target) return false;
+    if (!target) return Result::Fail(error);
     EventList list;
     list.SetName("Console.set");
     list.AddSetEntry(*target, *field, std::move(value));
     list.Raise();
     c.console.Reply(Concat(c.args[0], ".", type->name, ".", field->name, " = ",
                            ValueText(*field->type, field->address(target))));
-    return true;
+    return Result::Ok();
 }
 
 // --- trace, watch, unwatch ----------------------------------------------------------------------
 
-bool Trace(ConsoleCall& c, std::string& error) {
+Result Trace(ConsoleCall& c) {
     if (c.args.size() != 1 || (c.args[0] != "on" && c.args[0] != "off"))
-        return error = "expected: trace on|off", false;
+        return Result::Fail("expected: trace on|off");
     Log::SetTraceEnabled(c.args[0] == "on");
     c.console.Reply(Concat("trace ", c.args[0]));
-    return true;
+    return Result::Ok();
 }
 
-bool Watch(ConsoleCall& c, std::string& error) {
+Result Watch(ConsoleCall& c) {
     if (c.args.empty()) {
         if (c.console.watches().empty()) c.console.Reply("no watches");
         for (const FieldWatch& w : c.console.watches())
             c.console.Reply(Concat(w.name(), " = ", w.text()));
-        return true;
+        return Result::Ok();
     }
-    if (c.args.size() != 1) return error = "expected: watch <Object.Component.field>", false;
-    if (!c.console.AddWatch(c.args[0], error)) return false;
+    if (c.args.size() != 1) return Result::Fail("expected: watch <Object.Component.field>");
+    if (std::string error; !c.console.AddWatch(c.args[0], error)) return Result::Fail(error);
     FieldWatch& w = *std::find_if(c.console.watches().begin(), c.console.watches().end(),
                                   [&](const FieldWatch& each) { return each.name() == c.args[0]; });
     w.Sample(c.world);
     c.console.Reply(Concat("watching ", w.name(), " = ", w.text()));
-    return true;
+    return Result::Ok();
 }
 
-bool Unwatch(ConsoleCall& c, std::string& error) {
-    if (c.args.size() != 1) return error = "expected: unwatch <Object.Component.field>|all", false;
+Result Unwatch(ConsoleCall& c) {
+    if (c.args.size() != 1) return Result::Fail("expected: unwatch <Object.Component.field>|all");
     if (c.args[0] == "all") {
         c.console.RemoveAllWatches();
         c.console.Reply("no watches");
-        return true;
+        return Result::Ok();
     }
     if (!c.console.RemoveWatch(c.args[0]))
-        return error = Concat("no watch \"", c.args[0], "\""), false;
+        return Result::Fail(Concat("no watch \"", c.args[0], "\""));
     c.console.Reply(Concat("stopped watching ", c.args[0]));
-    return true;
+    return Result::Ok();
 }
 
 // --- load, reload, help, clear
 // --------------------------------------------------------------------------
 
-bool Load(ConsoleCall& c, std::string& error) {
-    if (c.args.size() != 1) return error = "expected: load <scene>", false;
+Result Load(ConsoleCall& c) {
+    if (c.args.size() != 1) return Result::Fail("expected: load <scene>");
     SceneManager& scenes = SceneManager::Of(c.world);
     if (scenes.BuildIndexOf(c.args[0]) < 0) {
         std::vector<std::string> names;
@@ -285,43 +218,42 @@ bool Load(ConsoleCall& c, std::string& error) {
             list += (list.empty() ? "" : ", ") + s.name;
         }
         const std::string near = TypeRegistry::Nearest(c.args[0], names);
-        error = Concat(
+        return Result::Fail(Concat(
             "no scene \"", c.args[0], "\" in the build order",
-            near.empty() ? Concat(" (", list, ")") : Concat("; did you mean \"", near, "\"?"));
-        return false;
+            near.empty() ? Concat(" (", list, ")") : Concat("; did you mean \"", near, "\"?")));
     }
     scenes.LoadScene(c.args[0]);
     c.console.Reply(Concat("loading ", c.args[0]));
-    return true;
+    return Result::Ok();
 }
 
 // As F5: the loaded scenes read again from their files; a refused reload keeps them and logs why.
-bool Reload(ConsoleCall& c, std::string& error) {
-    if (!c.args.empty()) return error = "expected: reload", false;
+Result Reload(ConsoleCall& c) {
+    if (!c.args.empty()) return Result::Fail("expected: reload");
     if (!SceneManager::Of(c.world).Reload())
-        return error = "reload refused; the log says why and the running scene is kept", false;
+        return Result::Fail("reload refused; the log says why and the running scene is kept");
     c.console.Reply("reloading the loaded scenes from their files");
-    return true;
+    return Result::Ok();
 }
 
-bool Help(ConsoleCall& c, std::string& error) {
-    if (c.args.size() > 1) return error = "expected: help [command]", false;
+Result Help(ConsoleCall& c) {
+    if (c.args.size() > 1) return Result::Fail("expected: help [command]");
     for (const ConsoleCommand* command : Console::Commands())
         if (c.args.empty() || command->name == c.args[0])
             c.console.Reply(Concat(command->usage, "    ", command->summary));
     if (!c.args.empty() && !Console::FindCommand(c.args[0]))
-        return error = Concat("unknown command \"", c.args[0], "\""), false;
+        return Result::Fail(Concat("unknown command \"", c.args[0], "\""));
     if (c.args.empty())
         c.console.Reply(
             "Tab completes, Up and Down go through the history, PageUp and PageDown "
             "scroll, Escape closes");
-    return true;
+    return Result::Ok();
 }
 
-bool ClearLines(ConsoleCall& c, std::string& error) {
-    if (!c.args.empty()) return error = "expected: clear", false;
+Result ClearLines(ConsoleCall& c) {
+    if (!c.args.empty()) return Result::Fail("expected: clear");
     c.console.Clear();
-    return true;
+    return Result::Ok();
 }
 
 }  // namespace

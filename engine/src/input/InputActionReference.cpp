@@ -29,8 +29,8 @@ struct CheckedSet {
     std::unique_ptr<InputActionAsset> set;
 };
 
-std::string CheckActionName(std::string_view name, ValueCheckContext& ctx) {
-    if (name.empty()) return "";
+Result CheckActionName(std::string_view name, ValueCheckContext& ctx) {
+    if (name.empty()) return Result::Ok();
     static const char kKey = 0;
     std::shared_ptr<void>& slot = ctx.Cache(&kKey);
     if (!slot) {
@@ -47,10 +47,11 @@ std::string CheckActionName(std::string_view name, ValueCheckContext& ctx) {
         slot = checked;
     }
     const InputActionAsset* set = static_cast<CheckedSet*>(slot.get())->set.get();
-    if (!set || set->FindAction(name)) return "";
+    if (!set || set->FindAction(name)) return Result::Ok();
     const std::string near = NearestAction(*set, name);
-    return "unknown action \"" + std::string(name) + "\" in the action set \"" + set->name() +
-           "\"" + (near.empty() ? "" : "; did you mean \"" + near + "\"?");
+    return Result::Fail("unknown action \"" + std::string(name) + "\" in the action set \"" +
+                        set->name() + "\"" +
+                        (near.empty() ? "" : "; did you mean \"" + near + "\"?"));
 }
 
 }  // namespace

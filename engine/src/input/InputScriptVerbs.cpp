@@ -10,17 +10,17 @@
 namespace waymark {
 namespace {
 
-bool ParseDevice(const InputScriptLine& line, InputCommand& out, std::string& error) {
+Result ParseDevice(const InputScriptLine& line, InputCommand& out) {
     std::vector<std::string_view> args(line.args.begin(), line.args.end());
     DeviceScriptEvent event;
-    if (!ParseDeviceScriptLine(line.verb, args, event, error)) return false;
+    if (Result r = ParseDeviceScriptLine(line.verb, args, event); !r) return r;
     out = [event](World& world) {
         InputSystem& input = world.EnsureSystem<InputSystem>();
         if (ScriptDeviceRouter* router = input.scriptRouter(); router && router->Route(event))
             return;
         ApplyDeviceScriptEvent(input, event);
     };
-    return true;
+    return Result::Ok();
 }
 
 }  // namespace

@@ -27,28 +27,22 @@ bool Vec(std::span<const std::string_view> a, size_t at, Vec2& out) {
     return a.size() > at + 1 && Number(a[at], out.x) && Number(a[at + 1], out.y);
 }
 
-bool Fail(std::string& error, std::string message) {
-    error = std::move(message);
-    return false;
-}
-
 // "unknown key "spce"; did you mean "space"?", the names being those of the device's control
 // paths ("<Keyboard>/space").
-bool FailUnknown(std::string& error, std::string_view what, std::string_view device,
-                 std::string_view name) {
+Result FailUnknown(std::string_view what, std::string_view device, std::string_view name) {
     std::vector<std::string> names;
     const std::string prefix = "<" + std::string(device) + ">/";
     for (const std::string& p : AllControlPaths())
         if (p.starts_with(prefix)) names.push_back(p.substr(prefix.size()));
     if (device == "Mouse") names.insert(names.end(), {"left", "right", "middle"});
     const std::string near = TypeRegistry::Nearest(name, names);
-    return Fail(error, "unknown " + std::string(what) + " \"" + std::string(name) + "\"" +
-                           (near.empty() ? "" : "; did you mean \"" + near + "\"?"));
+    return Result::Fail("unknown " + std::string(what) + " \"" + std::string(name) + "\"" +
+                        (near.empty() ? "" : "; did you mean \"" + near + "\"?"));
 }
 
-bool ParseKey(std::span<const std::string_view> a, DeviceScriptEvent& e, std::string& error) {
+Result ParseKey(std::span<const std::string_view> a, DeviceScriptEvent& e) {
     const char* usage = "expected \"key down|up|tap NAME\" (NAME as in <Keyboard>/NAME)";
-    if (a.size() != 2) return Fail(error, usage);
+    if (a.size() != 2) return Result::Fail(usage);
     if (a[0] == "down")
         e.kind = Kind::KeyDown;
     else if (a[0] == "up")
@@ -56,29 +50,29 @@ bool ParseKey(std::span<const std::string_view> a, DeviceScriptEvent& e, std::st
     else if (a[0] == "tap")
         e.kind = Kind::KeyTap;
     else
-        return Fail(error, usage);
+        return Result::Fail(usage);
     auto key = KeyByName(a[1]);
-    if (!key) return FailUnknown(error, "key", "Keyboard", a[1]);
+    if (!key) return FailUnknown("key", "Keyboard", a[1]);
     e.code = int(*key);
-    return true;
+    return Result::Ok();
 }
 
-bool ParseMouse(std::span<const std::string_view> a, DeviceScriptEvent& e, std::string& error) {
+Result ParseMouse(std::span<const std::string_view> a, DeviceScriptEvent& e) {
     const char* usage =
         "expected \"mouse move DX DY\", \"mouse to X Y\", \"mouse at X Y\", "
         "\"mouse delta DX DY\", \"mouse scroll DX DY\" or "
         "\"mouse down|up|tap left|right|middle\"";
-    if (a.empty()) return Fail(error, usage);
+    if (a.empty()) return Result::Fail(usage);
     if (a[0] == "move" || a[0] == "to" || a[0] == "scroll" || a[0] == "at" || a[0] == "delta") {
         e.kind = a[0] == "move"    ? Kind::MouseMove
                  : a[0] == "to"    ? Kind::MouseTo
                  : a[0] == "at"    ? Kind::MouseAt
                  : a[0] == "delta" ? Kind::MouseDelta
                                    : Kind::MouseScroll;
-        if (a.size() != 3 || !Vec(a, 1, e.value)) return Fail(error, usage);
-        return true;
+        if (a.size() != 3 || !Vec(a, 1, e.value)) return Result::Fail(usage);
+        return Result::Ok();
     }
-    if (a.size() != 2) return Fail(error, usage);
+    if (a.size() != 2) return Result::Fail(usage);
     if (a[0] == "down")
         e.kind = Kind::MouseDown;
     else if (a[0] == "up")
@@ -86,29 +80,29 @@ bool ParseMouse(std::span<const std::string_view> a, DeviceScriptEvent& e, std::
     else if (a[0] == "tap")
         e.kind = Kind::MouseTap;
     else
-        return Fail(error, usage);
+        return Result::Fail(usage);
     auto b = MouseButtonByName(a[1]);
-    if (!b) return FailUnknown(error, "mouse button", "Mouse", a[1]);
+    if (!b) return FailUnknown("mouse button", "Mouse", a[1]);
     e.code = int(*b);
-    return true;
+    return Result::Ok();
 }
 
-bool ParseGamepad(std::span<const std::string_view> a, DeviceScriptEvent& e, std::string& error) {
+Result ParseGamepad(std::span<const std::string_view> a, DeviceScriptEvent& e) {
     const char* usage =
         "expected \"gamepad stick left|right X Y\", \"gamepad trigger left|right VALUE\" or "
         "\"gamepad down|up|tap BUTTON\"";
-    if (a.size() < 2) return Fail(error, usage);
+    if (a.size() < 2) return Result::Fail(usage);
     if (a[0] == "stick" || a[0] == "trigger") {
         const bool stick = a[0] == "stick";
         e.kind = stick ? Kind::GamepadStick : Kind::GamepadTrigger;
-        if (a[1] != "left" && a[1] != "right") return Fail(error, usage);
+        if (a[1] != "left" && a[1] != "right") return Result::Fail(usage);
         e.code = a[1] == "left" ? 0 : 1;
         if (stick ? (a.size() != 4 || !Vec(a, 2, e.value))
                   : (a.size() != 3 || !Number(a[2], e.value.x)))
-            return Fail(error, usage);
-        return true;
+            return Result::Fail(usage);
+        return Result::Ok();
     }
-    if (a.size() != 2) return Fail(error, usage);
+    if (a.size() != 2) return Result::Fail(usage);
     if (a[0] == "down")
         e.kind = Kind::GamepadDown;
     else if (a[0] == "up")
@@ -116,37 +110,37 @@ bool ParseGamepad(std::span<const std::string_view> a, DeviceScriptEvent& e, std
     else if (a[0] == "tap")
         e.kind = Kind::GamepadTap;
     else
-        return Fail(error, usage);
+        return Result::Fail(usage);
     auto b = GamepadButtonByName(a[1]);
-    if (!b) return FailUnknown(error, "gamepad button", "Gamepad", a[1]);
+    if (!b) return FailUnknown("gamepad button", "Gamepad", a[1]);
     e.code = int(*b);
-    return true;
+    return Result::Ok();
 }
 
-bool ParseTouch(std::span<const std::string_view> a, DeviceScriptEvent& e, std::string& error) {
+Result ParseTouch(std::span<const std::string_view> a, DeviceScriptEvent& e) {
     const char* usage =
         "expected \"touch down|move FINGER X Y\", \"touch up FINGER [X Y]\" or "
         "\"touch cancel FINGER\"";
-    if (a.size() < 2 || !Integer(a[1], e.finger)) return Fail(error, usage);
+    if (a.size() < 2 || !Integer(a[1], e.finger)) return Result::Fail(usage);
     if (a[0] == "down" || a[0] == "move") {
         e.kind = a[0] == "down" ? Kind::TouchDown : Kind::TouchMove;
-        if (a.size() != 4 || !Vec(a, 2, e.value)) return Fail(error, usage);
+        if (a.size() != 4 || !Vec(a, 2, e.value)) return Result::Fail(usage);
         e.hasValue = true;
-        return true;
+        return Result::Ok();
     }
     if (a[0] == "up") {
         e.kind = Kind::TouchUp;
         if (a.size() == 4 && Vec(a, 2, e.value))
             e.hasValue = true;
         else if (a.size() != 2)
-            return Fail(error, usage);
-        return true;
+            return Result::Fail(usage);
+        return Result::Ok();
     }
     if (a[0] == "cancel" && a.size() == 2) {
         e.kind = Kind::TouchCancel;
-        return true;
+        return Result::Ok();
     }
-    return Fail(error, usage);
+    return Result::Fail(usage);
 }
 
 }  // namespace
@@ -156,24 +150,24 @@ bool IsDeviceScriptVerb(std::string_view verb) {
            verb == "pointer" || verb == "release";
 }
 
-bool ParseDeviceScriptLine(std::string_view verb, std::span<const std::string_view> args,
-                           DeviceScriptEvent& out, std::string& error) {
+Result ParseDeviceScriptLine(std::string_view verb, std::span<const std::string_view> args,
+                             DeviceScriptEvent& out) {
     out = DeviceScriptEvent{};
-    if (verb == "key") return ParseKey(args, out, error);
-    if (verb == "mouse") return ParseMouse(args, out, error);
-    if (verb == "gamepad") return ParseGamepad(args, out, error);
-    if (verb == "touch") return ParseTouch(args, out, error);
+    if (verb == "key") return ParseKey(args, out);
+    if (verb == "mouse") return ParseMouse(args, out);
+    if (verb == "gamepad") return ParseGamepad(args, out);
+    if (verb == "touch") return ParseTouch(args, out);
     if (verb == "pointer") {
-        if (!args.empty()) return Fail(error, "expected \"pointer\" alone");
+        if (!args.empty()) return Result::Fail("expected \"pointer\" alone");
         out.kind = Kind::PointerLog;
-        return true;
+        return Result::Ok();
     }
     if (verb == "release") {
-        if (args.size() != 1 || args[0] != "all") return Fail(error, "expected \"release all\"");
+        if (args.size() != 1 || args[0] != "all") return Result::Fail("expected \"release all\"");
         out.kind = Kind::ReleaseAll;
-        return true;
+        return Result::Ok();
     }
-    return Fail(error, "unknown device verb \"" + std::string(verb) + "\"");
+    return Result::Fail("unknown device verb \"" + std::string(verb) + "\"");
 }
 
 void ApplyDeviceScriptEvent(InputSystem& in, const DeviceScriptEvent& e) {

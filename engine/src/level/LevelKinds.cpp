@@ -11,6 +11,7 @@
 #include "waymark/core/Component.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/level/AssetStore.h"
+#include "waymark/level/SampleValue.h"
 
 namespace waymark::loader {
 
@@ -95,6 +96,7 @@ void Bool(ValueKindInfo& k) {
     k.makeArg = [](const ArgRecipe& a, SceneWriter&) { return Arg::Bool(a.b); };
     k.schema = [](const TypeDesc&) -> Json { return {{"type", "boolean"}}; };
     k.schemaDefault = [](const TypeDesc&, const void* v) -> Json { return As<bool>(v); };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json { return s.Bool(); };
 }
 
 void Int(ValueKindInfo& k) {
@@ -127,6 +129,7 @@ void Int(ValueKindInfo& k) {
     };
     k.limitSchema = &BoundsSchema;
     k.schemaDefault = [](const TypeDesc&, const void* v) -> Json { return As<int32_t>(v); };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json { return s.Int(); };
 }
 
 void Float(ValueKindInfo& k) {
@@ -152,6 +155,7 @@ void Float(ValueKindInfo& k) {
     k.schema = [](const TypeDesc&) -> Json { return {{"type", "number"}}; };
     k.limitSchema = &BoundsSchema;
     k.schemaDefault = [](const TypeDesc&, const void* v) -> Json { return As<float>(v); };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json { return s.Number(true); };
 }
 
 void String(ValueKindInfo& k) {
@@ -180,6 +184,7 @@ void String(ValueKindInfo& k) {
         if (r.nonEmpty) s["minLength"] = 1;
     };
     k.schemaDefault = [](const TypeDesc&, const void* v) -> Json { return As<std::string>(v); };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json { return s.Text(); };
 }
 
 void Vector2(ValueKindInfo& k) {
@@ -197,6 +202,9 @@ void Vector2(ValueKindInfo& k) {
         const Vec2& x = As<Vec2>(v);
         return Json::array({x.x, x.y});
     };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json {
+        return Json::array({s.Number(false), s.Number(false)});
+    };
 }
 
 void Vector3(ValueKindInfo& k) {
@@ -213,6 +221,9 @@ void Vector3(ValueKindInfo& k) {
     k.schemaDefault = [](const TypeDesc&, const void* v) -> Json {
         const Vec3& x = As<Vec3>(v);
         return Json::array({x.x, x.y, x.z});
+    };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json {
+        return Json::array({s.Number(false), s.Number(false), s.Number(false)});
     };
 }
 
@@ -241,6 +252,9 @@ void Rotation(ValueKindInfo& k) {
             if (std::abs(e[i]) < 1e-4f || std::abs(e[i] - 360.f) < 1e-4f) e[i] = 0.f;
         return Json::array({e.x, e.y, e.z});
     };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json {
+        return Json::array({s.Number(false), s.Number(false), s.Number(false)});
+    };
 }
 
 void Colour(ValueKindInfo& k) {
@@ -264,6 +278,9 @@ void Colour(ValueKindInfo& k) {
     k.schemaDefault = [](const TypeDesc&, const void* v) -> Json {
         const Color& c = As<Color>(v);
         return Json::array({c.r, c.g, c.b, c.a});
+    };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json {
+        return Json::array({s.Unit(), s.Unit(), s.Unit(), s.Unit()});
     };
 }
 
@@ -300,6 +317,10 @@ void Enum(ValueKindInfo& k) {
             if (e.value == value) return e.name;
         return nullptr;
     };
+    k.sample = [](const TypeDesc& t, ValueSource& s) -> Json {
+        if (t.enumEntries.empty()) return 0;
+        return t.enumEntries[s.Pick(t.enumEntries.size())].name;
+    };
 }
 
 void LayerMaskKind(ValueKindInfo& k) {
@@ -310,6 +331,7 @@ void LayerMaskKind(ValueKindInfo& k) {
     };
     k.schema = &RefSchema<kLayerMask>;
     k.schemaDefault = [](const TypeDesc&, const void* v) -> Json { return As<LayerMask>(v).bits; };
+    k.sample = [](const TypeDesc&, ValueSource& s) -> Json { return s.Bits(); };
 }
 
 void List(ValueKindInfo& k) {
@@ -347,6 +369,15 @@ void List(ValueKindInfo& k) {
         const ValueKindInfo& element = LevelKind(t.element->kind);
         if (element.boundedElements) element.limitSchema(r, *t.element, s["items"]);
     };
+    k.sample = [](const TypeDesc& t, ValueSource& s) -> Json {
+        Json list = Json::array();
+        if (!t.element || !s.CanNest()) return list;
+        for (size_t i = 0, n = s.Pick(4); i < n; ++i) {
+            Json v = s.Nested(*t.element);
+            if (!v.is_null()) list.push_back(std::move(v));
+        }
+        return list;
+    };
 }
 
 void Struct(ValueKindInfo& k) {
@@ -376,6 +407,15 @@ void Struct(ValueKindInfo& k) {
         const StructInfo* s = t.structInfo ? t.structInfo() : nullptr;
         return s ? SchemaRef("struct." + s->name) : Json::object();
     };
+    k.sample = [](const TypeDesc& t, ValueSource& s) -> Json {
+        Json value = Json::object();
+        const StructInfo* info = t.structInfo ? t.structInfo() : nullptr;
+        if (!info || !s.CanNest()) return value;
+        for (const FieldInfo& f : info->fields)
+            if (!f.hidden && s.Bool())
+                if (Json v = s.Nested(*f.type); !v.is_null()) value[f.name] = std::move(v);
+        return value;
+    };
 }
 
 void ObjectRef(ValueKindInfo& k) {
@@ -398,6 +438,7 @@ void ObjectRef(ValueKindInfo& k) {
         return Arg::ObjectRef(a.object >= 0 && w.HasBuilt() ? w.built(a.object) : nullptr);
     };
     k.schema = &RefSchema<kOptionalReference>;
+    k.sample = [](const TypeDesc&, ValueSource& s) { return s.ObjectPath(nullptr); };
 }
 
 void ComponentRef(ValueKindInfo& k) {
@@ -430,6 +471,7 @@ void ComponentRef(ValueKindInfo& k) {
             r["description"] = Concat("an object carrying a ", c->name);
         return r;
     };
+    k.sample = [](const TypeDesc& t, ValueSource& s) { return s.ObjectPath(t.componentType); };
 }
 
 void AssetRef(ValueKindInfo& k) {
@@ -473,6 +515,7 @@ void AssetRef(ValueKindInfo& k) {
                   {"description", Concat("path of a ", t.assetKind, " file")}};
         return s;
     };
+    k.sample = [](const TypeDesc& t, ValueSource& s) { return s.AssetFile(t.assetKind); };
 }
 
 void EventListKind(ValueKindInfo& k) {
@@ -482,6 +525,7 @@ void EventListKind(ValueKindInfo& k) {
         w.EventListValue(r, dst);
     };
     k.schema = &RefSchema<kEventList>;
+    k.sample = [](const TypeDesc&, ValueSource& s) { return s.Entries(); };
 }
 
 void Install() {
@@ -503,6 +547,19 @@ const ValueKindInfo& LevelKind(ValueKind kind) {
     std::call_once(installed, &Install);
     return KindInfo(kind);
 }
+
+}  // namespace waymark::loader
+
+namespace waymark {
+
+Json SampleValue(const TypeDesc& type, ValueSource& source) {
+    auto sample = loader::LevelKind(type.kind).sample;
+    return sample ? sample(type, source) : Json();
+}
+
+}  // namespace waymark
+
+namespace waymark::loader {
 
 Json SchemaRef(const std::string& name) {
     return Json{{"$ref", "#/definitions/" + name}};

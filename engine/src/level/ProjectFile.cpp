@@ -91,6 +91,7 @@ WAYMARK_STRUCT(PersistSettings, "Project.persist") {
 }
 
 WAYMARK_STRUCT(ProjectDocument, "Project") {
+    type.File("the project file, `game.json` in the project folder");
     type.Field<&ProjectDocument::title>("title").Doc("The game's title.");
     type.Field<&ProjectDocument::version>("version").Doc("The game's version text.");
     type.Field<&ProjectDocument::scenes>("scenes").NonEmpty().Doc(

@@ -61,9 +61,9 @@ Json FieldsSchema(const std::vector<FieldInfo>& fields, const void* prototype, J
     return {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
 }
 
-}  // namespace
-
-Json BuildLevelSchema(SchemaRoot root) {
+// Every definition the level format's schemas draw on: the kinds of value, objects and entries,
+// each component and each registered struct (those of the files that are no scene too).
+Json AllDefinitions() {
     Json defs = Json::object();
     defs["vector2"] = NumberArray(2);
     defs["vector3"] = NumberArray(3);
@@ -207,28 +207,8 @@ Json BuildLevelSchema(SchemaRoot root) {
                      {"additionalProperties", false}};
     defs["project"] = ProjectFileSchema();
 
-    Json schema = {{"$schema", "http://json-schema.org/draft-07/schema#"},
-                   {"title", "Waymark level files"},
-                   {"definitions", defs}};
-    switch (root) {
-        case SchemaRoot::Any:
-            schema["anyOf"] = {DefRef("project"), DefRef("scene")};
-            break;
-        case SchemaRoot::Project:
-            schema["$ref"] = "#/definitions/project";
-            break;
-        case SchemaRoot::Scene:
-            schema["$ref"] = "#/definitions/scene";
-            break;
-    }
-    return schema;
+    return defs;
 }
-
-Json StructFieldsSchema(const StructInfo& info, const void* defaults, Json properties) {
-    return FieldsSchema(info.fields, defaults, std::move(properties));
-}
-
-namespace {
 
 void CollectRefs(const Json& j, std::vector<std::string>& out) {
     if (j.is_object()) {
@@ -247,10 +227,10 @@ void CollectRefs(const Json& j, std::vector<std::string>& out) {
     }
 }
 
-}  // namespace
-
-Json BuildFileSchema(Json root, const std::string& title) {
-    const Json all = BuildLevelSchema(SchemaRoot::Scene)["definitions"];
+// A schema document of `root` with the definitions it refers to, and no others (a scene's
+// schema offers no material's fields).
+Json WithDefinitions(const Json& root, const std::string& title) {
+    const Json all = AllDefinitions();
     Json defs = Json::object();
     std::vector<std::string> todo;
     CollectRefs(root, todo);
@@ -266,6 +246,32 @@ Json BuildFileSchema(Json root, const std::string& title) {
         schema[k] = v;
     if (!defs.empty()) schema["definitions"] = defs;
     return schema;
+}
+
+}  // namespace
+
+Json BuildLevelSchema(SchemaRoot root) {
+    Json top;
+    switch (root) {
+        case SchemaRoot::Any:
+            top["anyOf"] = {DefRef("project"), DefRef("scene")};
+            break;
+        case SchemaRoot::Project:
+            top["$ref"] = "#/definitions/project";
+            break;
+        case SchemaRoot::Scene:
+            top["$ref"] = "#/definitions/scene";
+            break;
+    }
+    return WithDefinitions(top, "Waymark level files");
+}
+
+Json StructFieldsSchema(const StructInfo& info, const void* defaults, Json properties) {
+    return FieldsSchema(info.fields, defaults, std::move(properties));
+}
+
+Json BuildFileSchema(Json root, const std::string& title) {
+    return WithDefinitions(root, title);
 }
 
 }  // namespace waymark

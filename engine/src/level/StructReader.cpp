@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "LevelKinds.h"
 #include "LoaderCommon.h"
 #include "ScenePlan.h"
 #include "SceneWriter.h"
 #include "ValueChecker.h"
 #include "waymark/core/Log.h"
+#include "waymark/level/AssetStore.h"
 #include "waymark/level/DataAsset.h"
 
 namespace waymark {
@@ -84,6 +86,26 @@ bool ReadFieldValue(const FieldInfo& field, const JsonNode& value, void* owner, 
     const std::vector<SceneObject*> none;
     SceneWriter(plan, assets, none, nullptr).Fields(first, 1, owner);
     return true;
+}
+
+Result ReadSetValue(const FieldInfo& field, const JsonNode& value, ValueCheckContext& checks,
+                    Arg& out) {
+    WAYMARK_ASSERT(field.set != nullptr, "the field is one an entry can set");
+    ScenePlan plan;
+    AssetStore assets({}, &checks.settings());
+    LevelReport report;
+    ValueChecker check(plan, assets, &report);
+    check.SetSettings(&checks.settings());
+    check.SetChecks(&checks, nullptr);
+    ValueRecipe recipe;
+    check.Field(field, value, &recipe, Path(""));
+    if (!report.ok()) return Result::Fail(report.errors().front().message);
+    ArgRecipe arg;
+    arg.kind = field.setArg;
+    loader::LevelKind(field.type->kind).argOf(recipe, arg);
+    const std::vector<SceneObject*> none;
+    out = SceneWriter(plan, assets, none, nullptr).Argument(arg);
+    return Result::Ok();
 }
 
 }  // namespace waymark

@@ -116,8 +116,7 @@ void ValueChecker::Field(const FieldInfo& field, const JsonNode& v, ValueRecipe*
     if (!report_ || report_->errors().size() != before) return;
     if (field.range.Limits()) Range(field, *field.type, v, fp);
     if (field.check && checks_ && v.is_string())
-        if (std::string problem = field.check(v.str(), *checks_); !problem.empty())
-            Error(fp, std::move(problem));
+        if (Result r = field.check(v.str(), *checks_); !r) Error(fp, r.message());
 }
 
 void ValueChecker::Range(const FieldInfo& field, const TypeDesc& t, const JsonNode& v,

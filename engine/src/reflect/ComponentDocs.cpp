@@ -64,6 +64,25 @@ std::string Needs(const TypeInfo& t) {
     return out.empty() ? out : out + ".\n\n";
 }
 
+// The file struct whose part `s` is ("Project" for "Project.layer"), if any.
+const StructInfo* FileOf(const StructInfo& s) {
+    const size_t dot = s.name.find('.');
+    if (dot == std::string::npos) return nullptr;
+    const std::string_view owner = std::string_view(s.name).substr(0, dot);
+    for (const StructInfo* f : TypeRegistry::Get().structs())
+        if (!f->file.empty() && f->name == owner) return f;
+    return nullptr;
+}
+
+void StructSection(std::ostringstream& out, const StructInfo& s) {
+    out << "<a id=\"" << s.name << "\"></a>\n### " << s.name << "\n\n";
+    if (!s.file.empty()) out << "Read from " << s.file << ".\n\n";
+    std::vector<const FieldInfo*> fields;
+    for (const FieldInfo& f : s.fields)
+        fields.push_back(&f);
+    FieldTable(out, fields, nullptr);
+}
+
 }  // namespace
 
 std::string WithArticle(std::string_view name) {
@@ -117,15 +136,23 @@ std::string ComponentReference() {
             FieldTable(out, state, nullptr);
         }
     }
-    const auto& structs = TypeRegistry::Get().structs();
-    if (!structs.empty()) out << "## Value types\n\nRecords held inside fields.\n\n";
-    for (const StructInfo* s : structs) {
-        out << "<a id=\"" << s->name << "\"></a>\n### " << s->name << "\n\n";
-        std::vector<const FieldInfo*> fields;
-        for (const FieldInfo& f : s->fields)
-            fields.push_back(&f);
-        FieldTable(out, fields, nullptr);
-    }
+    // Records held inside fields, then the files that are no scene, each with its parts.
+    std::vector<const StructInfo*> values, files;
+    for (const StructInfo* s : TypeRegistry::Get().structs())
+        (s->file.empty() && !FileOf(*s) ? values : files).push_back(s);
+    if (!values.empty()) out << "## Value types\n\nRecords held inside fields.\n\n";
+    for (const StructInfo* s : values)
+        StructSection(out, *s);
+    if (!files.empty())
+        out << "## File formats\n\nThe fields of the files a project holds besides its scenes, "
+               "each file one\nobject; the records inside it follow it. Their schemas are in "
+               "`schema/`.\n\n";
+    for (const StructInfo* s : files)
+        if (!s->file.empty()) {
+            StructSection(out, *s);
+            for (const StructInfo* part : files)
+                if (FileOf(*part) == s) StructSection(out, *part);
+        }
     std::string text = out.str();
     while (text.size() > 1 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n')
         text.pop_back();

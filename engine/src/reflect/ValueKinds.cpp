@@ -2,7 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "waymark/core/Asset.h"
 #include "waymark/core/Component.h"
@@ -55,6 +57,59 @@ std::string IntArgText(const Arg& a) {
     return std::to_string(a.i);
 }
 
+// Words of a command line as arguments (ValueKindInfo::argFromWord).
+
+bool ParseFloatWord(std::string_view s, float& out) {
+    const std::string copy(s);
+    char* end = nullptr;
+    const double d = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+int BoolWord(ArgKind, std::string_view w, bool quoted, Arg& out) {
+    if (quoted || (w != "true" && w != "false")) return 0;
+    out = Arg::Bool(w == "true");
+    return 2;
+}
+
+int IntWord(ArgKind, std::string_view w, bool quoted, Arg& out) {
+    if (quoted) return 0;
+    int64_t i = 0;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), i);
+    if (ec == std::errc() && p == w.data() + w.size() && i >= INT32_MIN && i <= INT32_MAX) {
+        out = Arg::Int(static_cast<int32_t>(i));
+        return 2;
+    }
+    // 3.0 is an integer written as a number; a float argument, if offered, fits it better.
+    float f = 0.f;
+    if (!ParseFloatWord(w, f) || f != std::floor(f) || f < -2147483648.f || f >= 2147483648.f)
+        return 0;
+    out = Arg::Int(static_cast<int32_t>(f));
+    return 1;
+}
+
+int FloatWord(ArgKind, std::string_view w, bool quoted, Arg& out) {
+    float f = 0.f;
+    if (quoted || !ParseFloatWord(w, f)) return 0;
+    out = Arg::Float(f);
+    return 2;
+}
+
+int StringWord(ArgKind, std::string_view w, bool, Arg& out) {
+    out = Arg::String(w);
+    return 1;
+}
+
+// An object or an asset by its path, found when the call runs.
+int NameWord(ArgKind kind, std::string_view w, bool, Arg& out) {
+    out = Arg();
+    out.kind = kind;
+    out.s = SharedText(w);
+    return 1;
+}
+
 ValueKindInfo Bool() {
     ValueKindInfo k;
     k.name = "bool";
@@ -63,6 +118,7 @@ ValueKindInfo Bool() {
     };
     k.arg = ArgKind::Bool;
     k.argText = [](const Arg& a) -> std::string { return a.b ? "true" : "false"; };
+    k.argFromWord = &BoolWord;
     return k;
 }
 
@@ -72,6 +128,7 @@ ValueKindInfo Int() {
     k.text = [](const TypeDesc&, const void* v) { return std::to_string(As<int32_t>(v)); };
     k.arg = ArgKind::Int;
     k.argText = &IntArgText;
+    k.argFromWord = &IntWord;
     return k;
 }
 
@@ -81,6 +138,7 @@ ValueKindInfo Float() {
     k.text = [](const TypeDesc&, const void* v) { return Number(As<float>(v)); };
     k.arg = ArgKind::Float;
     k.argText = [](const Arg& a) { return Concat(a.f); };
+    k.argFromWord = &FloatWord;
     return k;
 }
 
@@ -90,6 +148,7 @@ ValueKindInfo String() {
     k.text = [](const TypeDesc&, const void* v) { return Quoted(As<std::string>(v)); };
     k.arg = ArgKind::String;
     k.argText = [](const Arg& a) { return Concat('"', a.s.str(), '"'); };
+    k.argFromWord = &StringWord;
     return k;
 }
 
@@ -228,6 +287,7 @@ ValueKindInfo ObjectRef() {
         SceneObject* o = a.object.Get();
         return o ? o->name() : std::string("(none)");
     };
+    k.argFromWord = &NameWord;
     return k;
 }
 
@@ -259,6 +319,7 @@ ValueKindInfo AssetRef() {
     };
     // Material, SoundClip and AnimationClip arguments are assets; which one, the argument says.
     k.argText = [](const Arg& a) { return a.asset ? a.asset->name() : std::string("(none)"); };
+    k.argFromWord = &NameWord;
     return k;
 }
 

@@ -39,6 +39,7 @@ struct MaterialFile {
 };
 
 WAYMARK_STRUCT(MaterialFile, "Material") {
+    type.File("material files, `*.material.json`");
     type.Field<&MaterialFile::name>("name").Doc(
         "The material's name; by default its file name without .material.json.");
     type.Field<&MaterialFile::color>("color").Doc(

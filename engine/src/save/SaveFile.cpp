@@ -134,15 +134,13 @@ std::string SaveFileText(const std::vector<KeptValue>& kept) {
     return doc.dump(2) + "\n";
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text,
-                         std::string& error) {
+Result WriteFileAtomically(const std::filesystem::path& file, std::string_view text) {
     std::error_code ec;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) {
-            error = Concat("cannot make the folder \"", file.parent_path().string(),
-                           "\": ", ec.message());
-            return false;
+            return Result::Fail(Concat("cannot make the folder \"", file.parent_path().string(),
+                           "\": ", ec.message()));
         }
     }
 #ifndef _WIN32
@@ -152,14 +150,13 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view tex
         file.string() + Concat(".", static_cast<long>(::getpid()), ".tmp");
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = Concat("cannot write \"", tmp.string(), "\": ", std::strerror(errno));
-        return false;
+        return Result::Fail(Concat("cannot write \"", tmp.string(), "\": ", std::strerror(errno)));
     }
     auto fail = [&](const char* what) {
-        error = Concat(what, " \"", tmp.string(), "\": ", std::strerror(errno));
+        Result r = Result::Fail(Concat(what, " \"", tmp.string(), "\": ", std::strerror(errno)));
         ::close(fd);
         ::unlink(tmp.c_str());
-        return false;
+        return r;
     };
     size_t done = 0;
     while (done < text.size()) {
@@ -170,16 +167,17 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view tex
     }
     // On disk before the rename: otherwise a crash could leave the new name on an empty file.
     if (::fsync(fd) != 0) return fail("cannot flush");
+    // Each reason is read from errno before the clean-up can change it.
     if (::close(fd) != 0) {
-        error = Concat("cannot close \"", tmp.string(), "\": ", std::strerror(errno));
+        Result r = Result::Fail(Concat("cannot close \"", tmp.string(), "\": ", std::strerror(errno)));
         ::unlink(tmp.c_str());
-        return false;
+        return r;
     }
     if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-        error = Concat("cannot rename \"", tmp.string(), "\" to \"", file.string(),
-                       "\": ", std::strerror(errno));
+        Result r = Result::Fail(Concat("cannot rename \"", tmp.string(), "\" to \"", file.string(),
+                                       "\": ", std::strerror(errno)));
         ::unlink(tmp.c_str());
-        return false;
+        return r;
     }
     // The rename itself lives in the folder: flush it too, so it survives a power cut.
     const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
@@ -187,7 +185,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view tex
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return Result::Ok();
 #else
     const std::filesystem::path tmp = file.string() + ".tmp";
     {
@@ -195,16 +193,14 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view tex
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
-            error = Concat("cannot write \"", tmp.string(), "\"");
-            return false;
+            return Result::Fail(Concat("cannot write \"", tmp.string(), "\""));
         }
     }
     std::filesystem::rename(tmp, file, ec);
     if (ec) {
-        error = Concat("cannot rename \"", tmp.string(), "\": ", ec.message());
-        return false;
+        return Result::Fail(Concat("cannot rename \"", tmp.string(), "\": ", ec.message()));
     }
-    return true;
+    return Result::Ok();
 #endif
 }
 

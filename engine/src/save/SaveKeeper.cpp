@@ -79,14 +79,15 @@ void SaveKeeper::WriteIfChanged(bool now) {
     if (!now && clock - lastWrite_ < std::chrono::milliseconds(500)) return;
     pending_ = false;
     lastWrite_ = clock;
-    std::string error;
-    if (WriteFileAtomically(file_, SaveFileText(kept), error)) {
+    const Result written = WriteFileAtomically(file_, SaveFileText(kept));
+    if (written) {
         lastError_.clear();
         return;
     }
     // Tried again at the next change; said once for each new reason.
-    if (error != lastError_) Log::Error(Concat("Save file not written: ", error));
-    lastError_ = error;
+    if (written.message() != lastError_)
+        Log::Error(Concat("Save file not written: ", written.message()));
+    lastError_ = written.message();
 }
 
 SaveKeeper* KeepBetweenRuns(World& world, const ProjectFile& project) {

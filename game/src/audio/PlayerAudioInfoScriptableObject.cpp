@@ -7,6 +7,7 @@
 namespace waymark::game {
 
 WAYMARK_STRUCT(PlayerAudioInfoScriptableObject, "PlayerAudioInfoScriptableObject") {
+    type.File("footstep files, `*.footsteps.json`");
     type.Field<&PlayerAudioInfoScriptableObject::audioClips>("audioClips")
         .Doc("The surface's step sounds (sound clip files); each step picks one at random.");
     type.Field<&PlayerAudioInfoScriptableObject::targetMaterials>("targetMaterials")

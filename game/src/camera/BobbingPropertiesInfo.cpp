@@ -17,6 +17,7 @@ std::string_view BobStateName(BobState state) {
 }
 
 WAYMARK_STRUCT(BobbingPropertiesInfo, "BobbingPropertiesInfo") {
+    type.File("head-bob files, `*.bobbing.json`");
     type.Field<&BobbingPropertiesInfo::SelectedState>("SelectedState")
         .Doc("The movement state this asset applies to: Idle, isWalking or isRunning.");
     type.Field<&BobbingPropertiesInfo::CurveProps>("CurveProps")

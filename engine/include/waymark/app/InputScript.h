@@ -17,7 +17,7 @@
 //
 // A module adds a verb next to its own code:
 //
-//     static bool ParseKey(const InputScriptLine& line, InputCommand& out, std::string& error);
+//     static Result ParseKey(const InputScriptLine& line, InputCommand& out);
 //     WAYMARK_INPUT_VERB("key", "key <name> down|up", &ParseKey);
 
 #include <cstdint>
@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "waymark/core/Result.h"
 #include "waymark/core/World.h"
 
 namespace waymark {
@@ -49,9 +50,9 @@ std::string ScriptWord(std::string_view word, bool quoted = false);
 
 /// What a command does when its frame comes.
 using InputCommand = std::function<void(World&)>;
-/// Checks a line and makes its command; false (with `error` set) when the line is wrong.
-using InputVerbParser = bool (*)(const InputScriptLine& line, InputCommand& out,
-                                 std::string& error);
+/// Checks a line and makes its command; fails with the problem when the line is wrong (an
+/// empty message: the verb's usage is shown).
+using InputVerbParser = Result (*)(const InputScriptLine& line, InputCommand& out);
 
 struct InputScriptError {
     int line = 0;

@@ -31,10 +31,10 @@ class Asset;
 bool SplitScriptWords(std::string_view text, std::vector<std::string>& words,
                       std::vector<bool>& quoted);
 
-/// Checks `line.args` (the words after `call`) and makes the command; false with `error` (a
-/// message without the line number) when the line is wrong. `line.line` numbers the problems
+/// Checks `line.args` (the words after `call`) and makes the command; fails with the problem
+/// (a message without the line number) when the line is wrong. `line.line` numbers the problems
 /// reported when the command runs ("Input script line 3: ..."); 0 leaves the number out.
-bool ParseCallLine(const InputScriptLine& line, InputCommand& out, std::string& error);
+Result ParseCallLine(const InputScriptLine& line, InputCommand& out);
 
 /// Finds the asset of an argument `kind` (a material, a sound clip, an animation clip) at a
 /// project-relative `path` for a call, loading it on first use; nullptr with `error` set when

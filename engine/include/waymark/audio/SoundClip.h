@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "waymark/core/Asset.h"
+#include "waymark/core/Result.h"
 #include "waymark/reflect/Arg.h"
 
 namespace waymark {
@@ -48,9 +49,9 @@ private:
 };
 
 /// Decodes a WAV file's bytes (PCM 8, 16, 24 or 32 bits, or 32-bit float; mono or stereo) into
-/// `out`; false with a message in `error` when it cannot.
-bool DecodeWav(std::span<const uint8_t> bytes, SoundClip& out, std::string& error);
+/// `out`; fails with what is wrong when it cannot.
+Result DecodeWav(std::span<const uint8_t> bytes, SoundClip& out);
 /// Decodes an OGG Vorbis file's bytes (mono or stereo) into `out`.
-bool DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out, std::string& error);
+Result DecodeOggVorbis(std::span<const uint8_t> bytes, SoundClip& out);
 
 }  // namespace waymark

@@ -7,13 +7,13 @@
 //
 // A module adds a command next to its own code:
 //
-//     static bool Reload(ConsoleCall& call, std::string& error);
+//     static Result Reload(ConsoleCall& call);
 //     WAYMARK_CONSOLE_COMMAND("reload", "reload", "load the scene again from its files",
 //                             &Reload);
 //
 // After the handler come what its words name, for Tab (ConsoleWord::ObjectPath, ...).
 //
-// A handler that returns false has its `error` shown in the console with the command's usage.
+// A handler that fails has its message shown in the console, or the command's usage.
 
 #include <cstdint>
 #include <deque>
@@ -24,6 +24,7 @@
 
 #include "waymark/console/FieldWatch.h"
 #include "waymark/core/Log.h"
+#include "waymark/core/Result.h"
 
 namespace waymark {
 
@@ -56,8 +57,9 @@ struct ConsoleCall {
     std::vector<bool> quoted;
 };
 
-/// Runs a command; false with `error` set when the line is wrong.
-using ConsoleHandler = bool (*)(ConsoleCall& call, std::string& error);
+/// Runs a command; fails with the problem when the line is wrong (an empty message: the
+/// command's usage is shown).
+using ConsoleHandler = Result (*)(ConsoleCall& call);
 
 struct ConsoleCommand {
     std::string name;

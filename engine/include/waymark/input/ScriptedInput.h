@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "waymark/core/Math.h"
+#include "waymark/core/Result.h"
 #include "waymark/input/InputControls.h"
 
 namespace waymark {
@@ -59,9 +60,9 @@ struct DeviceScriptEvent {
 
 /// True for the verbs this file handles: key, mouse, gamepad, touch, pointer, release.
 bool IsDeviceScriptVerb(std::string_view verb);
-/// Parses the words after the verb; false with a message naming what was expected.
-bool ParseDeviceScriptLine(std::string_view verb, std::span<const std::string_view> args,
-                           DeviceScriptEvent& out, std::string& error);
+/// Parses the words after the verb; fails with a message naming what was expected.
+Result ParseDeviceScriptLine(std::string_view verb, std::span<const std::string_view> args,
+                             DeviceScriptEvent& out);
 void ApplyDeviceScriptEvent(InputSystem& input, const DeviceScriptEvent& event);
 
 }  // namespace waymark

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "waymark/core/Result.h"
 #include "waymark/level/AssetKinds.h"
 #include "waymark/level/JsonTree.h"
 #include "waymark/level/Schema.h"
@@ -40,6 +41,13 @@ bool ReadStruct(const StructInfo& info, const JsonNode& doc, void* dst, AssetSto
 /// the problems at `pointer`: for the values of a map, whose keys are names the file chooses.
 bool ReadFieldValue(const FieldInfo& field, const JsonNode& value, void* owner, AssetStore& assets,
                     const std::string& file, const std::string& pointer, LevelReport& report);
+
+/// Checks `value` as the "value" of an event list entry that sets `field` is checked (its kind,
+/// range, enumeration names, and the field's name check through `checks`) and makes the
+/// argument such an entry carries; the problem in the loader's words when it is wrong. A value
+/// outside any scene names no object.
+Result ReadSetValue(const FieldInfo& field, const JsonNode& value, ValueCheckContext& checks,
+                    Arg& out);
 
 /// The registration of struct type S.
 template <class S>

@@ -31,8 +31,8 @@
 
 #include "waymark/core/Assert.h"
 #include "waymark/core/BatchList.h"
-#include "waymark/core/LazyList.h"
 #include "waymark/core/LayerMask.h"
+#include "waymark/core/LazyList.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/Ref.h"
 #include "waymark/reflect/Arg.h"
@@ -198,6 +198,10 @@ struct StructInfo {
     /// The field that a bare value stands for ("inputAction": "Jump" meaning
     /// {"action": "Jump"}); empty when the struct must be written as an object.
     std::string shorthand;
+    /// For a struct that a whole file holds (the project file, an asset file): that file in
+    /// words ("material files, `*.material.json`"); empty for a value held inside fields. The
+    /// structs of its parts are named after it ("Project.layer").
+    std::string file;
     const FieldInfo* FindField(std::string_view name) const;
 };
 
@@ -569,12 +573,16 @@ void RunLateUpdates(BatchList& list, size_t count, float) {
 /// A class whose per-frame step takes the frame time (see core/Component.h): a member exactly
 /// `void Tick(float)`, so that an operation of another shape named Tick is not taken for one.
 template <class T>
-concept HasTick = requires { static_cast<void (T::*)(float)>(&T::Tick); };
+concept HasTick = requires {
+    static_cast<void (T::*)(float)>(&T::Tick);
+};
 
 /// A class that must act on a field an event list has set (a value it passes on to a system, say)
 /// has `void OnFieldSet()`, called after each such write.
 template <class T>
-concept NotifiedOfSets = requires(T& t) { t.OnFieldSet(); };
+concept NotifiedOfSets = requires(T& t) {
+    t.OnFieldSet();
+};
 
 template <class T>
 void NotifySet(T& self) {
@@ -896,6 +904,11 @@ struct StructBuilder : FieldLimits<StructBuilder<S>> {
     StructBuilder& Shorthand() {
         WAYMARK_ASSERT(!info.fields.empty(), "Shorthand() needs a field before it");
         info.shorthand = info.fields.back().name;
+        return *this;
+    }
+    /// Says that a whole file holds the struct, and which (StructInfo::file).
+    StructBuilder& File(std::string what) {
+        info.file = std::move(what);
         return *this;
     }
 };

@@ -7,12 +7,14 @@
 //     type.Field<&InputActionReference::action>("action").Check(&CheckActionName);
 //
 // The level loader calls it for every value it reads into that field (so `waymark lint` does
-// too), and reports what it returns at the value's place. A check returns "" when the name is
-// fine, else the problem, with the nearest valid name as "; did you mean \"...\"?".
+// too), and reports what it returns at the value's place. A check fails with the problem, and
+// the nearest valid name as "; did you mean \"...\"?".
 
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "waymark/core/Result.h"
 
 namespace waymark {
 
@@ -29,7 +31,7 @@ public:
     virtual std::shared_ptr<void>& Cache(const void* key) = 0;
 };
 
-/// "" when `name` is fine, else the problem.
-using ValueCheck = std::string (*)(std::string_view name, ValueCheckContext& context);
+/// Success when `name` is fine, else the problem.
+using ValueCheck = Result (*)(std::string_view name, ValueCheckContext& context);
 
 }  // namespace waymark

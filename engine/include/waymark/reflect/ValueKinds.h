@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +44,33 @@ class SceneWriter;
 /// The objects (and components) of an original and their copies, for re-pointing references.
 using CopyMap = std::unordered_map<const Object*, Object*>;
 
+/// What a generated value (ValueKindInfo::sample) is drawn from: the choices of a generator
+/// (a fuzzer's input), and the objects and files of the level being generated.
+class ValueSource {
+public:
+    virtual ~ValueSource() = default;
+    virtual bool Bool() = 0;
+    virtual int32_t Int() = 0;
+    /// A number; `extreme` lets it be one far beyond any sensible size.
+    virtual float Number(bool extreme) = 0;
+    /// A number from 0 to 1.
+    virtual float Unit() = 0;
+    virtual uint32_t Bits() = 0;
+    virtual std::string Text() = 0;
+    /// An index below `n` (n > 0).
+    virtual size_t Pick(size_t n) = 0;
+    /// False where values stop nesting: a list or a struct is then left empty.
+    virtual bool CanNest() = 0;
+    /// A value of `t` one level deeper (a list's element, a struct's field).
+    virtual nlohmann::json Nested(const TypeDesc& t) = 0;
+    /// The path of an object of the level, or null; with `component`, one carrying it if any.
+    virtual nlohmann::json ObjectPath(const std::type_info* component) = 0;
+    /// The path of a file of an asset kind ("material"), or null.
+    virtual nlohmann::json AssetFile(const char* assetKind) = 0;
+    /// The entries of an event list.
+    virtual nlohmann::json Entries() = 0;
+};
+
 /// Everything generic code knows of one kind of value. A facet left null means the kind has
 /// nothing to do there (no short text, no reference to re-point, no range to check).
 struct ValueKindInfo {
@@ -67,6 +96,11 @@ struct ValueKindInfo {
     /// Writes an argument into a value of the kind (an entry that sets a field of a registered
     /// kind; the built-in kinds are assigned by typed code, detail::AssignArg).
     void (*fromArg)(const Arg& a, void* value) = nullptr;
+    /// Reads a word of a command line (an input script's call) as an argument of kind `kind`
+    /// (one this kind carries): 2 when the word is written as the kind writes it, 1 when it
+    /// fits otherwise (any word as a text, `3.0` as an integer), 0 when it does not fit. An
+    /// argument naming an object or an asset keeps the name in `out.s`, found when it is used.
+    int (*argFromWord)(ArgKind kind, std::string_view word, bool quoted, Arg& out) = nullptr;
 
     // Level data (filled in by the level module for the built-in kinds).
 
@@ -96,6 +130,9 @@ struct ValueKindInfo {
     void (*limitSchema)(const FieldRange& r, const TypeDesc& t, nlohmann::json& s) = nullptr;
     /// The default value as the schema shows it; null (or a null result): none worth showing.
     nlohmann::json (*schemaDefault)(const TypeDesc& t, const void* value) = nullptr;
+    /// A value as level data could write it, right or wrong, drawn from `source` (levels
+    /// generated to test the loader); null: generated levels leave fields of the kind out.
+    nlohmann::json (*sample)(const TypeDesc& t, ValueSource& source) = nullptr;
 };
 
 /// The number of built-in kinds (ValueKind's named values); registered kinds follow them.

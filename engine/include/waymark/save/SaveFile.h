@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "waymark/core/Result.h"
 #include "waymark/save/KeptValues.h"
 
 namespace waymark {
@@ -36,9 +37,8 @@ bool ParseSaveFile(std::string_view text, const std::string& shown,
 std::string SaveFileText(const std::vector<KeptValue>& kept);
 
 /// Replaces `file` by `text` atomically (write a temporary file beside it, flush it to disk,
-/// rename it over `file`); false with `error` when it could not, leaving `file` as it was.
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text,
-                         std::string& error);
+/// rename it over `file`); fails with the reason when it could not, leaving `file` as it was.
+Result WriteFileAtomically(const std::filesystem::path& file, std::string_view text);
 
 /// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share
 /// (on Windows %APPDATA%, on macOS ~/Library/Application Support); empty with `error` when
