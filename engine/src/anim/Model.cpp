@@ -101,6 +101,11 @@ void Model::OnDisable() {
 
 void Model::ApplyPose(const Pose& pose) {
     if (!built_ || pose.size() != nodes_.size()) return;
+    // Asks for the nodes' placements from memory before writing them, so that they arrive
+    // together rather than one after another.
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (model->animated[i])
+            if (SceneObject* o = nodes_[i].Get()) __builtin_prefetch(&o->transform(), 1);
     for (size_t i = 0; i < nodes_.size(); ++i) {
         if (!model->animated[i]) continue;
         if (SceneObject* o = nodes_[i].Get()) {
@@ -116,10 +121,18 @@ void Model::UpdateSkins() {
         Renderer* r = s.renderer.Get();
         if (!r) continue;
         const ModelSkin& skin = model->skins[static_cast<size_t>(s.skin)];
-        const Mat4 toMesh = glm::inverse(r->transform().localToWorld());
         const size_t n = std::min(skin.joints.size(), r->jointMatrices.size());
+        // The joints' objects first, each asked for from memory as it is found, so that their
+        // placements arrive together rather than one after another in the products below.
+        SceneObject* joints[ModelAsset::kMaxJoints];
+        const size_t found = std::min(n, ModelAsset::kMaxJoints);
+        for (size_t j = 0; j < found; ++j) {
+            joints[j] = Node(skin.joints[j]);
+            if (joints[j]) __builtin_prefetch(&joints[j]->transform());
+        }
+        const Mat4 toMesh = glm::inverse(r->transform().localToWorld());
         for (size_t j = 0; j < n; ++j) {
-            SceneObject* joint = Node(skin.joints[j]);
+            SceneObject* joint = j < found ? joints[j] : Node(skin.joints[j]);
             r->jointMatrices[j] =
                 joint ? toMesh * joint->transform().localToWorld() * skin.inverseBindMatrices[j]
                       : Mat4(1.f);
