@@ -266,7 +266,7 @@ void BM_EventListEntries(benchmark::State& state) {
     const double entries = sides.measured(), calls = sides.reference();
     state.counters["ns_per_call"] = entries / kCalls * 1e9;
     state.counters["direct_ns_per_call"] = calls / kCalls * 1e9;
-    sides.Report(state, entries / calls, 1.5);
+    sides.Report(state, entries / calls, 1.3);
 }
 BENCHMARK(BM_EventListEntries)->Unit(benchmark::kMicrosecond);
 
