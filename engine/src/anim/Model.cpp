@@ -1,5 +1,8 @@
 #include "waymark/anim/Model.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "waymark/anim/AnimationSystem.h"
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
@@ -117,6 +120,11 @@ void Model::ApplyPose(const Pose& pose) {
 }
 
 void Model::UpdateSkins() {
+    // The renderers of one mesh's primitives share its skin and, lying where the mesh node is,
+    // the same placement: their joint matrices are the same products, made once and copied.
+    const Renderer* last = nullptr;
+    int32_t lastSkin = -1;
+    Mat4 lastPlace(1.f);
     for (Skinned& s : skinned_) {
         Renderer* r = s.renderer.Get();
         if (!r) continue;
@@ -130,12 +138,23 @@ void Model::UpdateSkins() {
             joints[j] = Node(skin.joints[j]);
             if (joints[j]) __builtin_prefetch(&joints[j]->transform());
         }
-        const Mat4 toMesh = glm::inverse(r->transform().localToWorld());
+        const Mat4 place = r->transform().localToWorld();
+        if (last && lastSkin == s.skin && n <= last->jointMatrices.size() &&
+            std::memcmp(&place, &lastPlace, sizeof place) == 0) {
+            std::copy_n(last->jointMatrices.begin(), n, r->jointMatrices.begin());
+            continue;
+        }
+        const Mat4 toMesh = glm::inverse(place);
         for (size_t j = 0; j < n; ++j) {
             SceneObject* joint = j < found ? joints[j] : Node(skin.joints[j]);
             r->jointMatrices[j] =
                 joint ? toMesh * joint->transform().localToWorld() * skin.inverseBindMatrices[j]
                       : Mat4(1.f);
+        }
+        if (n == skin.joints.size()) {
+            last = r;
+            lastSkin = s.skin;
+            lastPlace = place;
         }
     }
 }
