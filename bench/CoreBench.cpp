@@ -92,6 +92,93 @@ void BM_BatchedUpdate(benchmark::State& state) {
 BENCHMARK(BM_BatchedUpdate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // --------------------------------------------------------------------------------------------
+// Cheap per-object work at 100,000 objects: a batched Tick that only adds, and one that moves its
+// transform, each against a flat loop over arrays doing the same arithmetic
+
+class BenchAccumulator final : public Component {
+public:
+    void Tick(float dt) { value += rate * dt; }
+    float value = 0.f;
+    float rate = 1.f;
+};
+
+WAYMARK_COMPONENT(BenchAccumulator, "BenchAccumulator") {}
+
+class BenchMover final : public Component {
+public:
+    void Tick(float dt) {
+        Transform& t = transform();
+        t.SetLocalPosition(t.localPosition() + velocity * dt);
+    }
+    Vec3 velocity{1.f, 0.f, 0.5f};
+};
+
+WAYMARK_COMPONENT(BenchMover, "BenchMover") {}
+
+struct FlatValues {
+    std::vector<float> values, rates;
+};
+
+[[gnu::noinline]] void FlatAdds(FlatValues& v, float dt) {
+    for (size_t i = 0; i < v.values.size(); ++i)
+        v.values[i] += v.rates[i] * dt;
+    benchmark::ClobberMemory();
+}
+
+struct FlatMovers {
+    std::vector<Vec3> positions, velocities;
+};
+
+[[gnu::noinline]] void FlatMoves(FlatMovers& m, float dt) {
+    for (size_t i = 0; i < m.positions.size(); ++i)
+        m.positions[i] += m.velocities[i] * dt;
+    benchmark::ClobberMemory();
+}
+
+void BM_CheapTick(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    FlatValues flatValues{std::vector<float>(size_t(n), 0.f), std::vector<float>(size_t(n), 1.f)};
+    World world;
+    world.CreateScene("Bench");
+    for (int i = 0; i < n; ++i)
+        world.CreateObject("Adder").AddComponent<BenchAccumulator>();
+    world.Step(kDt);
+    auto frame = [&] { world.Step(kDt); };
+    auto flat = [&] { FlatAdds(flatValues, kDt); };
+    state.counters["allocs_per_frame"] = AllocationsPerCall(frame, 10);
+    Sides sides;
+    for (auto _ : state)
+        sides.Round(4, frame, 4, flat);
+    const double batched = sides.measured(), plain = sides.reference();
+    state.counters["ns_per_object"] = batched / n * 1e9;
+    state.counters["flat_ns_per_object"] = plain / n * 1e9;
+    sides.Report(state, batched / plain, 3.0);
+}
+BENCHMARK(BM_CheapTick)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_MovingTick(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    FlatMovers flatMovers{std::vector<Vec3>(size_t(n), Vec3(0.f)),
+                          std::vector<Vec3>(size_t(n), Vec3(1.f, 0.f, 0.5f))};
+    World world;
+    world.CreateScene("Bench");
+    for (int i = 0; i < n; ++i)
+        world.CreateObject("Mover").AddComponent<BenchMover>();
+    world.Step(kDt);
+    auto frame = [&] { world.Step(kDt); };
+    auto flat = [&] { FlatMoves(flatMovers, kDt); };
+    state.counters["allocs_per_frame"] = AllocationsPerCall(frame, 10);
+    Sides sides;
+    for (auto _ : state)
+        sides.Round(4, frame, 4, flat);
+    const double batched = sides.measured(), plain = sides.reference();
+    state.counters["ns_per_object"] = batched / n * 1e9;
+    state.counters["flat_ns_per_object"] = plain / n * 1e9;
+    sides.Report(state, batched / plain, 3.0);
+}
+BENCHMARK(BM_MovingTick)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// --------------------------------------------------------------------------------------------
 // The demo's timer, running, at growing counts against its cost per timer at 1,000
 
 struct TimerWorld {
@@ -179,7 +266,7 @@ void BM_EventListEntries(benchmark::State& state) {
     const double entries = sides.measured(), calls = sides.reference();
     state.counters["ns_per_call"] = entries / kCalls * 1e9;
     state.counters["direct_ns_per_call"] = calls / kCalls * 1e9;
-    sides.Report(state, entries / calls, 1.5);
+    sides.Report(state, entries / calls, 1.3);
 }
 BENCHMARK(BM_EventListEntries)->Unit(benchmark::kMicrosecond);
 

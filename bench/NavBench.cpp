@@ -1,13 +1,18 @@
 // Navigation costs: agents walking a field of pillars, per agent per frame, for 10, 100 and 500
 // agents (path following, steering and moving their objects; paths are re-planned as
 // destinations change), the same with the navigation debug view drawing the mesh and every
-// path, and the build time of the demo yard's navigation mesh.
+// path, and the build time of the demo yard's navigation mesh; and the frame of 10 agents against
+// a plain crowd loop on the same mesh.
 
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "AllocCounter.h"
+#include "Sides.h"
 #include "waymark/core/World.h"
 #include "waymark/level/LevelError.h"
 #include "waymark/nav/NavAgent.h"
@@ -50,10 +55,7 @@ struct Field {
         for (int f = 0; f < 30; ++f)
             world.Step(kDt);
     }
-    void Retarget(size_t i, int round) {
-        const float s = (round + static_cast<int>(i)) % 2 ? 1.f : -1.f;
-        agents[i]->SetDestination(Vec3(s * 25.f, 0.f, -25.f + static_cast<float>(i % 50)));
-    }
+    void Retarget(size_t i, int round);
 };
 
 void BM_NavAgentsFrame(benchmark::State& state) {
@@ -117,6 +119,120 @@ void BM_NavMeshBuildDemoYard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavMeshBuildDemoYard)->Unit(benchmark::kMillisecond);
+
+// --------------------------------------------------------------------------------------------
+// A frame of the field's agents against a plain crowd loop on the same mesh
+
+// The same agents and goals handed straight to a crowd of the navigation library: each frame
+// the goals that change are looked up on the mesh and requested, the crowd steps, and each
+// agent's position and velocity are read into plain arrays.
+struct PlainCrowd {
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    dtCrowd* crowd = dtAllocCrowd();
+    dtQueryFilter filter;
+    std::vector<int> ids;
+    std::vector<Vec3> positions, velocities;
+    bool ok = false;
+
+    PlainCrowd(const NavMesh& mesh, const std::vector<NavAgent*>& agents) {
+        ok = query && crowd && !dtStatusFailed(query->init(&mesh.detour(), 4096)) &&
+             crowd->init(1024, 2.f, &mesh.detour());
+        if (!ok) return;
+        for (const NavAgent* a : agents) {
+            dtCrowdAgentParams p{};
+            p.radius = a->radius;
+            p.height = a->height;
+            p.maxAcceleration = a->acceleration;
+            p.maxSpeed = a->speed;
+            p.collisionQueryRange = p.radius * 12.f;
+            p.pathOptimizationRange = p.radius * 30.f;
+            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                            DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+            p.obstacleAvoidanceType = 3;
+            const Vec3 at = a->transform().position();
+            ids.push_back(crowd->addAgent(&at.x, &p));
+        }
+        positions.resize(ids.size());
+        velocities.resize(ids.size());
+    }
+    ~PlainCrowd() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+    }
+    PlainCrowd(const PlainCrowd&) = delete;
+    PlainCrowd& operator=(const PlainCrowd&) = delete;
+
+    void Request(size_t i, Vec3 goal) {
+        static constexpr float kExtents[3] = {2.f, 4.f, 2.f};
+        dtPolyRef ref = 0;
+        float nearest[3];
+        query->findNearestPoly(&goal.x, kExtents, &filter, &ref, nearest);
+        if (ref) crowd->requestMoveTarget(ids[i], ref, nearest);
+    }
+    [[gnu::noinline]] void Frame(float dt) {
+        crowd->update(dt, nullptr);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const dtCrowdAgent* ag = crowd->getAgent(ids[i]);
+            positions[i] = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+            velocities[i] = Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
+        }
+        benchmark::ClobberMemory();
+    }
+};
+
+// The goal the field gives agent `i` of `count` on its `round`th crossing.
+Vec3 Goal(size_t i, int round) {
+    const float s = (round + static_cast<int>(i)) % 2 ? 1.f : -1.f;
+    return Vec3(s * 25.f, 0.f, -25.f + static_cast<float>(i % 50));
+}
+
+void Field::Retarget(size_t i, int round) {
+    agents[i]->SetDestination(Goal(i, round));
+}
+
+void BM_NavAgentsAgainstPlainCrowd(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Field field(count);
+    const NavMesh* mesh =
+        NavSystem::Of(field.world).MeshFor(field.world, *field.world.activeScene());
+    if (!mesh) {
+        state.SkipWithError("the field has no navigation mesh");
+        return;
+    }
+    PlainCrowd plain(*mesh, field.agents);
+    if (!plain.ok) {
+        state.SkipWithError("the plain crowd did not start");
+        return;
+    }
+    for (size_t i = 0; i < plain.ids.size(); ++i)
+        plain.Request(i, Goal(i, 0));
+    for (int f = 0; f < 30; ++f)
+        plain.Frame(kDt);
+    // Both sides hand out new goals on the same schedule: every agent every 4 seconds, staggered.
+    int engineFrame = 0, plainFrame = 0;
+    auto engine = [&] {
+        const size_t turn = static_cast<size_t>(engineFrame % 240);
+        for (size_t i = turn; i < field.agents.size(); i += 240)
+            field.Retarget(i, engineFrame / 240);
+        field.world.Step(kDt);
+        ++engineFrame;
+    };
+    auto reference = [&] {
+        const size_t turn = static_cast<size_t>(plainFrame % 240);
+        for (size_t i = turn; i < plain.ids.size(); i += 240)
+            plain.Request(i, Goal(i, plainFrame / 240));
+        plain.Frame(kDt);
+        ++plainFrame;
+    };
+    Sides sides;
+    for (auto _ : state)
+        sides.Round(60, engine, 60, reference);
+    const double frame = sides.measured(), crowdFrame = sides.reference();
+    state.counters["us_per_frame"] = frame * 1e6;
+    state.counters["plain_us_per_frame"] = crowdFrame * 1e6;
+    sides.Report(state, frame / crowdFrame, 1.15);
+}
+BENCHMARK(BM_NavAgentsAgainstPlainCrowd)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace waymark::bench

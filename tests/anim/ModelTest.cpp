@@ -93,6 +93,33 @@ TEST_F(ModelTest, APosedSkinPutsTheJointWhereTheFileSays) {
               1e-3f);
 }
 
+// The body's three primitives share its skin: each renderer's joint matrices take the bind-pose
+// hand to where the hand is, seen from that renderer, also for one moved away from the others.
+TEST_F(ModelTest, EveryPrimitiveOfASkinnedMeshGetsItsOwnJointMatrices) {
+    Load(R"({"objects": [{"name": "Npc", "components": [
+        {"type": "Model", "model": "assets/models/Humanoid.glb"},
+        {"type": "ClipPlayer", "playOnStart": "point"}]}]})");
+    const ModelAsset& m = *ModelOf("Npc").model;
+    const int32_t handNode = m.FindNode("Hand.R");
+    size_t slot = 0;
+    while (m.skins[0].joints[slot] != handNode)
+        ++slot;
+    const Vec3 bindHand(0.22f, 0.98f, 0.f);
+    Transform& body = ModelOf("Npc").FindNode("Body")->transform();
+    ASSERT_EQ(body.childCount(), 3u);
+    for (int moved = 0; moved < 2; ++moved) {
+        if (moved) body.GetChild(1)->SetLocalPosition(Vec3(0.f, 0.f, 2.f));
+        Step(1, 0.25f);
+        const Vec3 hand = NodePosition("Npc", "Hand.R");
+        for (size_t k = 0; k < 3; ++k) {
+            const Transform& holder = *body.GetChild(k);
+            const Renderer& r = *holder.object().GetComponent<Renderer>();
+            const Vec4 posed = r.jointMatrices[slot] * Vec4(bindHand, 1.f);
+            ExpectNear(holder.TransformPoint(Vec3(posed)), hand);
+        }
+    }
+}
+
 TEST_F(ModelTest, AClipAnOnStartListPlaysIsNotReplacedByPlayOnStart) {
     const std::string go = R"({"name": "Go", "components": [{"type": "OnStart", "customEvent": [
         {"target": "Npc", "component": "ClipPlayer", "operation": "Play", "argument": "point"}]}]})";

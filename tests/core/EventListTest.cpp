@@ -184,6 +184,45 @@ TEST_F(EventListTest, RunawayRecursionThatBranchesStopsTheWholeCascadeOnce) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
+TEST_F(EventListTest, AnEntryWhoseReferenceIsPointedElsewhereCallsItsNewTarget) {
+    // As a copy's list is pointed at the copy's objects once it has been raised as the original.
+    auto& a = Target("A");
+    auto& b = Target("B");
+    Add(a, "Mark");
+    list.Raise();
+    list.entries()[0].target = Ref<Component>(&b);
+    list.Raise();
+    world->Destroy(b.object());
+    Step();
+    list.Raise();  // reported and skipped
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.Mark", "B.Mark"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is destroyed; skipped"));
+}
+
+TEST_F(EventListTest, EachWorldRaisesOnItsOwnStack) {
+    auto& a = Target("A");
+    Add(a, "Mark");
+    list.Raise();
+    // Worlds made one after another (each may take the place in memory of the one before) and
+    // a runaway cascade in each: every one stops at the full depth, on a stack of its own.
+    for (int round = 0; round < 3; ++round) {
+        auto other = std::make_unique<World>();
+        other->CreateScene("Other");
+        auto& t = other->CreateObject("T").AddComponent<TestTarget>();
+        EventList loop;
+        t.own = &loop;
+        loop.AddEntry(t, *t.type().FindOperation("RaiseOwn", ArgKind::None));
+        gCalls.clear();
+        loop.Raise();
+        EXPECT_EQ(gCalls.size(), static_cast<size_t>(EventList::kMaxDepth)) << round;
+        other.reset();
+    }
+    world->MakeCurrent();
+    gCalls.clear();
+    list.Raise();
+    EXPECT_EQ(gCalls, std::vector<std::string>{"A.Mark"});
+}
+
 TEST_F(EventListTest, ListenersChangingTheListWhileItIsRaisedAreCalledInPlace) {
     // Captures too large for std::function's own buffer: a listener that removes itself must
     // still read them afterwards (the sanitizer build catches a listener freed under itself).
@@ -206,8 +245,8 @@ TEST_F(EventListTest, ListenersChangingTheListWhileItIsRaisedAreCalledInPlace) {
     });
     later = list.AddListener([] { gCalls.push_back("later"); });
     list.Raise();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"self " + std::to_string(tag.size()), "nested",
-                                                "nested"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"self " + std::to_string(tag.size()), "nested", "nested"}));
     EXPECT_EQ(list.listenerCount(), 1u) << "only the listener added meanwhile is left";
     gCalls.clear();
     list.Raise();

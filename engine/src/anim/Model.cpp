@@ -1,5 +1,8 @@
 #include "waymark/anim/Model.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "waymark/anim/AnimationSystem.h"
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
@@ -101,6 +104,11 @@ void Model::OnDisable() {
 
 void Model::ApplyPose(const Pose& pose) {
     if (!built_ || pose.size() != nodes_.size()) return;
+    // Asks for the nodes' placements from memory before writing them, so that they arrive
+    // together rather than one after another.
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (model->animated[i])
+            if (SceneObject* o = nodes_[i].Get()) __builtin_prefetch(&o->transform(), 1);
     for (size_t i = 0; i < nodes_.size(); ++i) {
         if (!model->animated[i]) continue;
         if (SceneObject* o = nodes_[i].Get()) {
@@ -112,17 +120,41 @@ void Model::ApplyPose(const Pose& pose) {
 }
 
 void Model::UpdateSkins() {
+    // The renderers of one mesh's primitives share its skin and, lying where the mesh node is,
+    // the same placement: their joint matrices are the same products, made once and copied.
+    const Renderer* last = nullptr;
+    int32_t lastSkin = -1;
+    Mat4 lastPlace(1.f);
     for (Skinned& s : skinned_) {
         Renderer* r = s.renderer.Get();
         if (!r) continue;
         const ModelSkin& skin = model->skins[static_cast<size_t>(s.skin)];
-        const Mat4 toMesh = glm::inverse(r->transform().localToWorld());
         const size_t n = std::min(skin.joints.size(), r->jointMatrices.size());
+        // The joints' objects first, each asked for from memory as it is found, so that their
+        // placements arrive together rather than one after another in the products below.
+        SceneObject* joints[ModelAsset::kMaxJoints];
+        const size_t found = std::min(n, ModelAsset::kMaxJoints);
+        for (size_t j = 0; j < found; ++j) {
+            joints[j] = Node(skin.joints[j]);
+            if (joints[j]) __builtin_prefetch(&joints[j]->transform());
+        }
+        const Mat4 place = r->transform().localToWorld();
+        if (last && lastSkin == s.skin && n <= last->jointMatrices.size() &&
+            std::memcmp(&place, &lastPlace, sizeof place) == 0) {
+            std::copy_n(last->jointMatrices.begin(), n, r->jointMatrices.begin());
+            continue;
+        }
+        const Mat4 toMesh = glm::inverse(place);
         for (size_t j = 0; j < n; ++j) {
-            SceneObject* joint = Node(skin.joints[j]);
+            SceneObject* joint = j < found ? joints[j] : Node(skin.joints[j]);
             r->jointMatrices[j] =
                 joint ? toMesh * joint->transform().localToWorld() * skin.inverseBindMatrices[j]
                       : Mat4(1.f);
+        }
+        if (n == skin.joints.size()) {
+            last = r;
+            lastSkin = s.skin;
+            lastPlace = place;
         }
     }
 }

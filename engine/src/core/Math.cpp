@@ -107,13 +107,4 @@ bool Approx(Quat a, Quat b, float eps) {
     return std::abs(glm::dot(a, b)) >= 1.f - eps;
 }
 
-Mat4 TRS(Vec3 p, Quat r, Vec3 s) {
-    Mat4 m = glm::mat4_cast(r);
-    m[0] *= s.x;
-    m[1] *= s.y;
-    m[2] *= s.z;
-    m[3] = Vec4(p, 1.f);
-    return m;
-}
-
 }  // namespace waymark::math

@@ -89,9 +89,7 @@ size_t RegisterContextValue(bool worldLocal, ContextValueKind kind) {
     return kinds.size() - 1;
 }
 
-void* ContextValues::Get(bool worldLocal, size_t id) {
-    if (id < values_.size() && values_[id]) [[likely]]
-        return values_[id];
+void* ContextValues::Make(bool worldLocal, size_t id) {
     if (id >= values_.size()) {
         values_.resize(id + 1, nullptr);
         destroys_.resize(id + 1, nullptr);

@@ -48,6 +48,7 @@ static std::string ListProblem(const std::string& name, const std::string& messa
     for (const auto& c : o->components())
         if (!c->destroyPending() && c->type().IsA(*k.type)) {
             e.target = Ref<Component>(c.get());
+            e.seen = c.get();
             return c.get();
         }
     Log::Error(ListProblem(name, Concat("entry ", i, " (", e.label.str(), "): object \"", k.path,
@@ -136,9 +137,32 @@ EventList::Extra& EventList::extra() {
     return *extra_;
 }
 
-EventList::RaiseStack& EventList::Stack() {
+namespace {
+// The raise stack found last and the world it belongs to (nullptr: the one used with no world),
+// so that a raise finds its stack with a comparison. A stack forgets itself here when its world
+// ends, so a later world at the same address looks its own up.
+struct FoundStack {
+    const World* world = nullptr;
+    void* stack = nullptr;
+};
+FoundStack gFound;
+}  // namespace
+
+EventList::RaiseStack::~RaiseStack() {
+    if (gFound.stack == this) gFound = FoundStack{};
+}
+
+EventList::RaiseStack& EventList::FindStack() {
     static const WorldLocal<RaiseStack> stack;
-    return stack.get();
+    RaiseStack& st = stack.get();
+    gFound = FoundStack{World::Current(), &st};
+    return st;
+}
+
+EventList::RaiseStack& EventList::Stack() {
+    if (gFound.world == World::Current() && gFound.stack) [[likely]]
+        return *static_cast<RaiseStack*>(gFound.stack);
+    return FindStack();
 }
 
 bool EventList::Raising() const {
@@ -146,6 +170,40 @@ bool EventList::Raising() const {
     for (int i = 0; i < st.depth; ++i)
         if (st.raising[i] == this) return true;
     return false;
+}
+
+[[gnu::cold, gnu::noinline]] Component* EventList::TargetAside(EventEntry& e, size_t index) {
+    Component* target = e.target.Get();
+    e.seen = target;
+    if (!target) {
+        target = e.kept ? FindKept(name(), index, e) : nullptr;
+        if (!target) {
+            if (!e.kept) ReportDestroyed(name(), index, e);
+            return nullptr;
+        }
+    }
+    return e.invoke ? target : nullptr;
+}
+
+template <bool kTrace>
+[[gnu::always_inline]] inline void EventList::CallEntries(const RaiseStack& st) {
+    // The entries stay put while the list is raised (additions wait aside), so the entry and
+    // the argument an operation was handed outlive the call, even if it adds to this list.
+    EventEntry* const first = entries_.data();
+    EventEntry* const end = first + entries_.size();
+    const bool& runaway = st.runaway;
+    for (EventEntry* e = first; e != end && !runaway; ++e) {
+        // One branch for the three ways out of the plain call (the reference no longer reads as
+        // it did, no target, nothing to call).
+        Component* target = e->seen;
+        if ((e->target.Get() != target) | (target == nullptr) | (e->invoke == nullptr))
+            [[unlikely]] {
+            target = TargetAside(*e, size_t(e - first));
+            if (!target) continue;
+        }
+        if constexpr (kTrace) TraceCall(*e, *target);
+        e->invoke(target, e->arg);
+    }
 }
 
 void EventList::Raise() {
@@ -174,17 +232,20 @@ void EventList::Raise() {
     };
     st.raising[st.depth++] = this;
     Unwind unwind{*this, st};
-    CallEntries(trace);
+    if (trace) [[unlikely]]
+        CallEntries<true>(st);
+    else
+        CallEntries<false>(st);
     // Read after the entries, which may have given the list its extra part.
-    if (extra_ && !extra_->listeners.empty()) CallListeners();
+    if (extra_ && !extra_->listeners.empty()) CallListeners(st);
 }
 
-void EventList::CallListeners() {
+void EventList::CallListeners(const RaiseStack& st) {
     // Nothing moves or destroys a listener while the list is raised (additions wait, removals
     // only mark), so each is called where it stands, even one that removes itself.
     std::vector<Listener>& listeners = extra_->listeners;
     const size_t count = listeners.size();
-    const bool& runaway = Stack().runaway;
+    const bool& runaway = st.runaway;
     for (size_t i = 0; i < count && !runaway; ++i)
         if (listeners[i].id != 0) listeners[i].fn();
 }
@@ -201,29 +262,6 @@ void EventList::EndOutermostRaise() {
     x.addedEntries.clear();
 }
 
-void EventList::CallEntries(bool trace) {
-    // The entries stay put while the list is raised (additions wait aside), so the entry and
-    // the argument an operation was handed outlive the call, even if it adds to this list.
-    EventEntry* const first = entries_.data();
-    EventEntry* const end = first + entries_.size();
-    const bool& runaway = Stack().runaway;
-    for (EventEntry* e = first; e != end && !runaway; ++e) {
-        Component* target = e->target.Get();
-        if (!target) [[unlikely]] {
-            target = e->kept ? FindKept(name(), size_t(e - first), *e) : nullptr;
-            if (!target) {
-                if (!e->kept) ReportDestroyed(name(), size_t(e - first), *e);
-                continue;
-            }
-        }
-        if (!e->invoke) [[unlikely]]
-            continue;
-        if (trace) [[unlikely]]
-            TraceCall(*e, *target);
-        e->invoke(target, e->arg);
-    }
-}
-
 void EventList::Append(EventEntry e) {
     if (Raising()) {
         extra().addedEntries.push_back(std::move(e));
@@ -237,6 +275,7 @@ void EventList::AddEntry(Component& target, const OperationInfo& operation, Arg 
     WAYMARK_ASSERT(arg.kind == operation.arg, "argument kind does not fit the operation");
     EventEntry e;
     e.target = Ref<Component>(&target);
+    e.seen = &target;
     e.invoke = operation.invoke;
     e.arg = std::move(arg);
     e.label = Label("", target.object().name(), target.type().name, operation.name, e.objectEnd);
@@ -258,6 +297,7 @@ void EventList::AddSetEntry(Component& target, const FieldInfo& field, Arg value
     WAYMARK_ASSERT(field.set && value.kind == field.setArg, "value does not fit the field");
     EventEntry e;
     e.target = Ref<Component>(&target);
+    e.seen = &target;
     e.invoke = field.set;
     e.arg = std::move(value);
     e.label = Label("", target.object().name(), target.type().name, field.name, e.objectEnd);

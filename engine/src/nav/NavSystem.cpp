@@ -408,19 +408,29 @@ void NavSystem::WriteBack(SceneNav& nav, NavAgent& agent, float dt) {
         agent.warnedDestination_ = agent.destination_;
     }
     if (agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-        const float left = RemainingDistance(agent);
         // The end of a path that cannot reach its destination lies on the mesh's border, which
         // the agent's own avoidance of walls keeps a little out of reach: there, coming within
         // its radius is as near as it gets.
         const bool partial = ag->corridor.getLastPoly() != ag->targetRef;
+        const float near =
+            partial ? std::max(agent.radius, 0.05f) : std::max(agent.stoppingDistance, 0.05f);
+        // What is left along the path matters only within the stopping distance or, until the
+        // arrival is told, within `near`. The path is never shorter than the straight line to
+        // its end (a centimetre spared for rounding), so an agent farther than both from its
+        // end skips walking the whole path again this frame (a stopped agent's is measured
+        // along a path planned afresh, and is left to that).
+        const float within = std::max(agent.stoppingDistance > 0.f ? agent.stoppingDistance : -1.f,
+                                      agent.tracedArrival_ ? -1.f : near);
+        if (!agent.isStopped &&
+            (within < 0.f || dtVdist(ag->npos, ag->corridor.getTarget()) > within + 0.01f))
+            return;
+        const float left = RemainingDistance(agent);
         if (agent.stoppingDistance > 0.f && left <= agent.stoppingDistance) {
             nav.crowd->resetMoveTarget(agent.crowdIndex_);
             dtCrowdAgent* e = nav.crowd->getEditableAgent(agent.crowdIndex_);
             dtVset(e->vel, 0, 0, 0);
             dtVset(e->dvel, 0, 0, 0);
         }
-        const float near =
-            partial ? std::max(agent.radius, 0.05f) : std::max(agent.stoppingDistance, 0.05f);
         if (!agent.tracedArrival_ && left <= near) {
             agent.tracedArrival_ = true;
             if (Log::TraceEnabled())

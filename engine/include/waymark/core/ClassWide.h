@@ -37,10 +37,16 @@ public:
     ContextValues(const ContextValues&) = delete;
     ContextValues& operator=(const ContextValues&) = delete;
     ~ContextValues();
-    /// Value `id` of scope `worldLocal`, made from its initial value on first use.
-    void* Get(bool worldLocal, size_t id);
+    /// Value `id` of scope `worldLocal`, made from its initial value on first use. Inline up to
+    /// the first use: event lists read their raise stack this way on every raise.
+    void* Get(bool worldLocal, size_t id) {
+        if (id < values_.size() && values_[id]) [[likely]]
+            return values_[id];
+        return Make(worldLocal, id);
+    }
 
 private:
+    void* Make(bool worldLocal, size_t id);
     std::vector<void*> values_;
     std::vector<void (*)(void*)> destroys_;
 };

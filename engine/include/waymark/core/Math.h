@@ -88,8 +88,16 @@ bool Approx(Vec3 a, Vec3 b, float eps = 1e-4f);
 /// True when two rotations turn vectors the same way (q and -q are the same rotation).
 bool Approx(Quat a, Quat b, float eps = 1e-4f);
 
-/// Builds a translation-rotation-scale matrix.
-Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
+/// Builds a translation-rotation-scale matrix. Inline: a transform's world matrix starts here
+/// whenever it is worked out, for every node of a posed model each frame.
+inline Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale) {
+    Mat4 m = glm::mat4_cast(rotation);
+    m[0] *= scale.x;
+    m[1] *= scale.y;
+    m[2] *= scale.z;
+    m[3] = Vec4(position, 1.f);
+    return m;
+}
 
 }  // namespace math
 }  // namespace waymark

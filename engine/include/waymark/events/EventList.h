@@ -34,6 +34,9 @@ struct TypeInfo;
 /// One designer entry of an event list: a call of an operation, or the setting of a field.
 struct EventEntry {
     Ref<Component> target;
+    /// What `target` read as when it was last set: a raise calls it while the reference still
+    /// reads as it (which it checks first), so the call need not wait on the check.
+    Component* seen = nullptr;
     /// The operation's call (or the field's setter), copied from its registration so that
     /// raising skips a lookup.
     void (*invoke)(Component*, const Arg&) = nullptr;
@@ -130,8 +133,13 @@ private:
         std::vector<EventEntry> addedEntries;  // added during a raise
         bool deferred = false;  // additions or removals wait for the outermost raise to end
     };
-    [[gnu::always_inline]] inline void CallEntries(bool trace);
-    void CallListeners();
+    struct RaiseStack;
+    template <bool kTrace>
+    void CallEntries(const RaiseStack& st);
+    /// The target of entry `e` when its reference reads as empty or it has nothing to call:
+    /// the kept object found again, or nullptr (reported) when the entry is skipped.
+    Component* TargetAside(EventEntry& e, size_t index);
+    void CallListeners(const RaiseStack& st);
     void EndOutermostRaise();
     void Append(EventEntry e);
     Extra& extra();
@@ -153,8 +161,13 @@ private:
         int depth = 0;
         bool runaway = false;
         uint64_t nextListenerId = 1;
+        RaiseStack() = default;
+        RaiseStack(const RaiseStack&) = default;
+        RaiseStack& operator=(const RaiseStack&) = default;
+        ~RaiseStack();  // forgets the stack if it is the one found last
     };
     static RaiseStack& Stack();
+    static RaiseStack& FindStack();
 };
 
 }  // namespace waymark
