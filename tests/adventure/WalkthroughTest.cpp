@@ -25,9 +25,7 @@ protected:
     WalkthroughTest() {
         Log::SetTraceEnabled(true);  // the sounds are trace lines
     }
-    ~WalkthroughTest() override {
-        Log::SetTraceEnabled(false);
-    }
+    ~WalkthroughTest() override { Log::SetTraceEnabled(false); }
     MemoryLogSink log;
 };
 
@@ -113,19 +111,23 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     const int frames = PlayWalkthrough(session, [&](int frame) {
         if (SceneObject* keeper = world.FindObject("Keeper")) {
             keeperWeight = std::max(keeperWeight, keeper->GetComponent<AimConstraint>()->weight());
-            talked |= keeper->GetComponent<AnimParams>()->GetBool("Talk");
-            pointed |= keeper->GetComponent<AnimParams>()->GetBool("Toilet");
+            // The gestures as played, not only asked for: a smile must not hold them off.
+            const std::string_view state = keeper->GetComponent<AnimParams>()->currentState();
+            talked |= state == "Talking";
+            pointed |= state == "Pointing";
         }
         if (SceneObject* bob = world.FindObject("Player/CameraRoot/HeadBob")) {
             bobLow = std::min(bobLow, bob->transform().localPosition().y);
             bobHigh = std::max(bobHigh, bob->transform().localPosition().y);
         }
         if (SceneObject* pivot = world.FindObject("Player/CameraRoot/HeadBob/Shake"))
-            shake = std::max(shake, std::abs(math::EulerAngles(pivot->transform().localRotation()).x));
+            shake =
+                std::max(shake, std::abs(math::EulerAngles(pivot->transform().localRotation()).x));
         // The camera holder leaves the player's rig when the level starts: a root of its own.
         crateHeld |= world.FindObject("CameraHolder/Hold Point/Crate") != nullptr;
         if (SceneObject* hound = world.FindObject("Hall/Hound/Awake"))
-            if (auto* chase = hound->GetComponent<game::morvekChaseAI>()) calledOff |= chase->goingBack;
+            if (auto* chase = hound->GetComponent<game::morvekChaseAI>())
+                calledOff |= chase->goingBack;
         auto fade = [&] {
             SceneObject* f = world.FindObject("Hud/Fade");
             return f ? f->GetComponent<ScreenImage>()->color.a : -1.f;
@@ -152,8 +154,8 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     size_t at = 0;
     for (const Step& step : kSteps) {
         auto it = std::find(info.begin() + static_cast<std::ptrdiff_t>(at), info.end(), step.line);
-        ASSERT_NE(it, info.end()) << "missing after line " << at << ": \"" << step.line
-                                  << "\" (" << step.family << ")";
+        ASSERT_NE(it, info.end()) << "missing after line " << at << ": \"" << step.line << "\" ("
+                                  << step.family << ")";
         at = static_cast<size_t>(it - info.begin()) + 1;
     }
     // The other answers were not taken.
@@ -162,6 +164,17 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
 
     for (const char* sound : kSounds)
         EXPECT_TRUE(log.Contains(LogLevel::Trace, sound)) << sound;
+    // Called off by the horn, the hound growls no more; loud jumpscares are off by default.
+    uint64_t hornFrame = 0;
+    int growlsAfterHorn = 0;
+    for (const auto& l : log.lines) {
+        if (l.text == "Lodge: blew the horn") hornFrame = l.frame;
+        if (hornFrame && l.frame > hornFrame && l.text.starts_with("sound growl"))
+            ++growlsAfterHorn;
+    }
+    EXPECT_GT(hornFrame, 0u);
+    EXPECT_EQ(growlsAfterHorn, 0) << "the hound growls on after the horn";
+    EXPECT_FALSE(log.Contains(LogLevel::Trace, "sound bark"));
 
     EXPECT_GT(keeperWeight, 0.99f) << "the keeper's head turns fully to the player";
     EXPECT_TRUE(talked) << "the keeper talks while his lines are read";
@@ -170,7 +183,8 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     EXPECT_GT(shake, 3.f) << "the view shakes when the hound catches the player";
     EXPECT_TRUE(crateHeld) << "the crate is carried at the hold point";
     EXPECT_TRUE(calledOff) << "the horn calls the hound off";
-    EXPECT_GT(figureMoved, 0.3f) << "the wax figure copies the player's steps once the lamps are lit";
+    EXPECT_GT(figureMoved, 0.3f)
+        << "the wax figure copies the player's steps once the lamps are lit";
     EXPECT_EQ(stageAfterReload, 2) << "the stage number outlives the reload";
     EXPECT_GT(fadeAtStart, 0.8f) << "the lodge opens black and fades in";
     EXPECT_GT(fadeWhenCaught, 0.9f) << "caught, the screen fades to black before the reload";

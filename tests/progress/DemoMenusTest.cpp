@@ -20,6 +20,7 @@
 #include "waymark/ui/InterfaceSystem.h"
 #include "waymark/ui/ScreenImage.h"
 #include "waymark/ui/TextLabel.h"
+#include "waymark/ui/Toggle.h"
 
 namespace waymark::test {
 namespace {
@@ -61,9 +62,9 @@ protected:
     int frame_ = 0;
 };
 
-const Lines kMenuLines{"Title screen",   "Start pressed", "Settings opened", "Quit pressed",
-                       "Paused",         "Resumed",       "Quit to title",   "Ending screen",
-                       "Back to the title"};
+const Lines kMenuLines{"Title screen",  "Start pressed", "Settings opened",
+                       "Quit pressed",  "Paused",        "Resumed",
+                       "Quit to title", "Ending screen", "Back to the title"};
 
 // Start pressed with each device: the title fades to black, then the lodge loads and fades in.
 TEST_F(DemoMenusTest, EveryDeviceStartsTheGameThroughAFade) {
@@ -88,7 +89,8 @@ TEST_F(DemoMenusTest, EveryDeviceStartsTheGameThroughAFade) {
         for (int f = 1; f <= 140; ++f) {
             s.Step(1.f / 60.f);
             if (f == 100)
-                fadeAt100 = s.world().FindObject("Canvas/Fade")->GetComponent<ScreenImage>()->color.a;
+                fadeAt100 =
+                    s.world().FindObject("Canvas/Fade")->GetComponent<ScreenImage>()->color.a;
         }
         EXPECT_GT(fadeAt100, 0.95f) << "black before the load";
         EXPECT_EQ(s.world().activeScene()->name(), "Lodge");
@@ -96,7 +98,8 @@ TEST_F(DemoMenusTest, EveryDeviceStartsTheGameThroughAFade) {
         EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
             << ::testing::PrintToString(log.Texts(LogLevel::Error));
         // The lodge's own fade has begun: opaque at its first frame, lighter by now.
-        const float lodgeFade = s.world().FindObject("Hud/Fade")->GetComponent<ScreenImage>()->color.a;
+        const float lodgeFade =
+            s.world().FindObject("Hud/Fade")->GetComponent<ScreenImage>()->color.a;
         EXPECT_LT(lodgeFade, 0.8f);
     }
 }
@@ -139,6 +142,9 @@ TEST_F(DemoMenusTest, TitleSettingsHoldInTheLevelAndBackReturnsToTheMenu) {
     EXPECT_FLOAT_EQ(player->SensitivityMultiplier, 68.f / 50.f);
     EXPECT_FLOAT_EQ(Find("Hud/SettingsPanel/Sensitivity/Control")->GetComponent<Slider>()->value,
                     68.f);
+    // The level's own toggle, authored off, shows the title's choice rather than undoing it.
+    EXPECT_TRUE(*game::SettingsSystem::LoudJumpscares);
+    EXPECT_TRUE(Find("Hud/SettingsPanel/Jumpscares/Control")->GetComponent<Toggle>()->isOn);
     EXPECT_EQ(Said(kMenuLines), (Lines{"Title screen", "Settings opened", "Start pressed"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
         << ::testing::PrintToString(log.Texts(LogLevel::Error));
@@ -191,8 +197,9 @@ TEST_F(DemoMenusTest, ALevelOpenedAloneKeepsNoInterfaceAcrossLoads) {
     RunTo(31);
     EXPECT_EQ(Active(), "Lodge");
     EXPECT_EQ(session.world().FindPersistentObject("Hud"), nullptr);
-    EXPECT_EQ(game::SettingsSystem::instance.Get(),
-              session.world().FindPersistentObject("GameManager")->GetComponent<game::SettingsSystem>());
+    EXPECT_EQ(
+        game::SettingsSystem::instance.Get(),
+        session.world().FindPersistentObject("GameManager")->GetComponent<game::SettingsSystem>());
     EXPECT_EQ(session.world().time().timeScale, 0.f) << "paused once, not paused and resumed";
     EXPECT_EQ(Said(kMenuLines), (Lines{"Paused"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
