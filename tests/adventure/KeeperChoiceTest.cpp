@@ -33,11 +33,11 @@ std::string WalkthroughUpToTheQuestion() {
 
 struct Answer {
     int index;
-    const char* said;          // the log line of the answer
-    bool stageAdvances;        // "Stage / 1": the keeper has told something
-    bool keyInShed;            // the key lies on the shed's shelf
-    bool panelOpensDoor;       // button 3 of the code panel unlocks the lodge door
-    const char* keeperAgain;   // what the keeper says when asked again
+    const char* said;         // the log line of the answer
+    bool stageAdvances;       // "Stage / 1": the keeper has told something
+    bool keyInShed;           // the key lies on the shed's shelf
+    bool panelOpensDoor;      // button 3 of the code panel unlocks the lodge door
+    const char* keeperAgain;  // what the keeper says when asked again
 };
 
 const Answer kAnswers[] = {
@@ -79,9 +79,10 @@ TEST_P(KeeperChoiceTest, TheAnswerDecidesWhatHappensNext) {
     World& world = session.world();
 
     bool angry = false;
-    PlayWalkthrough(session, [&](int) {
-        if (SceneObject* keeper = world.FindObject("Keeper"))
-            angry |= keeper->GetComponent<AnimParams>()->GetBool("Angry");
+    PlayWalkthrough(session, [&](int frame) {
+        // Cross as played, while his reply is read (E closes it at 475).
+        if (SceneObject* keeper = world.FindObject("Keeper"); keeper && frame < 475)
+            angry |= keeper->GetComponent<AnimParams>()->currentState() == "Angry";
     });
 
     EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Texts(LogLevel::Error).front();
@@ -99,7 +100,9 @@ TEST_P(KeeperChoiceTest, TheAnswerDecidesWhatHappensNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAnswer, KeeperChoiceTest, ::testing::ValuesIn(kAnswers),
-                         [](const auto& info) { return "Answer" + std::to_string(info.param.index); });
+                         [](const auto& info) {
+                             return "Answer" + std::to_string(info.param.index);
+                         });
 
 }  // namespace
 }  // namespace waymark::test
