@@ -186,5 +186,30 @@ TEST_F(LodgePlayTest, OnATouchScreenTheHintsNameTheButtons) {
     }
 }
 
+// With touch controls the look field covers the screen, under the buttons: a finger on the pause
+// button in the top right corner pauses, and one on Resume resumes.
+TEST_F(LodgePlayTest, OnATouchScreenTheHudPauseButtonTakesTheFinger) {
+    LevelReport report;
+    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report));
+    Platform::SetTouchScreen(true);
+    InputScript input;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(input.Parse(Walkthrough(0, 40) +
+                                "100 touch down 1 1248 688\n101 touch up 1\n"  // pause
+                                "110 touch down 1 640 400\n111 touch up 1\n",  // Resume
+                            errors));
+    session.world().AddSystem<InputScriptPlayer>().Play(std::move(input));
+    ASSERT_TRUE(session.Start(0, report));
+    RunTo(102);
+    EXPECT_TRUE(Shown("Touch Controls/Look Field"));
+    EXPECT_EQ(session.world().time().timeScale, 0.f)
+        << "the look field took the pause button's finger";
+    EXPECT_TRUE(Shown("Hud/PausePanel"));
+    RunTo(112);
+    EXPECT_EQ(session.world().time().timeScale, 1.f) << "Resume";
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
+        << ::testing::PrintToString(log.Texts(LogLevel::Error));
+}
+
 }  // namespace
 }  // namespace waymark::test
