@@ -106,6 +106,7 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     float keeperWeight = 0.f, bobLow = 1e9f, bobHigh = -1e9f, shake = 0.f;
     float fadeAtStart = 0.f, fadeWhenCaught = 0.f;
     bool talked = false, pointed = false, calledOff = false, crateHeld = false;
+    bool promptOnOpenDoor = true;
     float figureMoved = 0.f;
     int stageAfterReload = -1, caughtFrame = 0;
     const int frames = PlayWalkthrough(session, [&](int frame) {
@@ -139,6 +140,10 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
         if (SceneObject* figure = world.FindObject("Hall/Case/Figure"))
             figureMoved = std::max(figureMoved, glm::length(figure->transform().localPosition() -
                                                             Vec3(0.f, 0.1f, 0.f)));
+        // 1247: E opens the lodge door, which is then nothing more to use.
+        if (frame == 1255)
+            if (SceneObject* prompt = world.FindObject("Hud/Prompt"))
+                promptOnOpenDoor = prompt->activeInHierarchy();
         if (frame == 1530)
             if (SceneObject* s = world.FindObject("Stage"))
                 stageAfterReload = s->GetComponent<game::IntCases>()->intNo;
@@ -181,6 +186,7 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     EXPECT_TRUE(pointed) << "the keeper points at the door";
     EXPECT_GT(bobHigh - bobLow, 0.03f) << "the view bobs while the player walks";
     EXPECT_GT(shake, 3.f) << "the view shakes when the hound catches the player";
+    EXPECT_FALSE(promptOnOpenDoor) << "\"Open the door\" stays up on the opened door";
     EXPECT_TRUE(crateHeld) << "the crate is carried at the hold point";
     EXPECT_TRUE(calledOff) << "the horn calls the hound off";
     EXPECT_GT(figureMoved, 0.3f)
