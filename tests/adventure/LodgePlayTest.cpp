@@ -16,6 +16,7 @@
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/player/PlayerControlerManager.h"
 #include "waymark/input/InputSystem.h"
+#include "waymark/ui/ScreenRect.h"
 #include "waymark/ui/TextLabel.h"
 
 namespace waymark::test {
@@ -183,6 +184,27 @@ TEST_F(LodgePlayTest, OnATouchScreenTheHintsNameTheButtons) {
         SceneObject* message = s.world().FindObject("Hud/Message");
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->GetComponent<TextLabel>()->text, c.crate);
+    }
+}
+
+// The touch buttons and the stick keep clear of the subtitles' band along the bottom of the
+// screen, so that no spoken line runs under a thumb.
+TEST_F(LodgePlayTest, OnATouchScreenTheButtonsKeepClearOfTheSubtitles) {
+    LevelReport report;
+    ASSERT_TRUE(session.Open(WAYMARK_SOURCE_DIR "/demo/game.json", report));
+    Platform::SetTouchScreen(true);
+    ASSERT_TRUE(session.Start(session.project().IndexOf("Lodge"), report));
+    RunTo(40);
+    ASSERT_TRUE(Shown("Touch Controls"));
+    const ScreenRect* subtitle = Find("Hud/Subtitle")->GetComponent<ScreenRect>();
+    for (const char* path :
+         {"Touch Controls/Stick", "Touch Controls/Jump", "Touch Controls/Use",
+          "Touch Controls/Drop", "Touch Controls/Crouch", "Touch Controls/Run"}) {
+        SCOPED_TRACE(path);
+        const ScreenRect* b = Find(path)->GetComponent<ScreenRect>();
+        const bool apart = b->max().x <= subtitle->min().x || b->min().x >= subtitle->max().x ||
+                           b->max().y <= subtitle->min().y || b->min().y >= subtitle->max().y;
+        EXPECT_TRUE(apart) << "over the subtitle at (" << b->min().x << ", " << b->min().y << ")";
     }
 }
 
