@@ -33,11 +33,11 @@ std::string WalkthroughUpToTheQuestion() {
 
 struct Answer {
     int index;
-    const char* said;         // the log line of the answer
-    bool stageAdvances;       // "Stage / 1": the keeper has told something
-    bool keyInShed;           // the key lies on the shed's shelf
-    bool panelOpensDoor;      // button 3 of the code panel unlocks the lodge door
-    const char* keeperAgain;  // what the keeper says when asked again
+    const char* said;          // the log line of the answer
+    bool stageAdvances;        // "Stage / 1": the keeper has told something
+    bool keyInShed;            // the key lies on the shed's shelf
+    bool panelOpensDoor;       // button 3 of the code panel unlocks the lodge door
+    const char* keeperAgain;   // what the keeper says when asked again
 };
 
 const Answer kAnswers[] = {
@@ -100,9 +100,7 @@ TEST_P(KeeperChoiceTest, TheAnswerDecidesWhatHappensNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAnswer, KeeperChoiceTest, ::testing::ValuesIn(kAnswers),
-                         [](const auto& info) {
-                             return "Answer" + std::to_string(info.param.index);
-                         });
+                         [](const auto& info) { return "Answer" + std::to_string(info.param.index); });
 
 }  // namespace
 }  // namespace waymark::test

@@ -25,7 +25,9 @@ protected:
     WalkthroughTest() {
         Log::SetTraceEnabled(true);  // the sounds are trace lines
     }
-    ~WalkthroughTest() override { Log::SetTraceEnabled(false); }
+    ~WalkthroughTest() override {
+        Log::SetTraceEnabled(false);
+    }
     MemoryLogSink log;
 };
 
@@ -122,13 +124,11 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
             bobHigh = std::max(bobHigh, bob->transform().localPosition().y);
         }
         if (SceneObject* pivot = world.FindObject("Player/CameraRoot/HeadBob/Shake"))
-            shake =
-                std::max(shake, std::abs(math::EulerAngles(pivot->transform().localRotation()).x));
+            shake = std::max(shake, std::abs(math::EulerAngles(pivot->transform().localRotation()).x));
         // The camera holder leaves the player's rig when the level starts: a root of its own.
         crateHeld |= world.FindObject("CameraHolder/Hold Point/Crate") != nullptr;
         if (SceneObject* hound = world.FindObject("Hall/Hound/Awake"))
-            if (auto* chase = hound->GetComponent<game::morvekChaseAI>())
-                calledOff |= chase->goingBack;
+            if (auto* chase = hound->GetComponent<game::morvekChaseAI>()) calledOff |= chase->goingBack;
         auto fade = [&] {
             SceneObject* f = world.FindObject("Hud/Fade");
             return f ? f->GetComponent<ScreenImage>()->color.a : -1.f;
@@ -159,8 +159,8 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     size_t at = 0;
     for (const Step& step : kSteps) {
         auto it = std::find(info.begin() + static_cast<std::ptrdiff_t>(at), info.end(), step.line);
-        ASSERT_NE(it, info.end()) << "missing after line " << at << ": \"" << step.line << "\" ("
-                                  << step.family << ")";
+        ASSERT_NE(it, info.end()) << "missing after line " << at << ": \"" << step.line
+                                  << "\" (" << step.family << ")";
         at = static_cast<size_t>(it - info.begin()) + 1;
     }
     // The other answers were not taken.
@@ -189,8 +189,7 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     EXPECT_FALSE(promptOnOpenDoor) << "\"Open the door\" stays up on the opened door";
     EXPECT_TRUE(crateHeld) << "the crate is carried at the hold point";
     EXPECT_TRUE(calledOff) << "the horn calls the hound off";
-    EXPECT_GT(figureMoved, 0.3f)
-        << "the wax figure copies the player's steps once the lamps are lit";
+    EXPECT_GT(figureMoved, 0.3f) << "the wax figure copies the player's steps once the lamps are lit";
     EXPECT_EQ(stageAfterReload, 2) << "the stage number outlives the reload";
     EXPECT_GT(fadeAtStart, 0.8f) << "the lodge opens black and fades in";
     EXPECT_GT(fadeWhenCaught, 0.9f) << "caught, the screen fades to black before the reload";

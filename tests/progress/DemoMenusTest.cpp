@@ -62,9 +62,9 @@ protected:
     int frame_ = 0;
 };
 
-const Lines kMenuLines{"Title screen",  "Start pressed", "Settings opened",
-                       "Quit pressed",  "Paused",        "Resumed",
-                       "Quit to title", "Ending screen", "Back to the title"};
+const Lines kMenuLines{"Title screen",   "Start pressed", "Settings opened", "Quit pressed",
+                       "Paused",         "Resumed",       "Quit to title",   "Ending screen",
+                       "Back to the title"};
 
 // Start pressed with each device: the title fades to black, then the lodge loads and fades in.
 TEST_F(DemoMenusTest, EveryDeviceStartsTheGameThroughAFade) {
@@ -89,8 +89,7 @@ TEST_F(DemoMenusTest, EveryDeviceStartsTheGameThroughAFade) {
         for (int f = 1; f <= 140; ++f) {
             s.Step(1.f / 60.f);
             if (f == 100)
-                fadeAt100 =
-                    s.world().FindObject("Canvas/Fade")->GetComponent<ScreenImage>()->color.a;
+                fadeAt100 = s.world().FindObject("Canvas/Fade")->GetComponent<ScreenImage>()->color.a;
         }
         EXPECT_GT(fadeAt100, 0.95f) << "black before the load";
         EXPECT_EQ(s.world().activeScene()->name(), "Lodge");
@@ -98,8 +97,7 @@ TEST_F(DemoMenusTest, EveryDeviceStartsTheGameThroughAFade) {
         EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
             << ::testing::PrintToString(log.Texts(LogLevel::Error));
         // The lodge's own fade has begun: opaque at its first frame, lighter by now.
-        const float lodgeFade =
-            s.world().FindObject("Hud/Fade")->GetComponent<ScreenImage>()->color.a;
+        const float lodgeFade = s.world().FindObject("Hud/Fade")->GetComponent<ScreenImage>()->color.a;
         EXPECT_LT(lodgeFade, 0.8f);
     }
 }
@@ -197,9 +195,8 @@ TEST_F(DemoMenusTest, ALevelOpenedAloneKeepsNoInterfaceAcrossLoads) {
     RunTo(31);
     EXPECT_EQ(Active(), "Lodge");
     EXPECT_EQ(session.world().FindPersistentObject("Hud"), nullptr);
-    EXPECT_EQ(
-        game::SettingsSystem::instance.Get(),
-        session.world().FindPersistentObject("GameManager")->GetComponent<game::SettingsSystem>());
+    EXPECT_EQ(game::SettingsSystem::instance.Get(),
+              session.world().FindPersistentObject("GameManager")->GetComponent<game::SettingsSystem>());
     EXPECT_EQ(session.world().time().timeScale, 0.f) << "paused once, not paused and resumed";
     EXPECT_EQ(Said(kMenuLines), (Lines{"Paused"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
