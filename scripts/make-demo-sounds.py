@@ -133,6 +133,22 @@ def growl(seconds=0.8):
     return out
 
 
+def bark(seconds=0.7):
+    # A hound's bark for a loud scare: two sharp, rough yelps, falling in pitch, near full level.
+    rng = random.Random(43)
+    n = int(seconds * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        local = t if t < 0.3 else t - 0.3  # the second yelp starts at 0.3 s
+        freq = 420 - 500 * local
+        phase += 2 * math.pi * max(120.0, freq) / RATE
+        env = min(1.0, local / 0.01) * math.exp(-9.0 * local)
+        rough = 0.7 * math.sin(phase) + 0.25 * math.sin(2 * phase) + 0.2 * (rng.random() * 2 - 1)
+        out.append(env * rough)
+    return out
+
+
 def clunk(seconds=0.35, seed=51, tone=150):
     # A lever thrown, a lock turning: a knock with a metallic ring.
     rng = random.Random(seed)
@@ -159,5 +175,6 @@ if __name__ == "__main__":
     write("pickup.wav", pickup())
     write("horn.wav", horn())
     write("growl.wav", growl())
+    write("bark.wav", bark())
     write("lever.wav", clunk())
     write("unlock.wav", clunk(0.25, 52, 420))

@@ -79,9 +79,10 @@ TEST_P(KeeperChoiceTest, TheAnswerDecidesWhatHappensNext) {
     World& world = session.world();
 
     bool angry = false;
-    PlayWalkthrough(session, [&](int) {
-        if (SceneObject* keeper = world.FindObject("Keeper"))
-            angry |= keeper->GetComponent<AnimParams>()->GetBool("Angry");
+    PlayWalkthrough(session, [&](int frame) {
+        // Cross as played, while his reply is read (E closes it at 475).
+        if (SceneObject* keeper = world.FindObject("Keeper"); keeper && frame < 475)
+            angry |= keeper->GetComponent<AnimParams>()->currentState() == "Angry";
     });
 
     EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Texts(LogLevel::Error).front();

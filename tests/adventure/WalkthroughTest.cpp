@@ -108,13 +108,16 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
     float keeperWeight = 0.f, bobLow = 1e9f, bobHigh = -1e9f, shake = 0.f;
     float fadeAtStart = 0.f, fadeWhenCaught = 0.f;
     bool talked = false, pointed = false, calledOff = false, crateHeld = false;
+    bool promptOnOpenDoor = true;
     float figureMoved = 0.f;
     int stageAfterReload = -1, caughtFrame = 0;
     const int frames = PlayWalkthrough(session, [&](int frame) {
         if (SceneObject* keeper = world.FindObject("Keeper")) {
             keeperWeight = std::max(keeperWeight, keeper->GetComponent<AimConstraint>()->weight());
-            talked |= keeper->GetComponent<AnimParams>()->GetBool("Talk");
-            pointed |= keeper->GetComponent<AnimParams>()->GetBool("Toilet");
+            // The gestures as played, not only asked for: a smile must not hold them off.
+            const std::string_view state = keeper->GetComponent<AnimParams>()->currentState();
+            talked |= state == "Talking";
+            pointed |= state == "Pointing";
         }
         if (SceneObject* bob = world.FindObject("Player/CameraRoot/HeadBob")) {
             bobLow = std::min(bobLow, bob->transform().localPosition().y);
@@ -137,6 +140,10 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
         if (SceneObject* figure = world.FindObject("Hall/Case/Figure"))
             figureMoved = std::max(figureMoved, glm::length(figure->transform().localPosition() -
                                                             Vec3(0.f, 0.1f, 0.f)));
+        // 1247: E opens the lodge door, which is then nothing more to use.
+        if (frame == 1255)
+            if (SceneObject* prompt = world.FindObject("Hud/Prompt"))
+                promptOnOpenDoor = prompt->activeInHierarchy();
         if (frame == 1530)
             if (SceneObject* s = world.FindObject("Stage"))
                 stageAfterReload = s->GetComponent<game::IntCases>()->intNo;
@@ -162,12 +169,24 @@ TEST_F(WalkthroughTest, PlaysFromTheTitleToQuitThroughEveryFamily) {
 
     for (const char* sound : kSounds)
         EXPECT_TRUE(log.Contains(LogLevel::Trace, sound)) << sound;
+    // Called off by the horn, the hound growls no more; loud jumpscares are off by default.
+    uint64_t hornFrame = 0;
+    int growlsAfterHorn = 0;
+    for (const auto& l : log.lines) {
+        if (l.text == "Lodge: blew the horn") hornFrame = l.frame;
+        if (hornFrame && l.frame > hornFrame && l.text.starts_with("sound growl"))
+            ++growlsAfterHorn;
+    }
+    EXPECT_GT(hornFrame, 0u);
+    EXPECT_EQ(growlsAfterHorn, 0) << "the hound growls on after the horn";
+    EXPECT_FALSE(log.Contains(LogLevel::Trace, "sound bark"));
 
     EXPECT_GT(keeperWeight, 0.99f) << "the keeper's head turns fully to the player";
     EXPECT_TRUE(talked) << "the keeper talks while his lines are read";
     EXPECT_TRUE(pointed) << "the keeper points at the door";
     EXPECT_GT(bobHigh - bobLow, 0.03f) << "the view bobs while the player walks";
     EXPECT_GT(shake, 3.f) << "the view shakes when the hound catches the player";
+    EXPECT_FALSE(promptOnOpenDoor) << "\"Open the door\" stays up on the opened door";
     EXPECT_TRUE(crateHeld) << "the crate is carried at the hold point";
     EXPECT_TRUE(calledOff) << "the horn calls the hound off";
     EXPECT_GT(figureMoved, 0.3f) << "the wax figure copies the player's steps once the lamps are lit";

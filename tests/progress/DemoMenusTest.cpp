@@ -20,6 +20,7 @@
 #include "waymark/ui/InterfaceSystem.h"
 #include "waymark/ui/ScreenImage.h"
 #include "waymark/ui/TextLabel.h"
+#include "waymark/ui/Toggle.h"
 
 namespace waymark::test {
 namespace {
@@ -139,6 +140,9 @@ TEST_F(DemoMenusTest, TitleSettingsHoldInTheLevelAndBackReturnsToTheMenu) {
     EXPECT_FLOAT_EQ(player->SensitivityMultiplier, 68.f / 50.f);
     EXPECT_FLOAT_EQ(Find("Hud/SettingsPanel/Sensitivity/Control")->GetComponent<Slider>()->value,
                     68.f);
+    // The level's own toggle, authored off, shows the title's choice rather than undoing it.
+    EXPECT_TRUE(*game::SettingsSystem::LoudJumpscares);
+    EXPECT_TRUE(Find("Hud/SettingsPanel/Jumpscares/Control")->GetComponent<Toggle>()->isOn);
     EXPECT_EQ(Said(kMenuLines), (Lines{"Title screen", "Settings opened", "Start pressed"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
         << ::testing::PrintToString(log.Texts(LogLevel::Error));

@@ -36,7 +36,17 @@ void SettingsSystem::Start() {
     if (Slider* s = SensitivitySlider.Get()) s->SetValue(*Sensitivity);
     if (*Audio == 0.f) Audio = 50.f;
     if (Slider* s = AudioSlider.Get()) s->SetValue(*Audio);
-    if (Toggle* t = JumpscareToggle.Get()) LoudJumpscares = t->isOn;
+    // The first toggle of the run gives the setting its starting state; once the setting has one
+    // (taken from a toggle, chosen by the player, or brought back on from a save), each screen's
+    // toggle shows it instead, quietly, so that a level's screen does not undo the title's choice.
+    if (Toggle* t = JumpscareToggle.Get()) {
+        if (*jumpscareChosen_ || *LoudJumpscares) {
+            t->isOn = *LoudJumpscares;
+        } else {
+            LoudJumpscares = t->isOn;
+            jumpscareChosen_ = true;
+        }
+    }
 }
 
 void SettingsSystem::UpdateSensetivity() {
@@ -60,6 +70,7 @@ void SettingsSystem::UpdateJumpscareToggle() {
     Toggle* t = JumpscareToggle.Get();
     if (!t) return ConfigError(*this, "JumpscareToggle", "is not set");
     LoudJumpscares = t->isOn;
+    jumpscareChosen_ = true;
 }
 
 namespace {

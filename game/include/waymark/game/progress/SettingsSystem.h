@@ -37,6 +37,8 @@ public:
 
 private:
     bool routedThroughInit_ = false;  // opened alone: this frame's screen stays out of the way
+    /// Whether LoudJumpscares has been given a state this run (by a toggle's start or change).
+    static inline ClassWide<bool> jumpscareChosen_{false};
 };
 
 }  // namespace waymark::game
