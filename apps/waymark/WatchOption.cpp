@@ -22,8 +22,8 @@ Pending gPending;
 
 bool ApplyWatch(const std::string& value, RunContext& ctx, std::string& error) {
     FieldWatch watch;
-    if (!FieldWatch::Parse(value, watch, error)) {
-        error = "--watch: " + error;
+    if (Result parsed = FieldWatch::Parse(value, watch); !parsed) {
+        error = "--watch: " + parsed.message();
         return false;
     }
     std::shared_ptr<std::vector<FieldWatch>> watches = gPending.watches.lock();

@@ -98,7 +98,12 @@ bool OffscreenCapture::Capture(World& world, Image& out, std::string* error) {
 bool OffscreenCapture::CaptureToPng(World& world, const std::filesystem::path& file,
                                     std::string* error) {
     Image image;
-    return Capture(world, image, error) && WritePng(image, file, error);
+    if (!Capture(world, image, error)) return false;
+    if (Result written = WritePng(image, file); !written) {
+        if (error) *error = written.message();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace waymark

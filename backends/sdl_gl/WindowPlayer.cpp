@@ -139,10 +139,8 @@ int PlayInWindow(World& world, const WindowPlayOptions& playOptions) {
     input.SetMouseAsTouch(playOptions.mouseAsTouch);
     const Links::Handler previousLinks = Links::SetHandler(&OpenWithSdl);
     WindowConsole console(world, input);  // backquote or F1: the console; F3: the figures
-    for (const std::string& watch : playOptions.watches) {
-        std::string ignored;  // checked with the option already
-        console.console().AddWatch(watch, ignored);
-    }
+    for (const std::string& watch : playOptions.watches)
+        (void)console.console().AddWatch(watch);  // checked with the option already
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

@@ -72,7 +72,7 @@ TEST_F(ModelScreenshotTest, TheHumanoidMovesBetweenClipTimesAndHoldsThePose) {
     EXPECT_TRUE(IsSkin(PixelAt(posed, head)));
     // Beside the body, at chest height behind it: background in both.
     EXPECT_FALSE(IsSkin(PixelAt(posed, Vec3(-0.6f, 1.4f, 0.f))));
-    WritePng(posed, WAYMARK_BINARY_DIR "/humanoid-point.png", nullptr);
+    EXPECT_TRUE(WritePng(posed, WAYMARK_BINARY_DIR "/humanoid-point.png").ok());
 }
 
 }  // namespace

@@ -325,8 +325,8 @@ TEST(CommandTest, AScriptPlayedThroughTheWindowLogsWhatTheHeadlessRunLogs) {
     };
     for (const Case& c : cases) {
         const std::string scene = *c.scene ? std::string(" --scene ") + c.scene : "";
-        const std::string args = " demo/game.json" + scene + " --input " + c.script +
-                                 " --frames " + std::to_string(c.frames) + " --dt 0.016666668";
+        const std::string args = " demo/game.json" + scene + " --input " + c.script + " --frames " +
+                                 std::to_string(c.frames) + " --dt 0.016666668";
         Result headless = Waymark("run" + args);
         Result window = Waymark("play" + args + " --size 320x180", WAYMARK_SOURCE_DIR, "waymark",
                                 "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
@@ -415,9 +415,8 @@ TEST(CommandTest, ShowNavDrawsTheMeshOverTheFloorAndThePathOfEachAgent) {
                            "waymark", "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(shown.status, 0) << shown.output;
     Image without, with;
-    std::string error;
-    ASSERT_TRUE(LoadImageFile(plainFile, without, &error)) << error;
-    ASSERT_TRUE(LoadImageFile(viewFile, with, &error)) << error;
+    ASSERT_TRUE(LoadImageFile(plainFile, without).ok());
+    ASSERT_TRUE(LoadImageFile(viewFile, with).ok());
     ASSERT_EQ(with.width, 1280);
     ASSERT_EQ(with.height, 720);
 

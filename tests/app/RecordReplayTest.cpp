@@ -92,9 +92,8 @@ TEST(RecordReplayTest, AReplayDrawsWhatTheSameInputDrawsHeadless) {
     Image first[2];
     for (int f = 0; f < 2; ++f) {
         Image replay, direct;
-        std::string error;
-        ASSERT_TRUE(LoadImageFile(shots[0][f], replay, &error)) << error;
-        ASSERT_TRUE(LoadImageFile(shots[1][f], direct, &error)) << error;
+        ASSERT_TRUE(LoadImageFile(shots[0][f], replay).ok());
+        ASSERT_TRUE(LoadImageFile(shots[1][f], direct).ok());
         EXPECT_EQ(replay.width, 320);
         EXPECT_EQ(replay.height, 180);
         EXPECT_TRUE(replay.rgba == direct.rgba) << "frame " << frames[f];

@@ -192,7 +192,12 @@ struct EaseCase {
 TEST_F(AimTest, TheWeightStepsTowardTheTargetAtWeightSpeed) {
     const EaseCase cases[] = {
         {"rises to 1 and holds", 0.f, 2.f, 1.f, 0.1f, {0.2f, 0.4f, 0.6f, 0.8f, 1.f, 1.f, 1.f}},
-        {"swings across a target between steps", 0.f, 1.f, 0.5f, 0.3f, {0.3f, 0.6f, 0.3f, 0.6f, 0.3f}},
+        {"swings across a target between steps",
+         0.f,
+         1.f,
+         0.5f,
+         0.3f,
+         {0.3f, 0.6f, 0.3f, 0.6f, 0.3f}},
         {"a target beyond 1 is held at 1", 0.f, 1.f, 2.f, 0.25f, {0.25f, 0.5f, 0.75f, 1.f, 1.f}},
         {"falls to 0 and holds", 1.f, 4.f, 0.f, 0.1f, {0.6f, 0.2f, 0.f, 0.f}},
         {"a target below 0 is held at 0", 0.5f, 1.f, -1.f, 0.2f, {0.3f, 0.1f, 0.f, 0.f}},
@@ -373,8 +378,8 @@ TEST_F(GestureTest, AGestureChangesWhatThePlayerSees) {
     EXPECT_FALSE(IsSkin(pixel(idle, angryPalm)));
     EXPECT_TRUE(IsSkin(pixel(idle, idlePalm)));
     EXPECT_FALSE(IsSkin(pixel(angry, idlePalm)));
-    WritePng(idle, WAYMARK_BINARY_DIR "/npc-idle.png", nullptr);
-    WritePng(angry, WAYMARK_BINARY_DIR "/npc-angry.png", nullptr);
+    EXPECT_TRUE(WritePng(idle, WAYMARK_BINARY_DIR "/npc-idle.png").ok());
+    EXPECT_TRUE(WritePng(angry, WAYMARK_BINARY_DIR "/npc-angry.png").ok());
 }
 
 }  // namespace

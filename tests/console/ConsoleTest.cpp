@@ -150,10 +150,9 @@ TEST_F(ConsoleTest, TraceTurnsTheTraceOnAndASetIsTracedAsASetEntry) {
 }
 
 TEST_F(ConsoleTest, AWatchFollowsItsValueAndWaitsForItsObject) {
-    std::string error;
-    ASSERT_TRUE(console.AddWatch("Counter.IntCases.intNo", error)) << error;
-    ASSERT_TRUE(console.AddWatch("Counter.Transform.position", error)) << error;
-    ASSERT_TRUE(console.AddWatch("Late.Debuging.DebugText", error)) << error;
+    ASSERT_TRUE(console.AddWatch("Counter.IntCases.intNo"));
+    ASSERT_TRUE(console.AddWatch("Counter.Transform.position"));
+    ASSERT_TRUE(console.AddWatch("Late.Debuging.DebugText"));
     auto& watches = console.watches();
     EXPECT_TRUE(watches[0].Sample(*world));
     EXPECT_EQ(watches[0].text(), "0");
@@ -207,14 +206,13 @@ TEST_F(ConsoleTest, AWatchOfNoFieldIsRefusedWithTheReason) {
     };
     for (const Case& c : cases) {
         FieldWatch w;
-        std::string error;
-        EXPECT_FALSE(FieldWatch::Parse(c.text, w, error)) << c.text;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n" << error;
+        const Result r = FieldWatch::Parse(c.text, w);
+        EXPECT_FALSE(r) << c.text;
+        EXPECT_EQ(r.message().rfind(c.error, 0), 0u) << c.text << "\n" << r.message();
     }
     // A path may hold dots: the last two part it.
     FieldWatch w;
-    std::string error;
-    ASSERT_TRUE(FieldWatch::Parse("v1.2/Door.IntCases.intNo", w, error)) << error;
+    ASSERT_TRUE(FieldWatch::Parse("v1.2/Door.IntCases.intNo", w));
     EXPECT_EQ(w.objectPath(), "v1.2/Door");
 }
 
@@ -300,8 +298,7 @@ TEST_F(ConsoleTest, EditingKeysMoveOverWholeCharacters) {
 TEST_F(ConsoleTest, TheViewDrawsOnlyWhatIsShown) {
     ConsoleView view;
     EXPECT_EQ(view.Paint(console, 1280, 720).CmdListsCount, 0);  // closed, no watch, no stats
-    std::string error;
-    console.AddWatch("Counter.IntCases.intNo", error);
+    ASSERT_TRUE(console.AddWatch("Counter.IntCases.intNo"));
     console.SampleWatches(*world);
     const int watchOnly = view.Paint(console, 1280, 720).TotalVtxCount;
     EXPECT_GT(watchOnly, 0);

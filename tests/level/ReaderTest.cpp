@@ -290,16 +290,17 @@ TEST(ImageHeaders, ASizeBeyondTheLimitIsRefusedBeforeDecoding) {
     tga[15] = 8359 >> 8;
     tga[16] = 32;
     Image image;
-    std::string error;
-    EXPECT_FALSE(DecodeImage(tga, image, &error));
-    EXPECT_EQ(error, "image is 42405 x 8359 pixels; at most 8192 x 8192 is allowed");
+    const Result tooBig = DecodeImage(tga, image);
+    EXPECT_FALSE(tooBig);
+    EXPECT_EQ(tooBig.message(), "image is 42405 x 8359 pixels; at most 8192 x 8192 is allowed");
     EXPECT_TRUE(image.empty());
 
     tga[12] = 2;
     tga[13] = 0;
     tga[14] = 1;
     tga[15] = 0;
-    ASSERT_TRUE(DecodeImage(tga, image, &error)) << error;
+    const Result small = DecodeImage(tga, image);
+    ASSERT_TRUE(small) << small.message();
     EXPECT_EQ(image.width, 2);
     EXPECT_EQ(image.rgba.size(), 8u);
 }

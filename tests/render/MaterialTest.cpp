@@ -121,10 +121,9 @@ TEST(TextureFileTest, PngRoundTripAndUnreadableFiles) {
     image.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
     const auto file =
         std::filesystem::temp_directory_path() / Concat("waymark_texture_test_", getpid(), ".png");
-    std::string error;
-    ASSERT_TRUE(WritePng(image, file, &error)) << error;
+    ASSERT_TRUE(WritePng(image, file).ok());
     Image back;
-    ASSERT_TRUE(LoadImageFile(file, back, &error)) << error;
+    ASSERT_TRUE(LoadImageFile(file, back).ok());
     EXPECT_EQ(back.rgba, image.rgba);
     EXPECT_EQ(back.At(1, 0), (Color{0.f, 0.f, 1.f, 1.f}));
     std::filesystem::remove(file);

@@ -40,8 +40,8 @@ TEST(MeshTest, BuiltinShapesFaceOutwardWithTheirDocumentedSizes) {
 TEST(MeshTest, TriangleMeshFromLevelData) {
     const std::vector<Vec3> quad = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
     Mesh m;
-    std::string error;
-    ASSERT_TRUE(BuildTriangleMesh(quad, {0, 1, 2, 0, 2, 3}, {}, m, &error)) << error;
+    const Result built = BuildTriangleMesh(quad, {0, 1, 2, 0, 2, 3}, {}, m);
+    ASSERT_TRUE(built) << built.message();
     EXPECT_EQ(m.indices.size(), 6u);
     for (Vec3 n : m.normals)
         EXPECT_TRUE(math::Approx(n, math::kUp));
@@ -60,8 +60,9 @@ TEST(MeshTest, TriangleMeshFromLevelData) {
         {{0, 1, 2}, {{0, 0}}, "uvs: 1 coordinates for 4 vertices"},
     };
     for (const Bad& b : bad) {
-        EXPECT_FALSE(BuildTriangleMesh(quad, b.triangles, b.uvs, m, &error));
-        EXPECT_NE(error.find(b.fragment), std::string::npos) << error;
+        const Result r = BuildTriangleMesh(quad, b.triangles, b.uvs, m);
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.message().find(b.fragment), std::string::npos) << r.message();
         EXPECT_TRUE(m.indices.empty());
     }
 }

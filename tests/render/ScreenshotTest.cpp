@@ -77,8 +77,7 @@ TEST_F(ScreenshotScheduleTest, CapturesEachRequestAfterItsFrame) {
     Step();
     EXPECT_TRUE(schedule.AfterFrame(*world, 2, errors));
     Image image;
-    std::string error;
-    ASSERT_TRUE(LoadImageFile(dir / "b.png", image, &error)) << error;
+    ASSERT_TRUE(LoadImageFile(dir / "b.png", image).ok());
     EXPECT_EQ(image.width, 64);
     EXPECT_EQ(image.height, 32);
     EXPECT_EQ(image.At(10, 10), (Color{1.f, 0.f, 0.f, 1.f})) << "the camera's background";

@@ -463,13 +463,13 @@ std::vector<std::string> ConsoleCandidates(World& world, const Console& console,
 
 // --- Watches ------------------------------------------------------------------------------------
 
-bool Console::AddWatch(std::string_view text, std::string& error) {
+Result Console::AddWatch(std::string_view text) {
     FieldWatch w;
-    if (!FieldWatch::Parse(text, w, error)) return false;
+    if (Result parsed = FieldWatch::Parse(text, w); !parsed) return parsed;
     for (const FieldWatch& each : watches_)
-        if (each.name() == w.name()) return true;
+        if (each.name() == w.name()) return Result::Ok();
     watches_.push_back(std::move(w));
-    return true;
+    return Result::Ok();
 }
 
 bool Console::RemoveWatch(std::string_view text) {

@@ -183,7 +183,7 @@ Result Watch(ConsoleCall& c) {
         return Result::Ok();
     }
     if (c.args.size() != 1) return Result::Fail("expected: watch <Object.Component.field>");
-    if (std::string error; !c.console.AddWatch(c.args[0], error)) return Result::Fail(error);
+    if (Result added = c.console.AddWatch(c.args[0]); !added) return added;
     FieldWatch& w = *std::find_if(c.console.watches().begin(), c.console.watches().end(),
                                   [&](const FieldWatch& each) { return each.name() == c.args[0]; });
     w.Sample(c.world);

@@ -39,16 +39,15 @@ std::string TransformText(const Transform& t, int field) {
 
 }  // namespace
 
-bool FieldWatch::Parse(std::string_view text, FieldWatch& out, std::string& error) {
+Result FieldWatch::Parse(std::string_view text, FieldWatch& out) {
     const size_t last = text.rfind('.');
     const size_t middle = last == std::string_view::npos || last == 0 ? std::string_view::npos
                                                                       : text.rfind('.', last - 1);
     if (middle == std::string_view::npos || middle == 0 || last == middle + 1 ||
         last + 1 >= text.size()) {
-        error =
+        return Result::Fail(
             Concat("expected Object.Component.field (such as Player.Transform.position), got \"",
-                   text, "\"");
-        return false;
+                   text, "\""));
     }
     FieldWatch w;
     w.name_ = std::string(text);
@@ -63,14 +62,14 @@ bool FieldWatch::Parse(std::string_view text, FieldWatch& out, std::string& erro
         }
         if (w.transformField_ < 0) {
             const std::string near = TypeRegistry::Nearest(fieldName, names);
-            error = Concat("Transform has no field \"", fieldName, "\"",
-                           near.empty() ? Concat("; it has position, localPosition, rotation, "
-                                                 "localRotation and localScale")
-                                        : Concat("; did you mean \"", near, "\"?"));
-            return false;
+            return Result::Fail(Concat("Transform has no field \"", fieldName, "\"",
+                                       near.empty()
+                                           ? Concat("; it has position, localPosition, rotation, "
+                                                    "localRotation and localScale")
+                                           : Concat("; did you mean \"", near, "\"?")));
         }
         out = std::move(w);
-        return true;
+        return Result::Ok();
     }
     w.type_ = TypeRegistry::Get().Find(typeName);
     if (!w.type_) {
@@ -78,9 +77,8 @@ bool FieldWatch::Parse(std::string_view text, FieldWatch& out, std::string& erro
         for (const TypeInfo* t : TypeRegistry::Get().types())
             names.push_back(t->name);
         const std::string near = TypeRegistry::Nearest(typeName, names);
-        error = Concat("unknown component type \"", typeName, "\"",
-                       near.empty() ? "" : Concat("; did you mean \"", near, "\"?"));
-        return false;
+        return Result::Fail(Concat("unknown component type \"", typeName, "\"",
+                                   near.empty() ? "" : Concat("; did you mean \"", near, "\"?")));
     }
     w.field_ = w.type_->FindField(fieldName);
     if (!w.field_ || w.field_->type->kind == ValueKind::EventList) {
@@ -88,13 +86,13 @@ bool FieldWatch::Parse(std::string_view text, FieldWatch& out, std::string& erro
         for (const FieldInfo& f : w.type_->fields)
             if (f.type->kind != ValueKind::EventList) names.push_back(f.name);
         const std::string near = TypeRegistry::Nearest(fieldName, names);
-        error = Concat(w.field_ ? "field \"" : "unknown field \"", fieldName, "\" of ",
-                       w.type_->name, w.field_ ? " is an event list, which has no value" : "",
-                       near.empty() || w.field_ ? "" : Concat("; did you mean \"", near, "\"?"));
-        return false;
+        return Result::Fail(
+            Concat(w.field_ ? "field \"" : "unknown field \"", fieldName, "\" of ", w.type_->name,
+                   w.field_ ? " is an event list, which has no value" : "",
+                   near.empty() || w.field_ ? "" : Concat("; did you mean \"", near, "\"?")));
     }
     out = std::move(w);
-    return true;
+    return Result::Ok();
 }
 
 SceneObject* FieldWatch::Object(World& world) {

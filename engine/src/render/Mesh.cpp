@@ -190,12 +190,11 @@ const Mesh* BuiltinMesh(MeshKind kind) {
     return i < std::size(meshes) ? meshes[i].get() : nullptr;
 }
 
-bool BuildTriangleMesh(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
-                       const std::vector<Vec2>& uvs, Mesh& out, std::string* error) {
+Result BuildTriangleMesh(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
+                         const std::vector<Vec2>& uvs, Mesh& out) {
     auto fail = [&](std::string message) {
-        if (error) *error = std::move(message);
         out.Clear();
-        return false;
+        return Result::Fail(std::move(message));
     };
     out.Clear();
     if (triangles.empty()) return fail("triangles: no triangles given");
@@ -225,7 +224,7 @@ bool BuildTriangleMesh(const std::vector<Vec3>& vertices, const std::vector<int3
         }
     }
     out.RecalculateBounds();
-    return true;
+    return Result::Ok();
 }
 
 }  // namespace waymark

@@ -55,9 +55,9 @@ const Mesh* Renderer::GetMesh() {
     if (!m.ownBuilt) {
         m.ownBuilt = true;
         m.own = std::make_unique<Mesh>();
-        std::string error;
-        m.ownOk = BuildTriangleMesh(vertices, triangles, uvs, *m.own, &error);
-        if (!m.ownOk) Log::Error(ConfigErrorText(*this, "", error));
+        const Result built = BuildTriangleMesh(vertices, triangles, uvs, *m.own);
+        m.ownOk = built.ok();
+        if (!m.ownOk) Log::Error(ConfigErrorText(*this, "", built.message()));
     }
     return m.ownOk ? m.own.get() : nullptr;
 }

@@ -63,67 +63,52 @@ Color Image::At(int x, int y) const {
     return Color{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
-bool DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string* error) {
+Result DecodeImage(std::span<const uint8_t> bytes, Image& out) {
     int w = 0, h = 0, channels = 0;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size =
         bytes.size() > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(bytes.size());
     // The header's size is checked before anything is decoded: a small file may claim any size.
-    if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
-        if (error) *error = Concat("not an image stb can read: ", stbi_failure_reason());
-        return false;
-    }
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
-        if (error)
-            *error = Concat("image is ", w, " x ", h, " pixels; at most ", kMaxImageSide, " x ",
-                            kMaxImageSide, " is allowed");
-        return false;
-    }
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels))
+        return Result::Fail(Concat("not an image stb can read: ", stbi_failure_reason()));
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
+        return Result::Fail(Concat("image is ", w, " x ", h, " pixels; at most ", kMaxImageSide,
+                                   " x ", kMaxImageSide, " is allowed"));
     stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
-    if (!pixels) {
-        if (error) *error = Concat("cannot decode image: ", stbi_failure_reason());
-        return false;
-    }
+    if (!pixels) return Result::Fail(Concat("cannot decode image: ", stbi_failure_reason()));
     out.width = w;
     out.height = h;
     out.rgba.Adopt(pixels, static_cast<size_t>(w) * h * 4);
-    return true;
+    return Result::Ok();
 }
 
-bool LoadImageFile(const std::filesystem::path& file, Image& out, std::string* error) {
+Result LoadImageFile(const std::filesystem::path& file, Image& out) {
     std::ifstream in(file, std::ios::binary);
     std::error_code ec;
-    if (!in || !std::filesystem::is_regular_file(file, ec)) {
-        if (error) *error = Concat("cannot read image ", file.string(), ": not a readable file");
-        return false;
-    }
+    if (!in || !std::filesystem::is_regular_file(file, ec))
+        return Result::Fail(Concat("cannot read image ", file.string(), ": not a readable file"));
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    if (DecodeImage(bytes, out, error)) return true;
-    if (error) *error = Concat("cannot read image ", file.string(), ": ", *error);
-    return false;
+    if (Result r = DecodeImage(bytes, out); !r)
+        return Result::Fail(Concat("cannot read image ", file.string(), ": ", r.message()));
+    return Result::Ok();
 }
 
-bool WritePng(const Image& image, const std::filesystem::path& file, std::string* error) {
-    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        if (error) *error = "cannot write an empty image";
-        return false;
-    }
+Result WritePng(const Image& image, const std::filesystem::path& file) {
+    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+        return Result::Fail("cannot write an empty image");
     if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
-        if (error) *error = Concat("cannot write ", file.string());
-        return false;
-    }
-    return true;
+                        image.width * 4))
+        return Result::Fail(Concat("cannot write ", file.string()));
+    return Result::Ok();
 }
 
 namespace {
 
 std::unique_ptr<Asset> LoadTexture(const std::filesystem::path& file, AssetLoadContext& ctx) {
     Image image;
-    std::string error;
-    if (!LoadImageFile(file, image, &error)) {
-        ctx.Error("", error);
+    if (Result r = LoadImageFile(file, image); !r) {
+        ctx.Error("", r.message());
         return nullptr;
     }
     return std::make_unique<Texture>(std::move(image));

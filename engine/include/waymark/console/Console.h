@@ -147,7 +147,7 @@ public:
     // --- Watches (drawn in a corner while the game runs). --------------------------------------
     /// Adds a watch; false with the reason when the text does not name a field. Watching the
     /// same value twice keeps one.
-    bool AddWatch(std::string_view text, std::string& error);
+    Result AddWatch(std::string_view text);
     /// Removes a watch by its text; false when there is none.
     bool RemoveWatch(std::string_view text);
     void RemoveAllWatches() { watches_.clear(); }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "waymark/core/Ref.h"
+#include "waymark/core/Result.h"
 
 namespace waymark {
 
@@ -31,7 +32,7 @@ public:
     /// Reads "Object.Component.field" (the object's path may hold dots: the last two dots part
     /// it); false with the problem in `error` for a malformed text, an unknown component type or
     /// field.
-    static bool Parse(std::string_view text, FieldWatch& out, std::string& error);
+    static Result Parse(std::string_view text, FieldWatch& out);
 
     /// "Object.Component.field", as given.
     const std::string& name() const { return name_; }

@@ -12,6 +12,7 @@
 #include <glm/gtc/type_precision.hpp>
 
 #include "waymark/core/Math.h"
+#include "waymark/core/Result.h"
 
 namespace waymark {
 
@@ -72,8 +73,8 @@ struct Mesh {
 const Mesh* BuiltinMesh(MeshKind kind);
 
 /// Builds a flat-shaded mesh from level data: positions, three indices per triangle, and
-/// optionally one texture coordinate per position. False, with a message, for bad data.
-bool BuildTriangleMesh(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
-                       const std::vector<Vec2>& uvs, Mesh& out, std::string* error);
+/// optionally one texture coordinate per position. Fails, leaving `out` empty, for bad data.
+Result BuildTriangleMesh(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
+                         const std::vector<Vec2>& uvs, Mesh& out);
 
 }  // namespace waymark

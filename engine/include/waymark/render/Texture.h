@@ -13,6 +13,7 @@
 
 #include "waymark/core/Asset.h"
 #include "waymark/core/Math.h"
+#include "waymark/core/Result.h"
 
 namespace waymark {
 
@@ -61,13 +62,13 @@ struct Image {
 /// Largest width or height of an image file; a larger one is refused before it is decoded.
 constexpr int kMaxImageSide = 8192;
 
-/// Decodes a PNG, JPEG, TGA or BMP image held in memory; false with a message in `error` when it
-/// cannot, or when its header claims more than kMaxImageSide pixels a side.
-bool DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string* error);
-/// Reads a PNG, JPEG, TGA or BMP file; false with a message in `error` when it cannot.
-bool LoadImageFile(const std::filesystem::path& file, Image& out, std::string* error);
-/// Writes a PNG file; false with a message in `error` when it cannot.
-bool WritePng(const Image& image, const std::filesystem::path& file, std::string* error);
+/// Decodes a PNG, JPEG, TGA or BMP image held in memory; fails when it cannot, or when its header
+/// claims more than kMaxImageSide pixels a side.
+Result DecodeImage(std::span<const uint8_t> bytes, Image& out);
+/// Reads a PNG, JPEG, TGA or BMP file.
+Result LoadImageFile(const std::filesystem::path& file, Image& out);
+/// Writes a PNG file.
+Result WritePng(const Image& image, const std::filesystem::path& file);
 
 class Texture : public Asset {
 public:
