@@ -28,31 +28,10 @@ namespace {
 
 constexpr int kFormat = 1;
 
-const char* KindPhrase(KeptKind kind) {
-    switch (kind) {
-        case KeptKind::Int:
-            return "a 32-bit integer";
-        case KeptKind::Float:
-            return "a number";
-        case KeptKind::Bool:
-            return "true or false";
-    }
-    return "";
-}
-
-// The value of `v` for `k`, or false when it is not of k's kind or outside its range.
+// The value of `v` for `k`, or false when it is not of k's type or outside its range.
 bool ReadValue(const Json& v, const KeptValue& k, double& out) {
-    if (k.kind == KeptKind::Bool) {
-        if (!v.is_boolean()) return false;
-        out = v.get<bool>() ? 1.0 : 0.0;
-        return true;
-    }
-    if (!v.is_number()) return false;
-    if (k.kind == KeptKind::Int && !v.is_number_integer()) return false;
-    const double d = v.is_number_unsigned()  ? static_cast<double>(v.get<uint64_t>())
-                     : v.is_number_integer() ? static_cast<double>(v.get<int64_t>())
-                                             : v.get<double>();
-    if (!std::isfinite(d) || d < k.min || d > k.max) return false;
+    double d = 0.0;
+    if (!k.read(v, d) || !std::isfinite(d) || d < k.min || d > k.max) return false;
     out = d;
     return true;
 }
@@ -102,9 +81,8 @@ bool ParseSaveFile(std::string_view text, const std::string& shown,
         double d = 0.0;
         if (!ReadValue(v, kept[i], d)) {
             problems.push_back(Concat(
-                shown, ": /values/", PointerToken(name), ": expected ", KindPhrase(kept[i].kind),
-                kept[i].kind == KeptKind::Bool ? std::string()
-                                               : Concat(" from ", kept[i].min, " to ", kept[i].max),
+                shown, ": /values/", PointerToken(name), ": expected ", kept[i].expected,
+                kept[i].ranged ? Concat(" from ", kept[i].min, " to ", kept[i].max) : std::string(),
                 ", got ", v.dump()));
             continue;
         }
@@ -116,20 +94,8 @@ bool ParseSaveFile(std::string_view text, const std::string& shown,
 
 std::string SaveFileText(const std::vector<KeptValue>& kept) {
     Json values = Json::object();
-    for (const KeptValue& k : kept) {
-        const double v = k.Get();
-        switch (k.kind) {
-            case KeptKind::Int:
-                values[k.name] = static_cast<int64_t>(v);
-                break;
-            case KeptKind::Float:
-                values[k.name] = static_cast<float>(v);
-                break;
-            case KeptKind::Bool:
-                values[k.name] = v != 0.0;
-                break;
-        }
-    }
+    for (const KeptValue& k : kept)
+        k.write(k.Get(), values[k.name]);
     Json doc = {{"waymarkSave", kFormat}, {"values", values}};
     return doc.dump(2) + "\n";
 }
@@ -140,7 +106,7 @@ Result WriteFileAtomically(const std::filesystem::path& file, std::string_view t
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) {
             return Result::Fail(Concat("cannot make the folder \"", file.parent_path().string(),
-                           "\": ", ec.message()));
+                                       "\": ", ec.message()));
         }
     }
 #ifndef _WIN32
@@ -169,7 +135,8 @@ Result WriteFileAtomically(const std::filesystem::path& file, std::string_view t
     if (::fsync(fd) != 0) return fail("cannot flush");
     // Each reason is read from errno before the clean-up can change it.
     if (::close(fd) != 0) {
-        Result r = Result::Fail(Concat("cannot close \"", tmp.string(), "\": ", std::strerror(errno)));
+        Result r =
+            Result::Fail(Concat("cannot close \"", tmp.string(), "\": ", std::strerror(errno)));
         ::unlink(tmp.c_str());
         return r;
     }

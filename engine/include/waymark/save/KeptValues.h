@@ -9,25 +9,34 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "waymark/core/ClassWide.h"
 
 namespace waymark {
 
-enum class KeptKind { Int, Float, Bool };
-
-/// One registered value: its name in the save file, its kind, the value itself and the range
-/// a saved value must lie in to be taken back.
+/// One registered value: its name in the save file, the value itself, the range a saved value
+/// must lie in to be taken back, and how a value of its type is read, written and described
+/// (set once by the typed registration, so that nothing branches on the type later).
 struct KeptValue {
     std::string name;
-    KeptKind kind = KeptKind::Int;
-    void* value = nullptr;  // the ClassWide of the kind
+    void* value = nullptr;  // the ClassWide of the type
     double min = 0.0;
     double max = 0.0;
+    /// What the save file must hold ("a 32-bit integer"); `ranged`: a range is shown with it.
+    const char* expected = "";
+    bool ranged = true;
+    /// The current value as a number (exact for every registered type).
+    double (*get)(const void* value) = nullptr;
+    /// Sets the value from a number of the type within the range.
+    void (*set)(void* value, double v) = nullptr;
+    /// A value of the file as a number of the type; false when it is of another JSON type.
+    bool (*read)(const nlohmann::json& v, double& out) = nullptr;
+    /// A number of the type as the file writes it.
+    void (*write)(double v, nlohmann::json& out) = nullptr;
 
-    /// The current value (exact for every kind).
-    double Get() const;
-    /// Sets the value; `v` must be of the kind and within the range.
-    void Set(double v) const;
+    double Get() const { return get(value); }
+    void Set(double v) const { set(value, v); }
 };
 
 class KeptValues {
