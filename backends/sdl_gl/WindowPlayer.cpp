@@ -28,17 +28,14 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 
 // SDL starts the system's handler with the link as a single argument; no shell is involved.
-bool OpenWithSdl(const std::string& url, std::string* error) {
+Result OpenWithSdl(const std::string& url) {
 #if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__)
     // There SDL starts xdg-open in a child process and reports success whether or not it exists.
-    if (!Links::ProgramOnPath("xdg-open")) {
-        if (error) *error = "no program to open links is installed (xdg-open)";
-        return false;
-    }
+    if (!Links::ProgramOnPath("xdg-open"))
+        return Result::Fail("no program to open links is installed (xdg-open)");
 #endif
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    if (error) *error = SDL_GetError();
-    return false;
+    if (SDL_OpenURL(url.c_str()) == 0) return Result::Ok();
+    return Result::Fail(SDL_GetError());
 }
 
 // A loading screen for a load that takes a while: the bar drawn with scissored clears (no

@@ -41,9 +41,9 @@ TEST_F(WorldFixture, PausingTogglesTimeScaleAndQuitEndsTheRun) {
 
 // A handler that records what it was given instead of starting a browser.
 std::vector<std::string> gOpened;
-bool Record(const std::string& url, std::string*) {
+Result Record(const std::string& url) {
     gOpened.push_back(url);
-    return true;
+    return Result::Ok();
 }
 
 TEST_F(WorldFixture, LinksReachTheHandlerAsOneUntouchedTextAndRunNothing) {

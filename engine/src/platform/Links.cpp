@@ -15,9 +15,9 @@ bool Links::Open(std::string_view url) {
         Log::Info(Concat("Would open link: ", text));
         return true;
     }
-    std::string error;
-    if (handler_(text, &error)) return true;
-    Log::Warning(Concat("cannot open link ", text, ": ", error));
+    const Result opened = handler_(text);
+    if (opened) return true;
+    Log::Warning(Concat("cannot open link ", text, ": ", opened.message()));
     return false;
 }
 

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "waymark/core/Result.h"
+
 namespace waymark {
 
 class Links {
 public:
-    /// Opens `url` with the system's handler; false with a message in `error` when it cannot.
-    using Handler = bool (*)(const std::string& url, std::string* error);
+    /// Opens `url` with the system's handler; fails with the reason when it cannot.
+    using Handler = Result (*)(const std::string& url);
 
     /// Hands `url` to the installed handler, or logs it when there is none; false (after a
     /// warning) when the handler could not open it.
