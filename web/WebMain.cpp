@@ -66,7 +66,7 @@ struct WebPlayer {
     std::unique_ptr<SdlInputBackend> input;
     std::unique_ptr<WindowConsole> console;
     int width = 0, height = 0;
-    double started = 0, last = 0;
+    double last = 0;
     // Frame figures for the page: the time the engine spends on a frame (stepping and issuing
     // the drawing), summed between reports.
     double workSum = 0, workMax = 0;
@@ -115,8 +115,9 @@ void Frame(void* arg) {
     const double work = emscripten_get_now() - now;
     ++p.frames;
     if (p.frames == 1)
-        Log::Info(Concat("web: first frame after ", static_cast<int>(now - p.started), " ms, ",
-                         p.width, "x", p.height));
+        // The page's clock starts when the page is opened: this is the time to the first frame.
+        Log::Info(Concat("web: first frame at ", static_cast<int>(now), " ms, ", p.width, "x",
+                         p.height));
     p.workSum += work;
     p.workMax = std::max(p.workMax, work);
     if (++p.workFrames == 120) {
@@ -134,7 +135,6 @@ void Frame(void* arg) {
 int Start(const std::vector<std::string>& args) {
     auto player = std::make_unique<WebPlayer>();
     WebPlayer& p = *player;
-    p.started = emscripten_get_now();
     std::string error;
     if (!ParseRunArguments(args, p.ctx, error)) {
         std::fprintf(stderr, "waymark web: %s\n", error.c_str());
