@@ -327,13 +327,14 @@ def play_with_touches(browser, base, checks):
     page.wait_frames(20)
     yard = page.picture()
     checks.save(yard, "touch-portrait-yard")
-    # Stick at the lower left; the look field over the right half.
-    stick = (0.22, 0.85)
+    # The stick's knob, as the touch layout anchors it in a portrait page; the look field is
+    # the screen around the controls.
+    stick = (0.41, 0.81)
     page.touch("touchStart", {0: stick})
     page.wait_frames(2)
     page.touch("touchMove", {0: (stick[0], stick[1] - 0.06)})
     page.wait_frames(30)
-    look = (0.7, 0.5)
+    look = (0.6, 0.35)
     page.touch("touchStart", {0: (stick[0], stick[1] - 0.06), 1: look})
     for step in range(1, 6):
         page.wait_frames(2)
