@@ -68,7 +68,7 @@ struct WebPlayer {
     int width = 0, height = 0;
     double last = 0;
     // Frame figures for the page: the time the engine spends on a frame (stepping and issuing
-    // the drawing), summed between reports.
+    // the drawing), summed over 60 frames between reports.
     double workSum = 0, workMax = 0;
     int workFrames = 0;
     uint64_t frames = 0;
@@ -114,13 +114,15 @@ void Frame(void* arg) {
         hook(p.ctx, world.time().frameCount);
     const double work = emscripten_get_now() - now;
     ++p.frames;
+    // The page (and a test) can tell how many frames the game has stepped.
+    EM_ASM({ Module.gameFrames = $0; }, static_cast<double>(p.frames));
     if (p.frames == 1)
         // The page's clock starts when the page is opened: this is the time to the first frame.
         Log::Info(Concat("web: first frame at ", static_cast<int>(now), " ms, ", p.width, "x",
                          p.height));
     p.workSum += work;
     p.workMax = std::max(p.workMax, work);
-    if (++p.workFrames == 120) {
+    if (++p.workFrames == 60) {
         EM_ASM({
             if (Module.onFrameFigures) Module.onFrameFigures($0, $1, $2);
         }, p.workSum / p.workFrames, p.workMax, static_cast<double>(p.frames));

@@ -214,11 +214,14 @@ class Page:
         tail = "\n    ".join(lines[-12:])
         raise Failure(f"no log line with \"{text}\" within {seconds} s; the last lines:\n    {tail}")
 
-    def wait_frames(self, frames):
-        """Waits for the browser to draw that many more animation frames."""
+    def wait_frames(self, frames, seconds=120):
+        """Waits for the game to step that many more frames (a software-drawn frame can take
+        a good part of a second on a busy machine: the game's clock goes by frames too)."""
         self.b.call("Runtime.evaluate", awaitPromise=True, expression=(
-            f"new Promise(r => {{ let n = {frames}; const f = () => --n > 0 ? "
-            "requestAnimationFrame(f) : r(); requestAnimationFrame(f); }})"))
+            f"new Promise((r, no) => {{ const end = (Module.gameFrames || 0) + {frames}; "
+            f"const t = setTimeout(() => no('no frames'), {seconds * 1000}); "
+            "const f = () => (Module.gameFrames || 0) >= end ? (clearTimeout(t), r()) : "
+            "setTimeout(f, 10); f(); })"))
 
     def picture(self):
         shot = self.b.call("Page.captureScreenshot", format="png")
@@ -369,10 +372,35 @@ def play_with_touches(browser, base, checks):
                  "touch: the landscape view is drawn")
 
 
+def figures(browser, base, page_dir):
+    """The README's figures: download size, time to the first frame, and the frame time while
+    the player walks the yard (1280x720, keys)."""
+    files = ["index.html", "waymark.js", "waymark.wasm", "waymark.data"]
+    raw = sum(os.path.getsize(os.path.join(page_dir, f)) for f in files)
+    packed = sum(len(zlib.compress(open(os.path.join(page_dir, f), "rb").read(), 9)) for f in files)
+    print(f"download: {raw / 1e6:.2f} MB ({packed / 1e6:.2f} MB compressed)")
+    page = Page(browser, base + "?touch=0&stats=60", 1280, 720, 1, False, False)
+    first = next(l for l in page.log() if "web: first frame at" in l)
+    print("start:", first.split("INFO ")[1])
+    page.tap_key("ArrowDown")
+    page.tap_key("Enter")
+    page.wait_for_log("Lodge: in the yard", 30)
+    count = len(page.log())
+    page.key("w", True)
+    page.wait_frames(250)
+    page.key("w", False)
+    for line in page.log()[count:]:
+        if "Stats frames" in line:
+            print(line)
+    print("engine work per frame (last 60 frames):", browser.evaluate("window.waymarkFigures"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", default=os.path.join(ROOT, "build", "web"))
     parser.add_argument("--shots")
+    parser.add_argument("--figures", action="store_true",
+                        help="print the README's figures instead of checking")
     args = parser.parse_args()
     chromium = shutil.which("chromium")
     if not chromium:
@@ -386,6 +414,15 @@ def main():
     base = server.stdout.readline().strip()
     checks = Checks(args.shots)
     started = time.time()
+    if args.figures:
+        browser = Browser(chromium)
+        try:
+            figures(browser, base, args.page)
+        finally:
+            browser.close()
+            server.terminate()
+            server.wait(10)
+        return 0
     try:
         for play in (play_with_keys, play_with_touches):
             browser = Browser(chromium)
