@@ -330,6 +330,28 @@ def play_with_touches(browser, base, checks):
     page.wait_frames(20)
     yard = page.picture()
     checks.save(yard, "touch-portrait-yard")
+    # One finger alone in the look field: the view follows it and stays when it lifts; the
+    # same drag back faces the path again.
+    look = (0.6, 0.35)
+
+    def drag(finger, dx):
+        page.touch("touchStart", {finger: look})
+        for step in range(1, 9):
+            page.wait_frames(1)
+            page.touch("touchMove", {finger: (look[0] + dx * step / 8, look[1])})
+        page.touch("touchEnd", {})
+        page.wait_frames(5)
+
+    drag(2, -0.25)
+    turned = page.picture()
+    page.wait_frames(10)
+    settled = page.picture()
+    checks.save(turned, "touch-portrait-looked")
+    checks.check(yard.difference(turned) > 6,
+                 f"touch: the view follows a finger in the look field (difference "
+                 f"{yard.difference(turned):.1f})")
+    checks.check(turned.difference(settled) < 3, "touch: the view stays when the finger lifts")
+    drag(3, 0.25)
     # The stick's knob, as the touch layout anchors it in a portrait page; the look field is
     # the screen around the controls.
     stick = (0.41, 0.81)
@@ -337,7 +359,6 @@ def play_with_touches(browser, base, checks):
     page.wait_frames(2)
     page.touch("touchMove", {0: (stick[0], stick[1] - 0.06)})
     page.wait_frames(30)
-    look = (0.6, 0.35)
     page.touch("touchStart", {0: (stick[0], stick[1] - 0.06), 1: look})
     for step in range(1, 6):
         page.wait_frames(2)
@@ -355,9 +376,9 @@ def play_with_touches(browser, base, checks):
         page.touch("touchEnd", {})
     checks.check(reached, "touch: the stick walked the player to the keeper while a second finger looked")
     checks.check(yard.difference(walking) > 6, "touch: the view moved under the fingers")
-    # The stick is drawn where the finger put it: the region around it differs from the same
-    # region of the title (the controls are the only thing drawn over the lower left).
-    checks.check(yard.distinct_colours() > 20, "touch: the yard is drawn with its controls")
+    # The stick's light knob is drawn where the layout anchors it, before any finger.
+    knob = yard.region_mean(stick[0] - 0.02, stick[1] - 0.02, stick[0] + 0.02, stick[1] + 0.02)
+    checks.check(min(knob) > 170, f"touch: the on-screen stick is drawn (knob {knob[0]:.0f})")
 
     # Landscape at device pixel ratio 2: the page follows the rotation, the anchors hold.
     browser.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=2,
@@ -368,8 +389,10 @@ def play_with_touches(browser, base, checks):
     checks.save(wide, "touch-landscape")
     checks.check((wide.width, wide.height) == (844 * 2, 390 * 2),
                  "touch: the page turns to landscape at device pixel ratio 2")
-    checks.check(wide.difference(walking) > 0 and wide.distinct_colours() > 20,
-                 "touch: the landscape view is drawn")
+    checks.check(wide.distinct_colours() > 20, "touch: the landscape view is drawn")
+    # In landscape the stick sits at the lower left, a fifth of the width in.
+    knob = wide.region_mean(0.17, 0.55, 0.21, 0.62)
+    checks.check(min(knob) > 170, "touch: the stick keeps its anchor in landscape")
 
 
 def figures(browser, base, page_dir):
