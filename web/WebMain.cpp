@@ -83,9 +83,11 @@ void Finish(WebPlayer& p, const char* why) {
     emscripten_cancel_main_loop();
     FailOnScriptProblems(p.ctx);
     Log::Info(Concat("web: the game ended (", why, "), status ", p.ctx.exitCode));
-    EM_ASM({
-        if (Module.onGameEnd) Module.onGameEnd($0);
-    }, p.ctx.exitCode);
+    EM_ASM(
+        {
+            if (Module.onGameEnd) Module.onGameEnd($0);
+        },
+        p.ctx.exitCode);
 }
 
 void Frame(void* arg) {
@@ -118,18 +120,21 @@ void Frame(void* arg) {
     EM_ASM({ Module.gameFrames = $0; }, static_cast<double>(p.frames));
     if (p.frames == 1)
         // The page's clock starts when the page is opened: this is the time to the first frame.
-        Log::Info(Concat("web: first frame at ", static_cast<int>(now), " ms, ", p.width, "x",
-                         p.height));
+        Log::Info(
+            Concat("web: first frame at ", static_cast<int>(now), " ms, ", p.width, "x", p.height));
     p.workSum += work;
     p.workMax = std::max(p.workMax, work);
     if (++p.workFrames == 60) {
-        EM_ASM({
-            if (Module.onFrameFigures) Module.onFrameFigures($0, $1, $2);
-        }, p.workSum / p.workFrames, p.workMax, static_cast<double>(p.frames));
+        EM_ASM(
+            {
+                if (Module.onFrameFigures) Module.onFrameFigures($0, $1, $2);
+            },
+            p.workSum / p.workFrames, p.workMax, static_cast<double>(p.frames));
         p.workSum = p.workMax = 0;
         p.workFrames = 0;
     }
-    if (world.quitRequested()) Finish(p, "quit");
+    if (world.quitRequested())
+        Finish(p, "quit");
     else if (p.ctx.options.framesSet && p.frames >= static_cast<uint64_t>(p.ctx.options.frames))
         Finish(p, "frames");
 }
@@ -169,8 +174,8 @@ int Start(const std::vector<std::string>& args) {
     p.context->DrawableSize(p.width, p.height);
     rs.SetScreenSize(p.width, p.height);
     rs.SetBackend(p.renderer.get());
-    p.input = std::make_unique<SdlInputBackend>(world.EnsureSystem<InputSystem>(),
-                                                p.context->window());
+    p.input =
+        std::make_unique<SdlInputBackend>(world.EnsureSystem<InputSystem>(), p.context->window());
     p.console = std::make_unique<WindowConsole>(world, *p.input);
     for (const std::string& watch : p.ctx.options.watches) {
         std::string ignored;  // checked with the option already
@@ -194,9 +199,11 @@ int main(int argc, char** argv) {
     const int status = waymark::Start(args);
     if (status != waymark::app::kExitOk) {
         std::fprintf(stderr, "waymark web: the game did not start (status %d)\n", status);
-        EM_ASM({
-            if (Module.onGameEnd) Module.onGameEnd($0);
-        }, status);
+        EM_ASM(
+            {
+                if (Module.onGameEnd) Module.onGameEnd($0);
+            },
+            status);
     }
     return status;
 }

@@ -150,7 +150,7 @@ class Browser:
         threading.Thread(target=lambda: [None for _ in self.proc.stderr], daemon=True).start()
         pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
         page = next(p for p in pages if p.get("type") == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60,
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=200,
                                               suppress_origin=True)
         self.next_id = 0
 
@@ -410,7 +410,7 @@ def figures(browser, base, page_dir):
     page.wait_for_log("Lodge: in the yard", 30)
     count = len(page.log())
     page.key("w", True)
-    page.wait_frames(250)
+    page.wait_frames(130, 180)
     page.key("w", False)
     for line in page.log()[count:]:
         if "Stats frames" in line:

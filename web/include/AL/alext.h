@@ -11,7 +11,9 @@
 #define ALC_STEREO_SOFT 0x1501
 #define ALC_FLOAT_SOFT 0x1406
 
-inline ALCdevice* alcLoopbackOpenDeviceSOFT(const ALCchar*) { return nullptr; }
+inline ALCdevice* alcLoopbackOpenDeviceSOFT(const ALCchar*) {
+    return nullptr;
+}
 inline ALCboolean alcIsRenderFormatSupportedSOFT(ALCdevice*, ALCsizei, ALCenum, ALCenum) {
     return ALC_FALSE;
 }

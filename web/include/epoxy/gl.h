@@ -22,7 +22,9 @@
 namespace waymark_gles {
 
 // WebGL 2 offers what the renderer needs of OpenGL 3.3.
-inline int GlVersion() { return 33; }
+inline int GlVersion() {
+    return 33;
+}
 
 inline void Enable(GLenum cap) {
     if (cap != GL_FRAMEBUFFER_SRGB) ::glEnable(cap);
@@ -30,21 +32,25 @@ inline void Enable(GLenum cap) {
 inline void Disable(GLenum cap) {
     if (cap != GL_FRAMEBUFFER_SRGB) ::glDisable(cap);
 }
-inline void DrawBuffer(GLenum buffer) { ::glDrawBuffers(1, &buffer); }
-inline void ClearDepth(double depth) { ::glClearDepthf(static_cast<GLfloat>(depth)); }
+inline void DrawBuffer(GLenum buffer) {
+    ::glDrawBuffers(1, &buffer);
+}
+inline void ClearDepth(double depth) {
+    ::glClearDepthf(static_cast<GLfloat>(depth));
+}
 
 inline void RenderbufferStorage(GLenum target, GLenum format, GLsizei w, GLsizei h) {
     ::glRenderbufferStorage(target, format == GL_SRGB8_ALPHA8 ? GL_RGBA8 : format, w, h);
 }
-inline void RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum format,
-                                           GLsizei w, GLsizei h) {
+inline void RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum format, GLsizei w,
+                                           GLsizei h) {
     ::glRenderbufferStorageMultisample(target, samples,
                                        format == GL_SRGB8_ALPHA8 ? GL_RGBA8 : format, w, h);
 }
 
 // ES 3.0 pairs a 24-bit depth format with unsigned ints only.
-inline void TexImage3D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h,
-                       GLsizei d, GLint border, GLenum format, GLenum type, const void* pixels) {
+inline void TexImage3D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLsizei d,
+                       GLint border, GLenum format, GLenum type, const void* pixels) {
     if (internal == GL_DEPTH_COMPONENT24 && type == GL_FLOAT) type = GL_UNSIGNED_INT;
     ::glTexImage3D(target, level, internal, w, h, d, border, format, type, pixels);
 }
