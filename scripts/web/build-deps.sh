@@ -40,7 +40,8 @@ fetch() {
 build() {
     local name=$1 dir=$2
     shift 2
-    local stamp="$prefix/.built-$name-$(basename "$dir")"
+    # The stamp names the version and the options: a change of either builds the library again.
+    local stamp="$prefix/.built-$name-$(basename "$dir")-$(echo "$*" | md5sum | cut -c1-12)"
     [ -f "$stamp" ] && return 0
     echo "web: building $name from $(basename "$dir") (once; kept in build/web/deps)"
     rm -rf "$deps/build-$name"
@@ -56,7 +57,8 @@ build() {
 }
 
 bullet=$(fetch bullet libbullet-dev)
-build bullet "$bullet" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+# Bullet 2 only (the engine's physics), in float as the native package.
+build bullet "$bullet" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
     -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF
 
