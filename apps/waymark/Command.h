@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "waymark/app/Platform.h"
+#include "waymark/platform/Platform.h"
 #include "waymark/scenes/GameSession.h"
 
 namespace waymark::app {

@@ -7,11 +7,11 @@
 #include <tuple>
 
 #include "Command.h"
+#include "sdl_gl/WindowPlayer.h"
 #include "waymark/app/InputScript.h"
 #include "waymark/audio/AudioSystem.h"
 #include "waymark/input/InputRecorder.h"
 #include "waymark/input/ScriptedInput.h"
-#include "waymark/render/gl/WindowPlayer.h"
 #include "waymark/scenes/SceneFileWatch.h"
 
 namespace waymark::app {

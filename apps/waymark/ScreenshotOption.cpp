@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Command.h"
-#include "waymark/render/gl/ScreenshotSchedule.h"
+#include "sdl_gl/ScreenshotSchedule.h"
 
 namespace waymark::app {
 

@@ -10,11 +10,11 @@
 #include <map>
 #include <string>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "support/ScreenRegions.h"
 #include "support/Walkthrough.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/Camera.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 #include "waymark/ui/ScreenRect.h"
 #include "waymark/ui/TextLabel.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AnimFixture.h"
+#include "sdl_gl/OffscreenCapture.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 
 namespace waymark {
 namespace {

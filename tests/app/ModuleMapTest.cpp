@@ -1,6 +1,6 @@
 // The module map of docs/architecture.md is the tree's: each engine module's includes of other
 // modules, its CMake link list and the map's "may include" column name the same modules, and
-// those form layers with no cycle.
+// those form layers with no cycle. Neither the engine nor the game includes a backend.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+// GCC 12 with the sanitizers warns of std::function state inside <regex> it cannot see set.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,13 +60,7 @@ void ReadMap(std::map<std::string, std::string>& moduleOfFolder, Graph& mayInclu
 
 // Which module a path below engine/src or engine/include/waymark (or an include) belongs to.
 std::string ModuleOf(const std::string& rel, const std::map<std::string, std::string>& folders) {
-    const size_t slash = rel.find('/');
-    const std::string first = rel.substr(0, slash);
-    const size_t next = rel.find('/', slash + 1);
-    if (next != std::string::npos) {
-        auto it = folders.find(rel.substr(0, next));  // a sub-folder module (render/gl)
-        if (it != folders.end()) return it->second;
-    }
+    const std::string first = rel.substr(0, rel.find('/'));
     auto it = folders.find(first);
     return it == folders.end() ? "?" + first : it->second;
 }
@@ -115,12 +113,10 @@ TEST(ModuleMapTest, TheMapMatchesTheIncludesAndTheLinksAndHasNoCycle) {
         SCOPED_TRACE(module);
         ASSERT_TRUE(map.count(module)) << "a folder of the engine that the map does not list";
         EXPECT_EQ(used, map.at(module)) << "includes of other modules";
-        // Every module but gl (the backend, linked by programs that draw) is a CMake module.
-        if (links.count(module)) {
-            std::set<std::string> expected = map.at(module);
-            if (module != "core") expected.insert("core");
-            EXPECT_EQ(links.at(module), expected) << "waymark_ libraries in its CMake list";
-        }
+        ASSERT_TRUE(links.count(module)) << "a module with no CMake list";
+        std::set<std::string> expected = map.at(module);
+        if (module != "core") expected.insert("core");
+        EXPECT_EQ(links.at(module), expected) << "waymark_ libraries in its CMake list";
     }
     for (const auto& [module, _] : map)
         EXPECT_TRUE(includes.count(module)) << module << " is in the map but not in the tree";
@@ -140,6 +136,23 @@ TEST(ModuleMapTest, TheMapMatchesTheIncludesAndTheLinksAndHasNoCycle) {
     };
     for (const auto& [module, _] : Graph(map))
         acyclic(module);
+}
+
+TEST(ModuleMapTest, NeitherTheEngineNorTheGameIncludesABackend) {
+    std::vector<std::string> backends;
+    for (const auto& e : fs::directory_iterator(kRoot / "backends"))
+        if (e.is_directory()) backends.push_back(e.path().filename().string());
+    ASSERT_FALSE(backends.empty());
+    std::regex include(R"rx(#include "([a-z_]+)/)rx");
+    for (const char* folder : {"engine", "game"})
+        for (const auto& e : fs::recursive_directory_iterator(kRoot / folder)) {
+            if (!e.is_regular_file()) continue;
+            const std::string text = Read(e.path());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), include);
+                 it != std::sregex_iterator(); ++it)
+                for (const std::string& b : backends)
+                    EXPECT_NE((*it)[1].str(), b) << e.path() << " includes the " << b << " backend";
+        }
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include "support/LevelSnippet.h"
 #include "support/WorldFixture.h"
-#include "waymark/app/Platform.h"
 #include "waymark/game/input/SystemPlatformChecker.h"
 #include "waymark/game/input/SystemPlatformManager.h"
 #include "waymark/input/TouchScreenCheck.h"
+#include "waymark/platform/Platform.h"
 
 namespace waymark::test {
 namespace {

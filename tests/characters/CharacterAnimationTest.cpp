@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "anim/AnimFixture.h"
+#include "sdl_gl/OffscreenCapture.h"
 #include "waymark/anim/AimConstraint.h"
 #include "waymark/anim/AnimParams.h"
 #include "waymark/game/characters/MultiAimConstraintControler.h"
@@ -15,7 +16,6 @@
 #include "waymark/level/Template.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 
 namespace waymark::test {
 namespace {

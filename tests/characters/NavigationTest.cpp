@@ -221,21 +221,26 @@ TEST_F(NavigationTest, UnreachableDestinationIsReportedOnceAndApproached) {
 }
 
 TEST_F(NavigationTest, MeshIsBuiltOncePerSceneFileAndGeometry) {
-    NavSystem::ClearCache();
-    const int before = NavSystem::buildCount();
+    AppContext app;  // the run that keeps the meshes
     for (int run = 0; run < 2; ++run) {
-        World w;
+        World w(app);
         Scene& s = w.CreateScene("Yard", "scenes/yard.scene.json");
         SceneObject& floor = w.CreateObject("Floor", &s);
         floor.AddComponent<BoxCollider>().size = {10.f, 1.f, 10.f};
         ASSERT_NE(NavSystem::Of(w).MeshFor(w, s), nullptr);
     }
-    EXPECT_EQ(NavSystem::buildCount(), before + 1);
-    World w;
+    EXPECT_EQ(NavSystem::buildCount(app), 1);
+    World w(app);
     Scene& s = w.CreateScene("Yard", "scenes/yard.scene.json");
     w.CreateObject("Floor", &s).AddComponent<BoxCollider>().size = {12.f, 1.f, 10.f};
     ASSERT_NE(NavSystem::Of(w).MeshFor(w, s), nullptr);
-    EXPECT_EQ(NavSystem::buildCount(), before + 2) << "other geometry builds anew";
+    EXPECT_EQ(NavSystem::buildCount(app), 2) << "other geometry builds anew";
+    World alone;
+    Scene& again = alone.CreateScene("Yard", "scenes/yard.scene.json");
+    alone.CreateObject("Floor", &again).AddComponent<BoxCollider>().size = {10.f, 1.f, 10.f};
+    ASSERT_NE(NavSystem::Of(alone).MeshFor(alone, again), nullptr);
+    EXPECT_EQ(NavSystem::buildCount(app), 2) << "a world with its own context builds its own";
+    EXPECT_EQ(NavSystem::buildCount(alone.app()), 1);
 }
 
 class SightTest : public NavigationTest {

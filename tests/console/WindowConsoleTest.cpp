@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sdl_gl/WindowConsole.h"
 #include "support/WorldFixture.h"
 #include "waymark/input/SdlInputBackend.h"
-#include "waymark/render/gl/WindowConsole.h"
 
 namespace waymark::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "support/LevelSnippet.h"
 #include "support/ScreenRegions.h"
 #include "support/WorldFixture.h"
@@ -19,7 +20,6 @@
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Texture.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 #include "waymark/ui/ScreenRect.h"
 #include "waymark/ui/TextLabel.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "support/DemoSession.h"
 #include "waymark/app/InputScript.h"
 #include "waymark/core/Log.h"
@@ -11,7 +12,6 @@
 #include "waymark/render/Material.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 #include "waymark/scenes/GameSession.h"
 
 namespace waymark::test {

@@ -1,5 +1,7 @@
 #include "level/LevelTestTypes.h"
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/level/AssetKinds.h"
 #include "waymark/reflect/TypeRegistry.h"
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "support/DemoSession.h"
-#include "waymark/app/Platform.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Scene.h"
 #include "waymark/core/SceneObject.h"
@@ -16,6 +15,7 @@
 #include "waymark/game/player/PlayerControlerManager.h"
 #include "waymark/game/progress/SettingsSystem.h"
 #include "waymark/input/InputSystem.h"
+#include "waymark/platform/Platform.h"
 #include "waymark/scenes/GameSession.h"
 #include "waymark/ui/InterfaceSystem.h"
 #include "waymark/ui/ScreenImage.h"

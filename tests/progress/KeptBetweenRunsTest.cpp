@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "support/ProjectCopy.h"
 #include "support/RunWaymark.h"
 #include "waymark/core/ClassWide.h"

@@ -10,7 +10,6 @@
 
 #include "support/LevelSnippet.h"
 #include "support/WorldFixture.h"
-#include "waymark/app/Links.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/game/logic/FunctionEvent.h"
 #include "waymark/game/progress/LightmapSwitch.h"
@@ -18,6 +17,7 @@
 #include "waymark/game/progress/Pausing.h"
 #include "waymark/game/progress/QuitGame.h"
 #include "waymark/game/progress/openLinks.h"
+#include "waymark/platform/Links.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/ui/TextLabel.h"
 

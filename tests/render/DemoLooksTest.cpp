@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "support/LevelSnippet.h"
 #include "support/WorldFixture.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 
 namespace waymark::test {
 namespace {

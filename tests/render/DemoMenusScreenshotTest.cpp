@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "support/DemoSession.h"
 #include "support/ScreenRegions.h"
 #include "waymark/core/Log.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 #include "waymark/scenes/GameSession.h"
 
 namespace waymark::test {

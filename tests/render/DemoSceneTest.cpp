@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "support/DemoSession.h"
 #include "waymark/core/Log.h"
 #include "waymark/render/Camera.h"
@@ -7,7 +8,6 @@
 #include "waymark/render/Material.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 #include "waymark/scenes/GameSession.h"
 
 namespace waymark::test {

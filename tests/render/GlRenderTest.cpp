@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "support/GlSceneFixture.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/Material.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
 #include "waymark/render/Texture.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 
 namespace waymark::test {
 namespace {

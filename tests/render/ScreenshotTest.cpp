@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "sdl_gl/ScreenshotSchedule.h"
 #include "support/WorldFixture.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Texture.h"
-#include "waymark/render/gl/ScreenshotSchedule.h"
 
 namespace waymark::test {
 namespace {

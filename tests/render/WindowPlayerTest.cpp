@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <map>
 
+#include "sdl_gl/WindowPlayer.h"
 #include "support/WorldFixture.h"
 #include "waymark/app/InputScript.h"
-#include "waymark/app/Links.h"
 #include "waymark/input/InputSystem.h"
+#include "waymark/platform/Links.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
-#include "waymark/render/gl/WindowPlayer.h"
 
 namespace waymark::test {
 namespace {

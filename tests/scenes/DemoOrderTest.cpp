@@ -23,10 +23,10 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DemoSession.h"
-#include "waymark/app/Platform.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/Random.h"
 #include "waymark/level/ProjectFile.h"
+#include "waymark/platform/Platform.h"
 
 namespace waymark::test {
 namespace {

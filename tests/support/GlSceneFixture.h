@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "support/WorldFixture.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/Light.h"
@@ -14,7 +15,6 @@
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Renderer.h"
 #include "waymark/render/Texture.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 
 namespace waymark::test {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "support/LevelSnippet.h"
 #include "support/WorldFixture.h"
 #include "waymark/core/SceneObject.h"
@@ -19,7 +20,6 @@
 #include "waymark/input/InputSystem.h"
 #include "waymark/render/RenderSystem.h"
 #include "waymark/render/Texture.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 #include "waymark/ui/Button.h"
 #include "waymark/ui/InterfaceSystem.h"
 #include "waymark/ui/ScreenImage.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/anim/AnimationSystem.h"
 #include "waymark/anim/Model.h"
 #include "waymark/core/ComponentHelpers.h"

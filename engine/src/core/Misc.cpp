@@ -23,25 +23,55 @@ Handle HandleTable::Acquire(Object* object) {
         freeHead_ = slots_[index].nextFree;
     } else {
         index = static_cast<uint32_t>(slots_.size());
+        WAYMARK_ASSERT(index <= kSlotMask, "too many live objects in one world");
         slots_.push_back(Slot{});
+        slotsOf_[id_] = slots_.data();
     }
     Slot& s = slots_[index];
     s.object = object;
     if (s.generation == 0) s.generation = 1;
     ++live_;
-    return Handle{index, s.generation};
+    return Handle{(id_ << kSlotBits) | index, s.generation};
 }
 
 void HandleTable::Release(Handle h) {
-    if (h.index == 0 || h.index >= slots_.size()) return;
-    Slot& s = slots_[h.index];
+    HandleTable& t = *tables_[h.index >> kSlotBits];
+    const uint32_t index = h.index & kSlotMask;
+    if (index == 0 || index >= t.slots_.size()) return;
+    Slot& s = t.slots_[index];
     if (s.generation != h.generation) return;
     s.object = nullptr;
     // Generation 0 is reserved for "never handed out", so skip it on wrap-around.
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
-    s.nextFree = freeHead_;
-    freeHead_ = h.index;
-    --live_;
+    s.nextFree = t.freeHead_;
+    t.freeHead_ = index;
+    --t.live_;
+}
+
+HandleTable& HandleTable::Open() {
+    for (uint32_t id = 1; id < kMaxTables; ++id) {
+        if (!tables_[id]) tables_[id] = new HandleTable(id);  // kept for reuse, never freed
+        HandleTable& t = *tables_[id];
+        if (t.open_) continue;
+        t.open_ = true;
+        // Hand out free slots from the lowest, as a fresh table would, so that a world's
+        // handles do not depend on the worlds that used the table before. The generations stay:
+        // handles from those worlds keep reading as empty.
+        t.freeHead_ = 0;
+        for (size_t i = t.slots_.size(); i-- > 1;)
+            if (!t.slots_[i].object) {
+                t.slots_[i].nextFree = t.freeHead_;
+                t.freeHead_ = static_cast<uint32_t>(i);
+            }
+        return t;
+    }
+    return Unowned();
+}
+
+void HandleTable::Close(HandleTable& table) {
+    if (&table == &Unowned()) return;
+    table.open_ = false;
+    if (current_ == &table) current_ = &Unowned();
 }
 
 namespace detail {

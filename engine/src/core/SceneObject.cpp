@@ -78,6 +78,7 @@ std::string SceneObject::path() const {
 
 Component& SceneObject::AddComponent(const TypeInfo& type) {
     WAYMARK_ASSERT(type.create != nullptr, "cannot add an abstract component type");
+    world().MakeCurrent();  // the component takes its handle in this world
     return Attach(type.create(), type);
 }
 

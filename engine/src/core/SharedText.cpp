@@ -2,26 +2,39 @@
 
 #include <unordered_map>
 
+#include "waymark/core/ClassWide.h"
+
 namespace waymark {
 
+// The texts of one application context. Keys view the text of their node; nodes still held when
+// the context ends stay with their holders, no longer shared.
+struct SharedText::Table {
+    std::unordered_map<std::string_view, Node*> nodes;
+    Table() = default;
+    Table(const Table&) {}  // each context starts from an empty table
+    ~Table() {
+        for (auto& [text, node] : nodes)
+            node->table = nullptr;
+    }
+};
+
 namespace {
-// Keys view the text of their node. Never destroyed, so that texts held by statics stay valid.
-auto& Table() {
-    static auto* table = new std::unordered_map<std::string_view, void*>();
-    return *table;
+const ClassWide<SharedText::Table>& Texts() {
+    static const ClassWide<SharedText::Table> texts;
+    return texts;
 }
 }  // namespace
 
 SharedText::SharedText(std::string_view text) {
     if (text.empty()) return;
-    auto& table = Table();
-    if (auto it = table.find(text); it != table.end()) {
-        node_ = static_cast<Node*>(it->second);
+    Table& table = *Texts();
+    if (auto it = table.nodes.find(text); it != table.nodes.end()) {
+        node_ = it->second;
         ++node_->holders;
         return;
     }
-    node_ = new Node{std::string(text), 1};
-    table.emplace(std::string_view(node_->text), node_);
+    node_ = new Node{std::string(text), 1, &table};
+    table.nodes.emplace(std::string_view(node_->text), node_);
 }
 
 SharedText& SharedText::operator=(const SharedText& other) {
@@ -43,7 +56,7 @@ SharedText& SharedText::operator=(SharedText&& other) noexcept {
 }
 
 void SharedText::Drop(Node* node) {
-    Table().erase(std::string_view(node->text));
+    if (node->table) node->table->nodes.erase(std::string_view(node->text));
     delete node;
 }
 
@@ -52,6 +65,8 @@ const std::string& SharedText::Empty() {
     return empty;
 }
 
-size_t SharedText::LiveCount() { return Table().size(); }
+size_t SharedText::LiveCount() {
+    return Texts()->nodes.size();
+}
 
 }  // namespace waymark

@@ -39,6 +39,10 @@ ContextValues& CurrentWorldValues() {
 ContextValues& WorldValues(World& world) {
     return world.locals_;
 }
+
+ContextValues& AppValues(AppContext& app) {
+    return app.values();
+}
 }  // namespace detail
 
 World::World() : World(*new AppContext) {
@@ -99,7 +103,8 @@ World::~World() {
     for (LogSink* sink : logSinks_)
         sink->world_ = nullptr;
     Log::frame_ = time_.frameCount;  // lines written after the world keep its last frame
-    current_ = previous;
+    HandleTable::Close(*handles_);
+    SetCurrent(previous);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,8 +174,7 @@ SceneObject& World::CreateObject(std::string name, Scene* scene, Transform* pare
     if (!scene) scene = &CreateScene("Untitled");
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(*scene, std::move(name)));
     SceneObject& o = *owned;
-    static uint64_t nextSeq = 1;
-    o.seq_ = nextSeq++;
+    o.seq_ = nextCreation_++;
     o.worldIndex_ = static_cast<uint32_t>(objects_.size());
     objects_.push_back(std::move(owned));
     if (parent) {

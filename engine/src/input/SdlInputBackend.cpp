@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include <SDL2/SDL.h>
+
 #include "waymark/core/Log.h"
 #include "waymark/input/ScriptedInput.h"
 
@@ -41,7 +43,8 @@ Vec2 SdlInputBackend::ScreenPoint(float x, float y) const {
     return Vec2(x, WindowSize().y - y);
 }
 
-std::optional<Key> SdlInputBackend::KeyFromScancode(SDL_Scancode code) {
+std::optional<Key> SdlInputBackend::KeyFromScancode(int scancode) {
+    const auto code = static_cast<SDL_Scancode>(scancode);
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
         return Key(int(Key::A) + (code - SDL_SCANCODE_A));
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
@@ -345,8 +348,7 @@ SDL_Scancode ScancodeOf(Key key) {
         std::array<SDL_Scancode, kKeyCount> t{};
         t.fill(SDL_SCANCODE_UNKNOWN);
         for (int c = SDL_NUM_SCANCODES - 1; c > 0; --c)  // the first scancode of a key wins
-            if (auto k = SdlInputBackend::KeyFromScancode(SDL_Scancode(c)))
-                t[int(*k)] = SDL_Scancode(c);
+            if (auto k = SdlInputBackend::KeyFromScancode(c)) t[int(*k)] = SDL_Scancode(c);
         return t;
     }();
     const int i = static_cast<int>(key);

@@ -1,6 +1,6 @@
 #include "waymark/input/TouchScreenCheck.h"
 
-#include "waymark/app/Platform.h"
+#include "waymark/platform/Platform.h"
 #include "waymark/reflect/TypeRegistry.h"
 
 namespace waymark {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/core/Log.h"
 #include "waymark/level/AssetKinds.h"
 #include "waymark/level/Json.h"

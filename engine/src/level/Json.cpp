@@ -10,6 +10,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/core/Log.h"
 
 namespace waymark {

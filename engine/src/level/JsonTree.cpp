@@ -8,6 +8,8 @@
 
 #include <simdjson.h>
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/core/Log.h"
 
 namespace waymark {

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/core/Log.h"
 #include "waymark/core/ProblemLine.h"
 #include "waymark/level/Json.h"

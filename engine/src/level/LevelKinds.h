@@ -3,6 +3,8 @@
 // describes them in the schema), added to their entries in reflect/ValueKinds.h, and the pieces
 // of schema that kinds and the level schema share.
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/level/Json.h"
 #include "waymark/reflect/TypeRegistry.h"
 #include "waymark/reflect/ValueKinds.h"

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+#include "waymark/core/AppContext.h"
+#include "waymark/core/ClassWide.h"
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/ProblemLine.h"
@@ -50,11 +52,16 @@ struct CacheKey {
     }
 };
 
-std::map<CacheKey, std::shared_ptr<NavMesh>>& Cache() {
-    static std::map<CacheKey, std::shared_ptr<NavMesh>> cache;
+// Meshes built for scene files, kept by the application context so that a scene loaded again
+// (or reloaded) in the same run walks on the mesh it had.
+struct NavCache {
+    std::map<CacheKey, std::shared_ptr<NavMesh>> meshes;
+    int builds = 0;
+};
+const ClassWide<NavCache>& Cache() {
+    static const ClassWide<NavCache> cache;
     return cache;
 }
-int gBuilds = 0;
 
 const float* V(const Vec3& v) {
     return &v.x;
@@ -112,12 +119,8 @@ struct NavSystem::SceneNav {
 NavSystem::NavSystem() = default;
 NavSystem::~NavSystem() = default;
 
-int NavSystem::buildCount() {
-    return gBuilds;
-}
-
-void NavSystem::ClearCache() {
-    Cache().clear();
+int NavSystem::buildCount(AppContext& app) {
+    return Cache().In(app).builds;
 }
 
 NavGeometry NavSystem::CollectGeometry(World& world, const Scene& scene) {
@@ -182,8 +185,8 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
     }
     const CacheKey key{scene.path(), hash};
     if (!scene.path().empty()) {
-        auto it = Cache().find(key);
-        if (it != Cache().end()) out->mesh = it->second;
+        auto it = Cache()->meshes.find(key);
+        if (it != Cache()->meshes.end()) out->mesh = it->second;
     }
     if (!out->mesh) {
         std::string error;
@@ -195,12 +198,12 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
             out->failed = true;
             return nullptr;
         }
-        ++gBuilds;
+        ++Cache()->builds;
         // No build time here: a traced run must read the same every time (buildSeconds() has it).
         if (Log::TraceEnabled())
             Log::Trace(Concat("Navigation: built the mesh of \"", scene.name(), "\" (",
                               out->mesh->polygonCount(), " polygons)"));
-        if (!scene.path().empty()) Cache()[key] = out->mesh;
+        if (!scene.path().empty()) Cache()->meshes[key] = out->mesh;
     }
     out->query = dtAllocNavMeshQuery();
     out->crowd = dtAllocCrowd();

@@ -54,7 +54,13 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 const Component& TypeInfo::prototype() const {
     WAYMARK_ASSERT(create != nullptr, "abstract types have no prototype");
-    if (!prototype_) prototype_ = create();
+    if (!prototype_) {
+        // The prototype belongs to no world: it outlives them all.
+        HandleTable& running = HandleTable::Current();
+        HandleTable::SetCurrent(HandleTable::Unowned());
+        prototype_ = create();
+        HandleTable::SetCurrent(running);
+    }
     return *prototype_;
 }
 

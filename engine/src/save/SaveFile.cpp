@@ -15,6 +15,8 @@
 #include <fstream>
 #endif
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/core/Log.h"
 #include "waymark/core/ProjectSettings.h"
 #include "waymark/level/Json.h"

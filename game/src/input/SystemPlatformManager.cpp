@@ -1,7 +1,7 @@
 #include "waymark/game/input/SystemPlatformManager.h"
 
-#include "waymark/app/Platform.h"
 #include "waymark/core/Log.h"
+#include "waymark/platform/Platform.h"
 
 namespace waymark::game {
 

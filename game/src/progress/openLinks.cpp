@@ -1,6 +1,6 @@
 #include "waymark/game/progress/openLinks.h"
 
-#include "waymark/app/Links.h"
+#include "waymark/platform/Links.h"
 
 namespace waymark::game {
 

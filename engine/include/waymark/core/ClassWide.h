@@ -51,6 +51,8 @@ ContextValues& CurrentAppValues();
 ContextValues& CurrentWorldValues();
 /// The values of a given world.
 ContextValues& WorldValues(World& world);
+/// The class-wide values of a given application context.
+ContextValues& AppValues(AppContext& app);
 
 template <class T>
 void* MakeValue(const void* initial) {
@@ -94,6 +96,10 @@ class ClassWide : public detail::ContextValue<T, false> {
 public:
     using detail::ContextValue<T, false>::ContextValue;
     using detail::ContextValue<T, false>::operator=;
+    /// The value in `app`, whichever world runs now.
+    T& In(AppContext& app) const {
+        return *static_cast<T*>(detail::AppValues(app).Get(false, this->id_));
+    }
 };
 
 /// A value of each world (see the top of this file).

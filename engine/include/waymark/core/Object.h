@@ -25,32 +25,78 @@ struct HandleSlot {
 };
 }  // namespace detail
 
-/// Process-wide table of live objects. Main thread only, like the rest of the engine.
+/// The live objects of one world. A handle's index names the table (its top bits) and the slot
+/// in it, so that a reference resolves in O(1) whichever world runs, and one world's objects
+/// never take or observe another's slots. A world opens a table for its run and closes it at its
+/// end; objects made while no world runs take theirs from the table of no world. Tables are
+/// kept for reuse and never shrink, so a stale handle always reads a slot whose generation has
+/// moved on. Main thread only, like the rest of the engine.
 class HandleTable {
 public:
-    static Handle Acquire(Object* object);
-    static void Release(Handle handle);
+    static constexpr uint32_t kSlotBits = 24;
+    static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+    static constexpr uint32_t kMaxTables = 1u << (32 - kSlotBits);
+
     static Object* Get(Handle h) {
-        // Handles only ever come from Acquire and the table never shrinks, so the index is in
-        // range; slot 0 (the empty handle) never matches a live object.
-        const Slot& slot = slots_.data()[h.index];
+        // Handles only ever come from Acquire and tables never shrink, so the index is in
+        // range; slot 0 of each table (the empty handle in table 0) never matches a live object.
+        const Slot& slot = slotsOf_[h.index >> kSlotBits][h.index & kSlotMask];
         return slot.generation == h.generation ? slot.object : nullptr;
     }
-    /// Number of live objects, for leak checks in tests.
-    static size_t LiveCount() { return live_; }
+    /// The table new objects take their handles from: the running world's.
+    static HandleTable& Current() { return *current_; }
+    static void SetCurrent(HandleTable& table) { current_ = &table; }
+    /// The table of objects made while no world runs.
+    static HandleTable& Unowned();
+    /// A table for a new world, handing out slots from the first as a fresh table does. When
+    /// every table is in use the world shares the table of no world.
+    static HandleTable& Open();
+    /// Gives a world's table back once its objects are gone.
+    static void Close(HandleTable& table);
+
+    Handle Acquire(Object* object);
+    /// Frees the slot of `handle` in whichever table holds it; a stale handle does nothing.
+    static void Release(Handle handle);
+    /// Number of live objects in this table, for leak checks in tests.
+    size_t LiveCount() const { return live_; }
+
+    explicit HandleTable(uint32_t id) : id_(id), slots_(1) { slotsOf_[id] = slots_.data(); }
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
 
 private:
     using Slot = detail::HandleSlot;
-    static inline std::vector<Slot> slots_{Slot{}};
-    static inline uint32_t freeHead_ = 0;
-    static inline size_t live_ = 0;
+    uint32_t id_;
+    bool open_ = false;
+    std::vector<Slot> slots_;
+    uint32_t freeHead_ = 0;
+    size_t live_ = 0;
+
+    static HandleTable* tables_[kMaxTables];
+    // Each table's slots, beside the tables so that resolving a handle costs no more loads
+    // than a single table would.
+    static Slot* slotsOf_[kMaxTables];
+    static HandleTable* current_;
 };
+
+namespace detail {
+// Defined here rather than in a source file so that objects made by static initialisers find
+// the table ready.
+inline HandleTable unownedHandles{0};
+}  // namespace detail
+
+inline HandleTable* HandleTable::tables_[kMaxTables] = {&detail::unownedHandles};
+inline HandleTable* HandleTable::current_ = &detail::unownedHandles;
+inline detail::HandleSlot* HandleTable::slotsOf_[kMaxTables] = {};
+inline HandleTable& HandleTable::Unowned() {
+    return detail::unownedHandles;
+}
 
 /// Something a `Ref` can point at. Takes a handle when constructed and gives it back when
 /// destroyed, so references to it read as empty from then on.
 class Object {
 public:
-    Object() : handle_(HandleTable::Acquire(this)) {}
+    Object() : handle_(HandleTable::Current().Acquire(this)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { HandleTable::Release(handle_); }

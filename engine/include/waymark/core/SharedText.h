@@ -1,7 +1,9 @@
 #pragma once
 // An immutable text kept once however many hold it: names and labels that repeat across many
 // objects (event-list names, entry labels) cost a pointer each, and the text goes with its last
-// holder. Main thread only, like the rest of the engine.
+// holder. Texts are shared within the application context of the running world (AppContext.h);
+// one that outlives its context keeps its text, unshared. Main thread only, like the rest of the
+// engine.
 
 #include <cstdint>
 #include <string>
@@ -25,13 +27,18 @@ public:
     const std::string& str() const { return node_ ? node_->text : Empty(); }
     bool empty() const { return node_ == nullptr; }
 
-    /// Number of distinct texts held now, for leak checks in tests.
+    /// Number of distinct texts held now in the running world's context, for leak checks in
+    /// tests.
     static size_t LiveCount();
+
+    /// The texts shared in one application context.
+    struct Table;
 
 private:
     struct Node {
         std::string text;
         uint32_t holders;
+        Table* table;  // nullptr once the context that shared it has ended
     };
     static const std::string& Empty();
     void Release() {

@@ -116,7 +116,9 @@ public:
     /// exists.
     static World* Current() { return current_; }
     /// Makes this the running world; every entry point (Step, loads, creating objects) does.
-    void MakeCurrent() { current_ = this; }
+    void MakeCurrent() { SetCurrent(this); }
+    /// The table that hands out the handles of this world's objects.
+    HandleTable& handles() { return *handles_; }
     /// The application context whose class-wide values this world uses.
     AppContext& app() { return *app_; }
     /// Counts transform changes in this world, so that a system can tell whether anything moved.
@@ -248,7 +250,13 @@ private:
     TypeBatch& BatchOf(const TypeInfo& type);
 
     friend detail::ContextValues& detail::WorldValues(World&);
+    static void SetCurrent(World* world) {
+        current_ = world;
+        HandleTable::SetCurrent(world ? *world->handles_ : HandleTable::Unowned());
+    }
     static inline World* current_ = nullptr;
+    HandleTable* handles_ = &HandleTable::Open();
+    uint64_t nextCreation_ = 1;  // the creation order of the next object
     // First, so that they outlive everything the world holds: components reach them as they go.
     std::unique_ptr<AppContext> ownApp_;
     AppContext* app_;

@@ -5,13 +5,18 @@
 //
 // The backend must be destroyed before the world whose InputSystem it feeds.
 
-#include <SDL2/SDL.h>
-
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "waymark/input/InputSystem.h"
+
+// SDL's types, named here so that users of the backend need SDL's headers only where they make
+// or read events.
+struct SDL_Window;
+struct _SDL_GameController;
+union SDL_Event;
 
 namespace waymark {
 
@@ -36,8 +41,8 @@ public:
 
     void ApplyPointerState(bool locked, bool visible) override;
 
-    /// The key at an SDL scancode, by position on the keyboard.
-    static std::optional<Key> KeyFromScancode(SDL_Scancode code);
+    /// The key at an SDL scancode (an SDL_Scancode value), by position on the keyboard.
+    static std::optional<Key> KeyFromScancode(int scancode);
 
     /// The SDL events a real device would send for an input script's device line (a tap is a
     /// press and a release, a stick two axis motions): at most kMaxScriptEvents, written to
@@ -61,7 +66,7 @@ private:
     SDL_Window* window_;
     bool mouseAsTouch_ = false;
     bool ownsControllerSubsystem_ = false;
-    std::vector<SDL_GameController*> controllers_;
+    std::vector<_SDL_GameController*> controllers_;
     float axes_[4] = {0.f, 0.f, 0.f, 0.f};  // left x, left y, right x, right y (SDL: y down)
     // Where scripted mouse lines have put the pointer, in SDL's window coordinates (y down).
     std::optional<Vec2> scriptMouse_;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace waymark {
 

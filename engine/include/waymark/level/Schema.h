@@ -2,6 +2,8 @@
 // The JSON Schema (draft-07) of the level format, generated from the type registry, so that an
 // editor completes and checks project, scene and template files. `waymark schema` prints it.
 
+#include <nlohmann/json.hpp>
+
 #include "waymark/level/Json.h"
 
 namespace waymark {

@@ -38,10 +38,9 @@ public:
     /// The scene's mesh, built (or taken from the cache) on first use; nullptr when the scene
     /// has nothing walkable (reported once).
     const NavMesh* MeshFor(World& world, const Scene& scene);
-    /// How many meshes were built (not taken from the cache) by this process.
-    static int buildCount();
-    /// Forgets every cached mesh (tests).
-    static void ClearCache();
+    /// How many meshes were built (not taken from the cache) in the application context `app`,
+    /// which keeps the meshes of scene files for the worlds it is given.
+    static int buildCount(AppContext& app);
 
     /// The meshes the agents of the loaded scenes walk on, one per scene (for debug views);
     /// mesh(i) is nullptr for a scene that has none.

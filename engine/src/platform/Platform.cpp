@@ -1,4 +1,4 @@
-#include "waymark/app/Platform.h"
+#include "waymark/platform/Platform.h"
 
 #include "waymark/core/ClassWide.h"
 

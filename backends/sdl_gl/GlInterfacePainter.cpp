@@ -1,4 +1,4 @@
-#include "waymark/render/gl/GlInterfacePainter.h"
+#include "sdl_gl/GlInterfacePainter.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>

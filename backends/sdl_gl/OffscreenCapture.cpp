@@ -1,13 +1,13 @@
-#include "waymark/render/gl/OffscreenCapture.h"
+#include "sdl_gl/OffscreenCapture.h"
 
 #include <epoxy/gl.h>
 
+#include "sdl_gl/GlContext.h"
+#include "sdl_gl/GlRenderer.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/World.h"
 #include "waymark/render/Camera.h"
 #include "waymark/render/RenderSystem.h"
-#include "waymark/render/gl/GlContext.h"
-#include "waymark/render/gl/GlRenderer.h"
 
 namespace waymark {
 

@@ -1,11 +1,11 @@
-#include "waymark/render/gl/ScreenshotSchedule.h"
+#include "sdl_gl/ScreenshotSchedule.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
+#include "sdl_gl/OffscreenCapture.h"
 #include "waymark/core/Log.h"
-#include "waymark/render/gl/OffscreenCapture.h"
 
 namespace waymark {
 

@@ -1,4 +1,4 @@
-#include "waymark/render/gl/GlContext.h"
+#include "sdl_gl/GlContext.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

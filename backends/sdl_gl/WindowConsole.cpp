@@ -1,10 +1,12 @@
-#include "waymark/render/gl/WindowConsole.h"
+#include "sdl_gl/WindowConsole.h"
 
 #include <cstdio>
 
+#include <SDL2/SDL.h>
+
+#include "sdl_gl/GlInterfacePainter.h"
 #include "waymark/core/World.h"
 #include "waymark/input/SdlInputBackend.h"
-#include "waymark/render/gl/GlInterfacePainter.h"
 
 namespace waymark {
 

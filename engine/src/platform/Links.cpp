@@ -1,4 +1,4 @@
-#include "waymark/app/Links.h"
+#include "waymark/platform/Links.h"
 
 #include <unistd.h>
 

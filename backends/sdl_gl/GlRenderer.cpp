@@ -1,10 +1,11 @@
-#include "waymark/render/gl/GlRenderer.h"
+#include "sdl_gl/GlRenderer.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include <epoxy/gl.h>
 
+#include "sdl_gl/GlInterfacePainter.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/SceneObject.h"
 #include "waymark/render/Camera.h"
@@ -12,7 +13,6 @@
 #include "waymark/render/Mesh.h"
 #include "waymark/render/Renderer.h"
 #include "waymark/render/Texture.h"
-#include "waymark/render/gl/GlInterfacePainter.h"
 
 namespace waymark {
 

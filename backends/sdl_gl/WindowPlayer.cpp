@@ -1,4 +1,4 @@
-#include "waymark/render/gl/WindowPlayer.h"
+#include "sdl_gl/WindowPlayer.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -8,17 +8,17 @@
 #include <functional>
 #include <optional>
 
-#include "waymark/app/Links.h"
+#include "sdl_gl/GlContext.h"
+#include "sdl_gl/GlRenderer.h"
+#include "sdl_gl/WindowConsole.h"
 #include "waymark/core/LoadProgress.h"
 #include "waymark/core/Log.h"
 #include "waymark/core/World.h"
 #include "waymark/input/InputSystem.h"
 #include "waymark/input/ScriptedInput.h"
 #include "waymark/input/SdlInputBackend.h"
+#include "waymark/platform/Links.h"
 #include "waymark/render/RenderSystem.h"
-#include "waymark/render/gl/GlContext.h"
-#include "waymark/render/gl/GlRenderer.h"
-#include "waymark/render/gl/WindowConsole.h"
 
 namespace waymark {
 
