@@ -23,9 +23,9 @@
 #include "waymark/input/SdlInputBackend.h"
 #include "waymark/reflect/TypeRegistry.h"
 #include "waymark/render/RenderSystem.h"
-#include "waymark/render/gl/GlContext.h"
-#include "waymark/render/gl/GlRenderer.h"
-#include "waymark/render/gl/WindowConsole.h"
+#include "sdl_gl/GlContext.h"
+#include "sdl_gl/GlRenderer.h"
+#include "sdl_gl/WindowConsole.h"
 
 namespace waymark::app {
 
