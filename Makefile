@@ -7,7 +7,8 @@ HEADLESS = build/release/apps/waymark/waymark-headless
 # cmake --build runs make again below this one: keep its directory lines out of the output.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build build-asan run play test test-release test-asan bench fuzz format clean
+.PHONY: deps configure build build-asan run play test test-release test-asan bench fuzz format clean \
+        web web-serve test-web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -56,3 +57,18 @@ format:
 
 clean:
 	rm -rf build
+
+# The web player (Emscripten, WebGL 2) in build/web: index.html, the .wasm and the packed demo.
+# Its libraries are built once from Debian's sources into build/web/deps. `make web-serve` serves
+# the page on http://127.0.0.1:8080/ (WEB_PORT=N for another port); `make test-web` plays part
+# of the demo in headless Chromium, with touches and with keys (not part of `make test`: see the
+# README for its timing).
+WEB_PORT ?= 8080
+web:
+	JOBS=$(JOBS) bash scripts/web/build.sh
+
+web-serve: web
+	/usr/bin/python3 scripts/web/serve.py --port $(WEB_PORT)
+
+test-web: web
+	/usr/bin/python3 tests/web/browser_test.py
