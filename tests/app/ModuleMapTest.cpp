@@ -8,11 +8,17 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// GCC 12 with the sanitizers warns inside std::regex's own code (a std::function it builds
+// reads as maybe uninitialised); the warning is the library's, not this file's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#pragma GCC diagnostic pop
 
 namespace waymark::test {
 namespace {
