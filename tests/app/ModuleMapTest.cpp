@@ -8,17 +8,15 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
-// GCC 12 with the sanitizers warns inside std::regex's own code (a std::function it builds
-// reads as maybe uninitialised); the warning is the library's, not this file's.
+// GCC 12 with the sanitizers warns of std::function state inside <regex> it cannot see set.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #pragma GCC diagnostic pop
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace waymark::test {
 namespace {
