@@ -143,15 +143,13 @@ TEST(ModuleMapTest, NeitherTheEngineNorTheGameIncludesABackend) {
     for (const auto& e : fs::directory_iterator(kRoot / "backends"))
         if (e.is_directory()) backends.push_back(e.path().filename().string());
     ASSERT_FALSE(backends.empty());
-    std::regex include(R"rx(#include "([a-z_]+)/)rx");
     for (const char* folder : {"engine", "game"})
         for (const auto& e : fs::recursive_directory_iterator(kRoot / folder)) {
             if (!e.is_regular_file()) continue;
             const std::string text = Read(e.path());
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), include);
-                 it != std::sregex_iterator(); ++it)
-                for (const std::string& b : backends)
-                    EXPECT_NE((*it)[1].str(), b) << e.path() << " includes the " << b << " backend";
+            for (const std::string& b : backends)
+                EXPECT_EQ(text.find("#include \"" + b + "/"), std::string::npos)
+                    << e.path() << " includes the " << b << " backend";
         }
 }
 

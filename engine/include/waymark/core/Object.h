@@ -60,12 +60,12 @@ public:
     /// Number of live objects in this table, for leak checks in tests.
     size_t LiveCount() const { return live_; }
 
-    explicit HandleTable(uint32_t id) : id_(id), slots_(1) { slotsOf_[id] = slots_.data(); }
     HandleTable(const HandleTable&) = delete;
     HandleTable& operator=(const HandleTable&) = delete;
 
 private:
     using Slot = detail::HandleSlot;
+    explicit HandleTable(uint32_t id) : id_(id), slots_(1) { slotsOf_[id] = slots_.data(); }
     uint32_t id_;
     bool open_ = false;
     std::vector<Slot> slots_;
@@ -77,19 +77,17 @@ private:
     // than a single table would.
     static Slot* slotsOf_[kMaxTables];
     static HandleTable* current_;
+    static HandleTable unowned_;
 };
 
-namespace detail {
 // Defined here rather than in a source file so that objects made by static initialisers find
-// the table ready.
-inline HandleTable unownedHandles{0};
-}  // namespace detail
-
-inline HandleTable* HandleTable::tables_[kMaxTables] = {&detail::unownedHandles};
-inline HandleTable* HandleTable::current_ = &detail::unownedHandles;
+// the table of no world ready.
 inline detail::HandleSlot* HandleTable::slotsOf_[kMaxTables] = {};
+inline HandleTable HandleTable::unowned_{0};
+inline HandleTable* HandleTable::tables_[kMaxTables] = {&unowned_};
+inline HandleTable* HandleTable::current_ = &unowned_;
 inline HandleTable& HandleTable::Unowned() {
-    return detail::unownedHandles;
+    return unowned_;
 }
 
 /// Something a `Ref` can point at. Takes a handle when constructed and gives it back when
