@@ -177,10 +177,8 @@ int Start(const std::vector<std::string>& args) {
     p.input =
         std::make_unique<SdlInputBackend>(world.EnsureSystem<InputSystem>(), p.context->window());
     p.console = std::make_unique<WindowConsole>(world, *p.input);
-    for (const std::string& watch : p.ctx.options.watches) {
-        std::string ignored;  // checked with the option already
-        p.console->console().AddWatch(watch, ignored);
-    }
+    for (const std::string& watch : p.ctx.options.watches)
+        (void)p.console->console().AddWatch(watch);  // checked with the option already
     p.last = emscripten_get_now();
     gPlayer = player.release();  // lives as long as the page
     // 0: at the browser's animation frame rate. 0: return, leaving the page to run the loop.
