@@ -198,8 +198,8 @@ TEST_F(LodgePlayTest, OnATouchScreenTheButtonsKeepClearOfTheSubtitles) {
     ASSERT_TRUE(Shown("Touch Controls"));
     const ScreenRect* subtitle = Find("Hud/Subtitle")->GetComponent<ScreenRect>();
     for (const char* path :
-         {"Touch Controls/Stick", "Touch Controls/Jump", "Touch Controls/Use",
-          "Touch Controls/Drop", "Touch Controls/Crouch", "Touch Controls/Run"}) {
+         {"Touch Controls/Left/Stick", "Touch Controls/Right/Jump", "Touch Controls/Right/Use",
+          "Touch Controls/Right/Drop", "Touch Controls/Right/Crouch", "Touch Controls/Left/Run"}) {
         SCOPED_TRACE(path);
         const ScreenRect* b = Find(path)->GetComponent<ScreenRect>();
         const bool apart = b->max().x <= subtitle->min().x || b->min().x >= subtitle->max().x ||

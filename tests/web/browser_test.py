@@ -354,7 +354,7 @@ def play_with_touches(browser, base, checks):
     drag(3, 0.25)
     # The stick's knob, as the touch layout anchors it in a portrait page; the look field is
     # the screen around the controls.
-    stick = (0.41, 0.81)
+    stick = (0.24, 0.80)
     page.touch("touchStart", {0: stick})
     page.wait_frames(2)
     page.touch("touchMove", {0: (stick[0], stick[1] - 0.06)})
@@ -390,8 +390,9 @@ def play_with_touches(browser, base, checks):
     checks.check((wide.width, wide.height) == (844 * 2, 390 * 2),
                  "touch: the page turns to landscape at device pixel ratio 2")
     checks.check(wide.distinct_colours() > 20, "touch: the landscape view is drawn")
-    # In landscape the stick sits at the lower left, a fifth of the width in.
-    knob = wide.region_mean(0.17, 0.55, 0.21, 0.62)
+    # In landscape the stick sits at the lower left, a sixth of the width in (its group shrunk
+    # to fit the 390 pixels of height).
+    knob = wide.region_mean(0.156, 0.43, 0.196, 0.49)
     checks.check(min(knob) > 170, "touch: the stick keeps its anchor in landscape")
 
 

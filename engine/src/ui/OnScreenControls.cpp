@@ -1,4 +1,6 @@
 // The on-screen stick and button.
+#include <cmath>
+
 #include "waymark/core/ComponentHelpers.h"
 #include "waymark/core/Log.h"
 #include "waymark/input/InputSystem.h"
@@ -45,7 +47,7 @@ void Resolve(const Component& c, const std::string& path, std::optional<std::str
 // --- OnScreenStick ---------------------------------------------------------------------------
 
 void OnScreenStick::Awake() {
-    origin_ = transform().position();
+    origin_ = transform().localPosition();
 }
 
 void OnScreenStick::OnEnable() {
@@ -70,12 +72,18 @@ void OnScreenStick::OnPointerUp(const PointerEvent& e) {
     if (held_ && e.pointerId == pointerId_) Release();
 }
 
+// The knob rests at its place in its parent, which may move or shrink (a layout fitted to the
+// screen): the rest and the range are measured on the screen as the parent stands now.
 void OnScreenStick::MoveTo(Vec2 pointer) {
-    Vec2 offset = pointer - Vec2(origin_.x, origin_.y);
-    const float range = movementRange > 0.f ? movementRange : 0.f;
+    const Transform* parent = transform().parent();
+    const float k = parent ? std::abs(parent->lossyScale().x) : 1.f;
+    const Vec3 rest = parent ? parent->TransformPoint(origin_) : origin_;
+    Vec2 offset = pointer - Vec2(rest.x, rest.y);
+    const float range = movementRange > 0.f ? movementRange * k : 0.f;
     const float len = glm::length(offset);
     if (len > range) offset = len > 0.f ? offset / len * range : Vec2(0.f);
-    transform().SetPosition(Vec3(origin_.x + offset.x, origin_.y + offset.y, origin_.z));
+    const Vec2 local = k > 0.f ? offset / k : Vec2(0.f);
+    transform().SetLocalPosition(Vec3(origin_.x + local.x, origin_.y + local.y, origin_.z));
     value_ = range > 0.f ? offset / range : Vec2(0.f);
     Resolve(*this, controlPath, resolved_, control_);
     if (control_) world().EnsureSystem<InputSystem>().FeedControl(*control_, value_);
@@ -85,7 +93,7 @@ void OnScreenStick::Release() {
     if (!held_) return;
     held_ = false;
     value_ = Vec2(0.f);
-    transform().SetPosition(origin_);
+    transform().SetLocalPosition(origin_);
     if (control_) world().EnsureSystem<InputSystem>().FeedControl(*control_, value_);
 }
 

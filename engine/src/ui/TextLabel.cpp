@@ -1,5 +1,7 @@
 #include "waymark/ui/TextLabel.h"
 
+#include <cmath>
+
 #include "waymark/core/SceneObject.h"
 #include "waymark/ui/InterfaceSystem.h"
 #include "waymark/ui/ScreenRect.h"
@@ -20,8 +22,8 @@ WAYMARK_COMPONENT(TextLabel, "TextLabel") {
         .Doc("Seconds (game time) after the last SetText that the text clears itself; 0 keeps it.");
     type.Field<&TextLabel::backgroundColor>("backgroundColor")
         .Doc("Filled behind the rectangle while the label has text.");
-    type.Operation<&TextLabel::SetText>("SetText")
-        .Doc("Replaces the text (cleared again after clearAfter seconds when that is set).");
+    type.Operation<&TextLabel::SetText>("SetText").Doc(
+        "Replaces the text (cleared again after clearAfter seconds when that is set).");
 }
 
 void TextLabel::SetText(const std::string& value) {
@@ -47,7 +49,10 @@ void TextLabel::OnDisable() {
 void TextLabel::PaintInterface(InterfacePainter& painter, const ScreenRect& rect) {
     if (backgroundColor.a > 0.f && !text.empty())
         painter.FillRect(rect.min(), rect.max(), backgroundColor);
-    painter.Text(text, rect.min(), rect.max(), color, fontSize, alignment, wrap);
+    // Text shrinks with its element's object (a layout fitted to a small screen).
+    const float k = std::abs(transform().lossyScale().y);
+    painter.Text(text, rect.min(), rect.max(), color, k > 0.f ? fontSize * k : fontSize, alignment,
+                 wrap);
 }
 
 TextLabel* TextLabel::FindIn(const SceneObject& object) {

@@ -37,7 +37,7 @@ private:
 
     std::optional<ControlId> control_;
     std::optional<std::string> resolved_;  // the path control_ was resolved from
-    Vec3 origin_{0.f};                     // the knob's world position at rest
+    Vec3 origin_{0.f};                     // the knob's local position at rest
     Vec2 value_{0.f};
     bool held_ = false;
     int pointerId_ = 0;
