@@ -113,8 +113,7 @@ void BM_NavMeshBuildDemoYard(benchmark::State& state) {
     const Scene& scene = *world.activeScene();
     const NavGeometry geometry = NavSystem::CollectGeometry(world, scene);
     for (auto _ : state) {
-        std::string error;
-        auto mesh = NavMesh::Build(geometry, world.settings().navigation, &error);
+        auto mesh = NavMesh::Build(geometry, world.settings().navigation);
         benchmark::DoNotOptimize(mesh);
     }
 }

@@ -327,9 +327,10 @@ TEST(BrokenModelTest, ReadModelRejectsEveryPrefixOfAGoodFile) {
     const std::string glb = ReadAll(WAYMARK_SOURCE_DIR "/demo/assets/models/Humanoid.glb");
     for (size_t n = 0; n < glb.size(); n += 97) {
         std::vector<uint8_t> bytes(glb.begin(), glb.begin() + static_cast<std::ptrdiff_t>(n));
-        std::string error;
-        EXPECT_EQ(ReadModel(bytes, true, "/nonexistent/", "/nonexistent", error), nullptr) << n;
-        EXPECT_FALSE(error.empty()) << n;
+        const auto read = ReadModel(bytes, true, "/nonexistent/", "/nonexistent");
+        EXPECT_FALSE(read) << n;
+        EXPECT_EQ(read.value(), nullptr) << n;
+        EXPECT_FALSE(read.message().empty()) << n;
     }
 }
 
@@ -345,9 +346,8 @@ TEST(BrokenModelTest, ReadModelSurvivesFlippedBytes) {
             const size_t at = next() % bytes.size();
             bytes[at] = static_cast<uint8_t>(next() >> 24);
         }
-        std::string error;
-        auto model = ReadModel(bytes, true, "/nonexistent/", "/nonexistent", error);
-        EXPECT_TRUE(model != nullptr || !error.empty()) << round;
+        const auto read = ReadModel(bytes, true, "/nonexistent/", "/nonexistent");
+        EXPECT_TRUE(read ? read.value() != nullptr : !read.message().empty()) << round;
     }
 }
 

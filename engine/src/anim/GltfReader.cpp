@@ -792,9 +792,12 @@ std::string OneLine(std::string s) {
 
 }  // namespace
 
-std::unique_ptr<ModelAsset> ReadModel(const std::vector<uint8_t>& bytes, bool binary,
-                                      const std::string& folder, const std::string& root,
-                                      std::string& error) {
+namespace {
+
+// The reader proper: its steps pass the first problem along in `error`.
+std::unique_ptr<ModelAsset> ReadGltf(const std::vector<uint8_t>& bytes, bool binary,
+                                     const std::string& folder, const std::string& root,
+                                     std::string& error) {
     if (bytes.size() > kMaxFileBytes || bytes.size() > UINT32_MAX) {
         error = "file is too large";
         return nullptr;
@@ -825,6 +828,17 @@ std::unique_ptr<ModelAsset> ReadModel(const std::vector<uint8_t>& bytes, bool bi
         error = r.error;
         return nullptr;
     }
+    return model;
+}
+
+}  // namespace
+
+ResultOf<std::unique_ptr<ModelAsset>> ReadModel(const std::vector<uint8_t>& bytes, bool binary,
+                                                const std::string& folder,
+                                                const std::string& root) {
+    std::string error;
+    std::unique_ptr<ModelAsset> model = ReadGltf(bytes, binary, folder, root, error);
+    if (!model) return Result::Fail(error);
     return model;
 }
 

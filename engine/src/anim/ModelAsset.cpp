@@ -47,15 +47,15 @@ std::unique_ptr<Asset> LoadModelFile(const std::filesystem::path& file, AssetLoa
     AssetStore* store = AssetStoreOf(ctx);
     const std::filesystem::path folder = file.parent_path();
     const std::string root = store ? store->root().string() : folder.string();
-    std::string error;
-    auto model = ReadModel(bytes, binary, folder.string() + "/", root, error);
-    if (!model) {
-        ctx.Error("", error);
+    auto read = ReadModel(bytes, binary, folder.string() + "/", root);
+    if (!read) {
+        ctx.Error("", read.message());
         return nullptr;
     }
+    std::unique_ptr<ModelAsset>& model = read.value();
     for (auto& m : model->materials)
         m->SetPath(ctx.path());
-    return model;
+    return std::move(model);
 }
 
 }  // namespace

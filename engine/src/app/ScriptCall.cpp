@@ -162,14 +162,14 @@ Result ParseCallLine(const InputScriptLine& line, InputCommand& out) {
             a = Arg::ObjectRef(world.FindObjectToCall(named));
             if (!a.object) problem(Concat("no object at path \"", named, "\"; passing none"));
         } else if (*AssetKindOfArgKind(kind)) {
-            std::string why = "no asset store";
-            Asset* asset = gAssetFinder ? gAssetFinder(world, kind, named, why) : nullptr;
-            if (!asset) {
-                problem(
-                    Concat("no ", ArgKindName(kind), " \"", named, "\" (", why, "); not called"));
+            const ResultOf<Asset*> found =
+                gAssetFinder ? gAssetFinder(world, kind, named) : Result::Fail("no asset store");
+            if (!found) {
+                problem(Concat("no ", ArgKindName(kind), " \"", named, "\" (", found.message(),
+                               "); not called"));
                 return;
             }
-            a = Arg::AssetRef(kind, asset);
+            a = Arg::AssetRef(kind, found.value());
         }
         if (Log::TraceEnabled())
             Log::Trace(Concat("call ", path, ".", type->name, ".", opName,

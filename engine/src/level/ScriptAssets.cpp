@@ -9,18 +9,15 @@
 namespace waymark {
 namespace {
 
-Asset* FindScriptAsset(World& world, ArgKind kind, std::string_view path, std::string& error) {
+ResultOf<Asset*> FindScriptAsset(World& world, ArgKind kind, std::string_view path) {
     const char* assetKind = AssetKindOfArg(kind);
-    if (!*assetKind) return error = "not an asset", nullptr;
+    if (!*assetKind) return Result::Fail("not an asset");
     AssetStore& store = world.EnsureSystem<LevelAssets>().store();
     if (Asset* a = store.Find(assetKind, path)) return a;
     LevelReport report;
-    Asset* a = store.Load(assetKind, path, report, "", "");
-    if (!a) {
-        const auto lines = report.Lines();
-        error = lines.empty() ? std::string("cannot be loaded") : lines.front();
-    }
-    return a;
+    if (Asset* a = store.Load(assetKind, path, report, "", "")) return a;
+    const auto lines = report.Lines();
+    return Result::Fail(lines.empty() ? std::string("cannot be loaded") : lines.front());
 }
 
 [[maybe_unused]] const bool gRegistered = (SetScriptAssetFinder(&FindScriptAsset), true);

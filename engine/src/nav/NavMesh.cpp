@@ -131,13 +131,12 @@ NavMesh::~NavMesh() {
     dtFreeNavMesh(mesh_);
 }
 
-std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
-                                        const NavigationSettings& settings, std::string* error,
-                                        LoadProgress::Span progress) {
+ResultOf<std::shared_ptr<NavMesh>> NavMesh::Build(const NavGeometry& geometry,
+                                                  const NavigationSettings& settings,
+                                                  LoadProgress::Span progress) {
     const auto started = std::chrono::steady_clock::now();
-    auto fail = [error](std::string message) -> std::shared_ptr<NavMesh> {
-        if (error) *error = std::move(message);
-        return nullptr;
+    auto fail = [](std::string message) -> ResultOf<std::shared_ptr<NavMesh>> {
+        return Result::Fail(std::move(message));
     };
     const int nverts = static_cast<int>(geometry.vertices.size());
     const int ntris = static_cast<int>(geometry.triangles.size() / 3);
@@ -202,18 +201,16 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
     progress.Report(0.5f);
 
     Compact chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                           *chf))
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return fail("could not build the compact height field");
     solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
-        !rcBuildDistanceField(&ctx, *chf) ||
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail("could not build walkable regions");
     progress.Report(0.75f);
     Contours cset(rcAllocContourSet());
-    if (!cset ||
-        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
         return fail("could not trace region contours");
     PolyMesh pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))

@@ -189,12 +189,12 @@ NavSystem::SceneNav* NavSystem::NavOf(World& world, const Scene& scene) {
         if (it != Cache()->meshes.end()) out->mesh = it->second;
     }
     if (!out->mesh) {
-        std::string error;
         LoadProgress progress(&world, Concat("building navigation for ", scene.name()));
-        out->mesh = NavMesh::Build(geometry, settings, &error, progress.All());
+        auto built = NavMesh::Build(geometry, settings, progress.All());
+        out->mesh = std::move(built.value());
         if (!out->mesh) {
-            Log::Error(
-                ProblemLine(ScenePlace(scene), "", "", Concat("no navigation mesh: ", error)));
+            Log::Error(ProblemLine(ScenePlace(scene), "", "",
+                                   Concat("no navigation mesh: ", built.message())));
             out->failed = true;
             return nullptr;
         }

@@ -171,25 +171,24 @@ Result WriteFileAtomically(const std::filesystem::path& file, std::string_view t
 #endif
 }
 
-std::filesystem::path UserDataFolder(std::string& error) {
+ResultOf<std::filesystem::path> UserDataFolder() {
     auto env = [](const char* name) -> std::string {
         const char* v = std::getenv(name);
         return v ? std::string(v) : std::string();
     };
 #if defined(_WIN32)
-    if (std::string appData = env("APPDATA"); !appData.empty()) return appData;
-    error = "APPDATA is not set";
-    return {};
+    if (std::string appData = env("APPDATA"); !appData.empty())
+        return std::filesystem::path(appData);
+    return Result::Fail("APPDATA is not set");
 #else
 #if !defined(__APPLE__)
     // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
-    if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/') return xdg;
+    if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/')
+        return std::filesystem::path(xdg);
 #endif
     std::string home = env("HOME");
-    if (home.empty() || home[0] != '/') {
-        error = "neither XDG_DATA_HOME nor HOME names a folder";
-        return {};
-    }
+    if (home.empty() || home[0] != '/')
+        return Result::Fail("neither XDG_DATA_HOME nor HOME names a folder");
 #if defined(__APPLE__)
     return std::filesystem::path(home) / "Library" / "Application Support";
 #else

@@ -93,13 +93,14 @@ void SaveKeeper::WriteIfChanged(bool now) {
 SaveKeeper* KeepBetweenRuns(World& world, const ProjectFile& project) {
     const PersistSettings& persist = project.settings.persist;
     if (persist.file.empty()) return nullptr;
-    std::string error;
-    std::filesystem::path folder = UserDataFolder(error);
-    if (folder.empty()) {
-        Log::Error(Concat("Saves last for this run only: no user data folder (", error, ")"));
+    const ResultOf<std::filesystem::path> folder = UserDataFolder();
+    if (!folder) {
+        Log::Error(
+            Concat("Saves last for this run only: no user data folder (", folder.message(), ")"));
         return nullptr;
     }
-    return &world.AddSystem<SaveKeeper>(folder / GameFolderName(project.settings) / persist.file);
+    return &world.AddSystem<SaveKeeper>(folder.value() / GameFolderName(project.settings) /
+                                        persist.file);
 }
 
 }  // namespace waymark

@@ -14,6 +14,7 @@
 #include "waymark/anim/Pose.h"
 #include "waymark/core/Asset.h"
 #include "waymark/core/Math.h"
+#include "waymark/core/Result.h"
 
 namespace waymark {
 
@@ -82,10 +83,9 @@ public:
 };
 
 /// Reads a model from memory (`bytes` of a `.glb` or `.gltf` file; external buffers and images
-/// are read from `folder`, which must lie inside `root`). Returns nullptr with one line in
-/// `error` when the file cannot be used.
-std::unique_ptr<ModelAsset> ReadModel(const std::vector<uint8_t>& bytes, bool binary,
-                                      const std::string& folder, const std::string& root,
-                                      std::string& error);
+/// are read from `folder`, which must lie inside `root`). Fails with one line when the file
+/// cannot be used.
+ResultOf<std::unique_ptr<ModelAsset>> ReadModel(const std::vector<uint8_t>& bytes, bool binary,
+                                                const std::string& folder, const std::string& root);
 
 }  // namespace waymark

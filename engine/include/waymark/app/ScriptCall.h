@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "waymark/app/InputScript.h"
+#include "waymark/core/Result.h"
 #include "waymark/reflect/Arg.h"
 
 namespace waymark {
@@ -37,10 +38,9 @@ bool SplitScriptWords(std::string_view text, std::vector<std::string>& words,
 Result ParseCallLine(const InputScriptLine& line, InputCommand& out);
 
 /// Finds the asset of an argument `kind` (a material, a sound clip, an animation clip) at a
-/// project-relative `path` for a call, loading it on first use; nullptr with `error` set when
+/// project-relative `path` for a call, loading it on first use; fails with the reason when
 /// there is none. The level module provides it (the core knows no asset store).
-using ScriptAssetFinder = Asset* (*)(World& world, ArgKind kind, std::string_view path,
-                                     std::string& error);
+using ScriptAssetFinder = ResultOf<Asset*> (*)(World& world, ArgKind kind, std::string_view path);
 void SetScriptAssetFinder(ScriptAssetFinder finder);
 
 }  // namespace waymark

@@ -10,6 +10,7 @@
 #include "waymark/core/LoadProgress.h"
 #include "waymark/core/Math.h"
 #include "waymark/core/ProjectSettings.h"
+#include "waymark/core/Result.h"
 
 class dtNavMesh;
 
@@ -39,11 +40,11 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    /// Builds the mesh; nullptr with a message when the geometry gives no walkable surface or
+    /// Builds the mesh; fails with the reason when the geometry gives no walkable surface or
     /// cannot be built.
-    static std::shared_ptr<NavMesh> Build(const NavGeometry& geometry,
-                                          const NavigationSettings& settings, std::string* error,
-                                          LoadProgress::Span progress = {});
+    static ResultOf<std::shared_ptr<NavMesh>> Build(const NavGeometry& geometry,
+                                                    const NavigationSettings& settings,
+                                                    LoadProgress::Span progress = {});
 
     dtNavMesh& detour() const { return *mesh_; }
     int polygonCount() const { return polygons_; }

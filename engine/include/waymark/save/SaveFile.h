@@ -41,9 +41,9 @@ std::string SaveFileText(const std::vector<KeptValue>& kept);
 Result WriteFileAtomically(const std::filesystem::path& file, std::string_view text);
 
 /// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share
-/// (on Windows %APPDATA%, on macOS ~/Library/Application Support); empty with `error` when
-/// the environment names none.
-std::filesystem::path UserDataFolder(std::string& error);
+/// (on Windows %APPDATA%, on macOS ~/Library/Application Support); fails when the
+/// environment names none.
+ResultOf<std::filesystem::path> UserDataFolder();
 /// The game's folder name inside it: the project's "persist" "folder", else its title with
 /// what a file name cannot hold left out, else "Waymark game".
 std::string GameFolderName(const ProjectSettings& settings);
