@@ -280,6 +280,17 @@ bool SceneManager::SetActiveScene(Scene& scene) {
 void SceneManager::OnEndFrame(World&) {
     std::vector<Request> requests;
     requests.swap(requests_);
+    // A single load or a reload replaces the loaded scenes and whatever earlier requests of
+    // this frame would have loaded.
+    auto replaceEverything = [this] {
+        for (Scene* s : world_->loadedScenes())
+            world_->UnloadScene(*s);
+        for (Request& earlier : toBuild_) {
+            earlier.op->failed_ = true;
+            earlier.op->done_ = true;
+        }
+        toBuild_.clear();
+    };
     for (Request& r : requests) {
         if (r.kind == Request::Unload) {
             if (Scene* s = world_->FindSceneById(r.sceneId); s && s->isLoaded())
@@ -291,13 +302,7 @@ void SceneManager::OnEndFrame(World&) {
             if (SceneObject* player = FindPlayer(*world_, nullptr))
                 r.player = PlayerPlace{PathOf(*player), player->transform().position(),
                                        player->transform().rotation()};
-            for (Scene* s : world_->loadedScenes())
-                world_->UnloadScene(*s);
-            for (Request& earlier : toBuild_) {
-                earlier.op->failed_ = true;
-                earlier.op->done_ = true;
-            }
-            toBuild_.clear();
+            replaceEverything();
             toBuild_.push_back(std::move(r));
             continue;
         }
@@ -311,16 +316,7 @@ void SceneManager::OnEndFrame(World&) {
             r.op->done_ = true;
             continue;
         }
-        if (r.mode == LoadSceneMode::Single) {
-            for (Scene* s : world_->loadedScenes())
-                world_->UnloadScene(*s);
-            // A single load replaces whatever earlier requests of this frame would have loaded.
-            for (Request& earlier : toBuild_) {
-                earlier.op->failed_ = true;
-                earlier.op->done_ = true;
-            }
-            toBuild_.clear();
-        }
+        if (r.mode == LoadSceneMode::Single) replaceEverything();
         toBuild_.push_back(std::move(r));
     }
 }
